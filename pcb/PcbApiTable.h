@@ -1,0 +1,4 @@
+#pragma once
+// Types that the rows of pcb/PcbApiTable.def refer to; include before expanding the table.
+
+#include <cstdint>

@@ -1,0 +1,19 @@
+#pragma once
+// Host runtime UI services, bound by name from the host's main program.
+
+#include <cstdint>
+
+#include "runtime/HostFunction.h"
+
+namespace kestrane {
+
+namespace runtimeapi {
+#define RUNTIMEAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
+#include "runtime/RuntimeApiTable.def"
+#undef RUNTIMEAPI
+}  // namespace runtimeapi
+
+// Looks the runtime services up again in the host's main program.
+void BindRuntimeApi();
+
+}  // namespace kestrane

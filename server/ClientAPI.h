@@ -1,0 +1,23 @@
+#pragma once
+// The host main program's exported client functions, bound by name from the process image.
+
+#include <cstdint>
+
+#include "runtime/HostFunction.h"
+
+namespace kestrane {
+
+class IClient;  // the host's client interface (server/ClientInterface.h)
+
+inline constexpr int kClientPathSize = 4096;
+
+namespace clientapi {
+#define CLIENTAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
+#include "server/ClientApiTable.def"
+#undef CLIENTAPI
+}  // namespace clientapi
+
+// Looks the client functions up again in the host's main program.
+void BindClientApi();
+
+}  // namespace kestrane
