@@ -1,0 +1,93 @@
+#include "runtime/ServerImplementation.h"
+
+#include <algorithm>
+
+#include "runtime/RuntimeAPI.h"
+#include "server/ClientAPI.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace kestrane {
+
+namespace {
+IClient* gClient = nullptr;
+IServerModule* gServerModule = nullptr;
+}  // namespace
+
+IClient* Client() { return gClient; }
+void SetClient(IClient* client) { gClient = client; }
+
+void LoadClientInterface() {
+  BindClientApi();
+  IClient* client = nullptr;
+  clientapi::ClientAPI_GetClientInterface(&client);
+  gClient = client;
+}
+
+IServerModule* ServerModule() { return gServerModule; }
+
+void* LibraryInstance() {
+  static const char anchor = 0;
+#if defined(_WIN32)
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     &anchor, &module);
+  return reinterpret_cast<void*>(module);
+#else
+  Dl_info info{};
+  if (dladdr(&anchor, &info) == 0) return nullptr;
+  return info.dli_fbase;
+#endif
+}
+
+TServerModule::TServerModule(IClient* client, std::string moduleName)
+    : client_(client),
+      moduleName_(std::move(moduleName)),
+      commandLauncher_(std::make_unique<TCommandLauncher>()),
+      processControl_(std::make_unique<TProcessControl>()) {
+  gClient = client;
+  gServerModule = this;
+  RegisterCommands();
+}
+
+TServerModule::~TServerModule() {
+  // A module that outlived a newer one must not take the newer one's place away.
+  if (gServerModule == this) gServerModule = nullptr;
+}
+
+void TServerModule::ApplicationIdle() {
+  if (runtimeapi::RuntimeUI_MessageWaiting() != 0) runtimeapi::RuntimeUI_PostApplicationMessage(kWmUser);
+  runtimeapi::RuntimeUI_ApplicationIdle();
+}
+
+void TServerModule::ReceiveNotification(IInterface* /*notification*/) {}
+
+IServerDocument* TServerModule::NewDocument(const char* /*kind*/, const char* /*fileName*/) { return nullptr; }
+
+IServerDocument* TServerModule::CreateDocument(const char* kind, const char* fileName) {
+  IServerDocument* document = NewDocument(kind, fileName);
+  if (document != nullptr) documents_.push_back(document);
+  return document;
+}
+
+void TServerModule::DestroyDocument(IServerDocument* document) {
+  documents_.erase(std::remove(documents_.begin(), documents_.end(), document), documents_.end());
+}
+
+IServerDocument* TServerModule::GetDocument(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= documents_.size()) return nullptr;
+  return documents_[static_cast<size_t>(index)];
+}
+
+void* TServerModule::GetHandle() { return LibraryInstance(); }
+
+IInterface* TServerModule::GetPanel(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= panels_.size()) return nullptr;
+  return panels_[static_cast<size_t>(index)];
+}
+
+}  // namespace kestrane
