@@ -126,7 +126,7 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
       r.LogError(Named("Expected 'PAD' and found this: ", r.Token()), 2);
     }
   }
-  const uint8_t type = r.SectionType();
+  const uint8_t type = decalContext ? section::PartDecal : section::Via;
   for (int64_t i = 0; i < via.PadCount && r.SectionType() == type; ++i) {
     auto pad = std::make_unique<TPad>(&via);
     if (!ReadPad(r, *pad)) ok = false;
