@@ -1,0 +1,104 @@
+#include "padsmodel/PadsRules.h"
+
+#include <algorithm>
+
+#include "padsmodel/PadsFile.h"
+
+namespace kestrane {
+
+const std::array<std::string_view, ClearanceKey::Count> kClearanceKeyWords = {
+    "TRACK_TO_TRACK",      "VIA_TO_TRACK",        "VIA_TO_VIA",          "PAD_TO_TRACK",
+    "PAD_TO_VIA",          "PAD_TO_PAD",          "SMD_TO_TRACK",        "SMD_TO_VIA",
+    "SMD_TO_PAD",          "SMD_TO_SMD",          "COPPER_TO_TRACK",     "COPPER_TO_VIA",
+    "COPPER_TO_PAD",       "COPPER_TO_SMD",       "TEXT_TO_TRACK",       "TEXT_TO_VIA",
+    "TEXT_TO_PAD",         "TEXT_TO_SMD",         "OUTLINE_TO_TRACK",    "OUTLINE_TO_VIA",
+    "OUTLINE_TO_PAD",      "OUTLINE_TO_SMD",      "DRILL_TO_TRACK",      "DRILL_TO_VIA",
+    "DRILL_TO_PAD",        "DRILL_TO_SMD",        "SAME_NET_SMD_TO_VIA", "SAME_NET_SMD_TO_CRN",
+    "SAME_NET_VIA_TO_VIA", "SAME_NET_PAD_TO_CRN", "SAME_NET_TRACK_TO_CRN", "MIN_TRACK_WIDTH",
+    "REC_TRACK_WIDTH",     "MAX_TRACK_WIDTH",     "DRILL_TO_DRILL",      "BODY_TO_BODY",
+};
+
+uint8_t RuleRank(uint8_t forKind, uint8_t againstKind, bool onLayer) noexcept {
+  // Rows FOR, columns AGAINST: DEFAULT, NET_CLASS, NET, GROUP, CONNECTION. The narrower both scopes, the
+  // higher the rank, so that sorting by rank translates general rules before the ones that refine them.
+  static constexpr uint8_t kRanks[5][5] = {
+      {1, 3, 5, 7, 9},
+      {3, 11, 13, 17, 23},
+      {5, 13, 15, 19, 25},
+      {7, 17, 19, 21, 27},
+      {9, 23, 25, 27, 29},
+  };
+  if (forKind > TPadsScope::Connection || againstKind > TPadsScope::Connection) return 0;
+  return static_cast<uint8_t>(kRanks[forKind][againstKind] + (onLayer ? 1 : 0));
+}
+
+double RepresentativeClearanceOf(const std::array<double, ClearanceKey::PairCount>& pairs) noexcept {
+  constexpr int n = ClearanceKey::PairCount;
+  // Each value is counted once, at its first index; -1 marks a value already counted (and a clearance
+  // written as -1 is never counted).
+  std::array<double, n> marked = pairs;
+  std::array<int, n> count{};
+  for (int i = 0; i < n; ++i) {
+    if (marked[i] == -1) continue;
+    for (int j = i + 1; j < n; ++j) {
+      if (marked[j] == marked[i]) {
+        ++count[i];
+        marked[j] = -1;
+      }
+    }
+  }
+  int best = 0;
+  int second = 1;
+  for (int p = 2; p < n; ++p) {
+    if (count[p] > count[best]) {
+      if (count[best] < count[second])
+        best = p;
+      else
+        second = p;
+    } else if (count[p] > count[second]) {
+      second = p;
+    }
+  }
+  if (count[best] > count[second]) return pairs[best];
+  if (count[best] < count[second]) return pairs[second];
+  return std::max(pairs[best], pairs[second]);
+}
+
+double ClearanceValue(const TPadsRule& rule, int i) noexcept {
+  return i >= 0 && i < ClearanceKey::PairCount ? rule.Clearance[static_cast<size_t>(i)] : 0.0;
+}
+
+bool IsUniformClearance(const TPadsRule& rule) noexcept {
+  if (rule.Kind != RuleKind::Clearance) return false;
+  for (int i = 1; i < ClearanceKey::PairCount; ++i)
+    if (rule.Clearance[static_cast<size_t>(i)] != rule.Clearance[0]) return false;
+  return true;
+}
+
+bool IsLayerOrComplexRank(const TPadsRule& rule) noexcept {
+  const uint8_t rank = rule.Rank;
+  return rank == 2 || rank == 4 || rank == 6 || rank == 8 || (rank >= 10 && rank <= 30);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TPadsRule* TPadsRulesCollection::AddRule(std::unique_ptr<TPadsRule> rule) {
+  if (!rule) return nullptr;
+  rule->Owner = this;
+  rule->Rank = RuleRank(rule->ForScope.Kind, rule->AgainstScope.Kind, !rule->LayerScope.Text.empty());
+  if (rule->Kind == RuleKind::Clearance) {
+    std::array<double, ClearanceKey::PairCount> pairs{};
+    std::copy_n(rule->Clearance.begin(), ClearanceKey::PairCount, pairs.begin());
+    rule->RepresentativeClearance = RepresentativeClearanceOf(pairs);
+  }
+  sorted_ = false;
+  return Rules.Add(std::move(rule));
+}
+
+void TPadsRulesCollection::SortRules() {
+  if (sorted_) return;
+  Rules.SortBy([](const TPadsRule& a, const TPadsRule& b) { return a.Rank < b.Rank; });
+  sorted_ = true;
+}
+
+}  // namespace kestrane
