@@ -31,6 +31,14 @@ int32_t MaskLayerFromDefinitions(const TPadsFileStructure& design, bool solder, 
 
 }  // namespace
 
+const TPadsLayer* TPadsFileStructure::FindLayerDefinition(int32_t number) const {
+  for (int32_t i = 0; i < Layers.Count(); ++i) {
+    const TPadsLayer* layer = Layers.Get(i);
+    if (layer != nullptr && layer->Number == number) return layer;
+  }
+  return nullptr;
+}
+
 int32_t TPadsFileStructure::SolderMaskLayer(int32_t side) const {
   return MaskLayerFromDefinitions(*this, true, side);
 }

@@ -101,4 +101,117 @@ void TPadsRulesCollection::SortRules() {
   sorted_ = true;
 }
 
+// ---------------------------------------------------------------------------------------------------------
+
+bool TPadsNetClass::HasNet(std::string_view net) const noexcept {
+  return std::any_of(Nets.begin(), Nets.end(), [net](const TShortString& member) { return member == net; });
+}
+
+bool TPadsNetClass::MatchesScope(const TPadsScope& scope) const {
+  switch (scope.Kind) {
+    case TPadsScope::Default:
+      return true;
+    case TPadsScope::NetClass:
+      return SameName(scope.Text, Name);
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+const TPADSPCBBoard* BoardOf(const TPADSItem& item) {
+  const TPadsFileStructure* root = GetFileStructure(&item);
+  return root != nullptr ? &root->Board : nullptr;
+}
+
+// Whether every pin pair of the group that exists on the board passes the test; pairs the board does not
+// have are passed over.
+template <class NetTest>
+bool EveryFoundPairOn(const TPadsPinPairGroup& group, NetTest&& netTest) {
+  const TPADSPCBBoard* board = BoardOf(group);
+  for (const TShortString& connection : group.Connections) {
+    const TPadsPinPairConnection* pair = board != nullptr ? board->FindConnectionByPair(connection) : nullptr;
+    if (pair != nullptr && !netTest(pair->GetNetName())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TPadsPinPairGroup::MatchesScope(const TPadsScope& scope) const {
+  switch (scope.Kind) {
+    case TPadsScope::Default:
+      return true;
+    case TPadsScope::Net:
+      return EveryFoundPairOn(*this, [&scope](std::string_view net) { return net == scope.Text.view(); });
+    case TPadsScope::Group:
+      return SameName(scope.Text, Name);
+    case TPadsScope::NetClass: {
+      // The group lies in the class when each of its pin pairs is on one of the class's nets.
+      const TPadsFileStructure* root = GetFileStructure(this);
+      const TPadsNetClass* netClass = root != nullptr ? root->Rules.FindNetClass(scope.Text) : nullptr;
+      return netClass != nullptr &&
+             EveryFoundPairOn(*this, [netClass](std::string_view net) { return netClass->HasNet(net); });
+    }
+    default:
+      return false;
+  }
+}
+
+const TPADSItem* TPadsRulesCollection::ItemOfScope(const TPadsRule& rule, ScopeSide side) const {
+  const TPadsScope& scope = side == ScopeSide::For ? rule.ForScope : rule.AgainstScope;
+  switch (scope.Kind) {
+    case TPadsScope::NetClass:
+      return FindNetClass(scope.Text);
+    case TPadsScope::Group:
+      return FindPinPairGroup(scope.Text);
+    case TPadsScope::Net: {
+      const TPADSPCBBoard* board = BoardOf(*this);
+      return board != nullptr ? board->FindSignal(scope.Text) : nullptr;
+    }
+    case TPadsScope::Connection: {
+      const TPADSPCBBoard* board = BoardOf(*this);
+      return board != nullptr ? board->FindConnectionByPair(scope.Text) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// The base behaviour of every item: the last translated rule of the kind, of a rank without a layer and
+// against DEFAULT, whose FOR scope covers the item. Rules are translated in rank order, so that is the
+// narrowest one translated so far.
+const TPadsRule* TPADSItem::FindRule(int32_t category) const {
+  const TPadsFileStructure* root = GetFileStructure(this);
+  if (root == nullptr) return nullptr;
+  const TRulesList& rules = root->Rules.Rules;
+  for (int32_t i = rules.Count() - 1; i >= 0; --i) {
+    const TPadsRule* rule = rules.Get(i);
+    if (rule == nullptr || rule->Kind != category || !rule->Translated) continue;
+    const uint8_t rank = rule->Rank;
+    if (rank != 1 && rank != 3 && rank != 5 && rank != 7 && rank != 9) continue;
+    if (MatchesScope(rule->ForScope)) return rule;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The root's questions about its rules, asked by the scope tests of signals and connections.
+
+bool TPadsFileStructure::NetClassListsNet(std::string_view netClass, std::string_view net) const {
+  const TPadsNetClass* found = Rules.FindNetClass(netClass);
+  return found != nullptr && found->HasNet(net);
+}
+
+bool TPadsFileStructure::PinPairGroupHolds(std::string_view group, std::string_view pinA,
+                                           std::string_view pinB) const {
+  const TPadsPinPairGroup* found = Rules.FindPinPairGroup(group);
+  if (found == nullptr) return false;
+  return std::any_of(found->Connections.begin(), found->Connections.end(), [&](const TShortString& entry) {
+    const std::string_view text = entry;
+    return text.find(pinA) != std::string_view::npos && text.find(pinB) != std::string_view::npos;
+  });
+}
+
 }  // namespace kestrane

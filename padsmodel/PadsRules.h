@@ -204,14 +204,9 @@ class TPadsRulesCollection : public TPADSItem {
   TStringList_AutoDestructObjects<TPadsPinPairGroup> PinPairGroups{true};
   TRulesList Rules;
   std::vector<TPadsViaType> ViaTypes;
-  uint8_t Units = PadsUnits::Mils;  // the unit word of the rules section; values are not converted by it
 
  private:
   bool sorted_ = false;
 };
-
-// The connection of the board whose two pins are the halves of "first,second" (split at the first ","),
-// in either order; none when the design has no such pin pair.
-const TPADSItem* FindPinPairOnBoard(const TPADSItem& anyItemOfDesign, std::string_view pinPair);
 
 }  // namespace kestrane
