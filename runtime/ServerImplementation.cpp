@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -14,33 +13,22 @@
 namespace kestrane {
 
 namespace {
-IClient* gClient = nullptr;
 IServerModule* gServerModule = nullptr;
 }  // namespace
 
-IClient* Client() { return gClient; }
-void SetClient(IClient* client) { gClient = client; }
-
-void LoadClientInterface() {
-  BindClientApi();
-  IClient* client = nullptr;
-  clientapi::ClientAPI_GetClientInterface(&client);
-  gClient = client;
-}
-
 IServerModule* ServerModule() { return gServerModule; }
 
-void* LibraryInstance() {
+intptr_t LibraryInstance() {
   static const char anchor = 0;
 #if defined(_WIN32)
   HMODULE module = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      &anchor, &module);
-  return reinterpret_cast<void*>(module);
+  return reinterpret_cast<intptr_t>(module);
 #else
   Dl_info info{};
-  if (dladdr(&anchor, &info) == 0) return nullptr;
-  return info.dli_fbase;
+  if (dladdr(&anchor, &info) == 0) return 0;
+  return reinterpret_cast<intptr_t>(info.dli_fbase);
 #endif
 }
 
@@ -49,7 +37,6 @@ TServerModule::TServerModule(IClient* client, std::string moduleName)
       moduleName_(std::move(moduleName)),
       commandLauncher_(std::make_unique<TCommandLauncher>()),
       processControl_(std::make_unique<TProcessControl>()) {
-  gClient = client;
   gServerModule = this;
   RegisterCommands();
 }
@@ -59,12 +46,12 @@ TServerModule::~TServerModule() {
   if (gServerModule == this) gServerModule = nullptr;
 }
 
-void TServerModule::ApplicationIdle() {
+void TServerModule::Idle() {
   if (runtimeapi::RuntimeUI_MessageWaiting() != 0) runtimeapi::RuntimeUI_PostApplicationMessage(kWmUser);
   runtimeapi::RuntimeUI_ApplicationIdle();
 }
 
-void TServerModule::ReceiveNotification(IInterface* /*notification*/) {}
+void TServerModule::ReceiveNotification(INotification* /*notification*/) {}
 
 IServerDocument* TServerModule::NewDocument(const char* /*kind*/, const char* /*fileName*/) { return nullptr; }
 
@@ -78,14 +65,14 @@ void TServerModule::DestroyDocument(IServerDocument* document) {
   documents_.erase(std::remove(documents_.begin(), documents_.end(), document), documents_.end());
 }
 
-IServerDocument* TServerModule::GetDocument(int32_t index) {
+IServerDocument* TServerModule::Document(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= documents_.size()) return nullptr;
   return documents_[static_cast<size_t>(index)];
 }
 
-void* TServerModule::GetHandle() { return LibraryInstance(); }
+intptr_t TServerModule::InstanceHandle() { return LibraryInstance(); }
 
-IInterface* TServerModule::GetPanel(int32_t index) {
+IInterface* TServerModule::Panel(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= panels_.size()) return nullptr;
   return panels_[static_cast<size_t>(index)];
 }

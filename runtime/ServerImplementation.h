@@ -43,22 +43,22 @@ class TServerModule : public TInterfacedObject<IServerModule> {
   TServerModule(IClient* client, std::string moduleName);
   ~TServerModule() override;
 
-  void ApplicationIdle() override;
-  void ReceiveNotification(IInterface* notification) override;
+  void Idle() override;
+  void ReceiveNotification(INotification* notification) override;
   IServerDocument* CreateDocument(const char* kind, const char* fileName) override;
   void DestroyDocument(IServerDocument* document) override;
-  IClient* GetClient() override { return client_; }
-  ICommandLauncher* GetCommandLauncher() override { return commandLauncher_.get(); }
-  int32_t GetDocumentCount() override { return static_cast<int32_t>(documents_.size()); }
-  IServerDocument* GetDocument(int32_t index) override;
-  void* GetHandle() override;
-  const char* GetModuleName() override { return moduleName_.c_str(); }
-  IProcessControl* GetProcessControl() override { return processControl_.get(); }
-  int32_t GetPanelCount() override { return static_cast<int32_t>(panels_.size()); }
-  IInterface* GetPanel(int32_t index) override;
+  IClient* Client() override { return client_; }
+  ICommandLauncher* CommandLauncher() override { return commandLauncher_.get(); }
+  int32_t DocumentCount() override { return static_cast<int32_t>(documents_.size()); }
+  IServerDocument* Document(int32_t index) override;
+  intptr_t InstanceHandle() override;
+  const char* ModuleName() override { return moduleName_.c_str(); }
+  IProcessControl* ProcessControl() override { return processControl_.get(); }
+  int32_t PanelCount() override { return static_cast<int32_t>(panels_.size()); }
+  IInterface* Panel(int32_t index) override;
   int32_t Reserved() override { return 0; }
 
-  TCommandLauncher& CommandLauncher() { return *commandLauncher_; }
+  TCommandLauncher& Launcher() { return *commandLauncher_; }
 
  protected:
   // The module's own document kinds; the base makes none.
@@ -79,18 +79,10 @@ class TServerModule : public TInterfacedObject<IServerModule> {
 // The window message the idle step posts when messages are waiting.
 inline constexpr uint32_t kWmUser = 1024;
 
-// The host's client for the whole plug-in: taken from the host when the library loads, replaced by the one
-// the host hands to the server factory. Every use of the client goes through here. Null when the host
-// offers none.
-IClient* Client();
-void SetClient(IClient* client);
-// Asks the host's main program for its client (at library load).
-void LoadClientInterface();
-
 // The module created last, while it lives.
 IServerModule* ServerModule();
 
 // The plug-in library's instance handle: the address the library is loaded at.
-void* LibraryInstance();
+intptr_t LibraryInstance();
 
 }  // namespace kestrane

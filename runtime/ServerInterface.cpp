@@ -12,9 +12,9 @@ char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a
 // The host hands its texts as zero-terminated strings and may hand none at all.
 std::string_view TextOf(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
 
-void CopyText(const std::string& text, char* buffer) {
-  if (buffer == nullptr) return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(kCommandStateTextSize - 1));
+void CopyText(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0) return;
+  const size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }
@@ -59,7 +59,7 @@ int32_t TCommandLauncher::LaunchCommand(const char* command, const char* paramet
 
 void TCommandLauncher::GetCommandState(const char* command, const char* parameters, IInterface* context,
                                        int32_t* enabled, int32_t* checked, int32_t* visible, char* caption,
-                                       char* imageFile) {
+                                       char* imageFile, int32_t textSize) {
   int32_t isEnabled = -1;
   int32_t isChecked = 0;
   int32_t isVisible = -1;
@@ -73,8 +73,8 @@ void TCommandLauncher::GetCommandState(const char* command, const char* paramete
   if (enabled != nullptr) *enabled = isEnabled;
   if (checked != nullptr) *checked = isChecked;
   if (visible != nullptr) *visible = isVisible;
-  CopyText(captionText, caption);
-  CopyText(imageText, imageFile);
+  CopyText(captionText, caption, textSize);
+  CopyText(imageText, imageFile, textSize);
 }
 
 // An unbalanced caller may push the counter past its range: it wraps, as the host's own counters do.

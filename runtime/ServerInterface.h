@@ -15,37 +15,30 @@
 
 namespace kestrane {
 
-// An interface identifier, laid out like the host's.
+// --- The host's interfaces -------------------------------------------------------------------------
+// They are the same declarations the host's main program compiles; when server/ClientInterface.h
+// carries them, this block gives way to it.
+
+// An interface identifier, as the host spells them: {CF7702C4-5044-49E3-BE46-37B9F8FB8203}.
 struct TGuid {
-  uint32_t data1;
-  uint16_t data2;
-  uint16_t data3;
-  uint8_t data4[8];
-
-  friend constexpr bool operator==(const TGuid& a, const TGuid& b) {
-    if (a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3) return false;
-    for (int i = 0; i < 8; ++i) {
-      if (a.data4[i] != b.data4[i]) return false;
-    }
-    return true;
-  }
+  uint32_t d1;
+  uint16_t d2;
+  uint16_t d3;
+  uint8_t d4[8];
 };
+inline constexpr bool operator==(const TGuid& a, const TGuid& b) {
+  if (a.d1 != b.d1 || a.d2 != b.d2 || a.d3 != b.d3) return false;
+  for (int i = 0; i < 8; ++i)
+    if (a.d4[i] != b.d4[i]) return false;
+  return true;
+}
 
-// The answers of QueryInterface.
-inline constexpr int32_t kInterfaceFound = 0;
-inline constexpr int32_t kNoInterface = static_cast<int32_t>(0x80004002u);
-
-// {00000000-0000-0000-C000-000000000046}: the root of every interface.
-inline constexpr TGuid IID_IInterface{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-// {CF7702C4-5044-49E3-BE46-37B9F8FB8203}
 inline constexpr TGuid IID_IServerModule{0xCF7702C4, 0x5044, 0x49E3, {0xBE, 0x46, 0x37, 0xB9, 0xF8, 0xFB, 0x82, 0x03}};
-// {B3F5F50A-C728-462B-8C35-0AF07AEFE6D5}
 inline constexpr TGuid IID_ICommandLauncher{0xB3F5F50A, 0xC728, 0x462B, {0x8C, 0x35, 0x0A, 0xF0, 0x7A, 0xEF, 0xE6, 0xD5}};
-// {BAF46BDA-19A1-4848-BFAC-2BEC078C8911}
 inline constexpr TGuid IID_IProcessControl{0xBAF46BDA, 0x19A1, 0x4848, {0xBF, 0xAC, 0x2B, 0xEC, 0x07, 0x8C, 0x89, 0x11}};
 
-// The destructors are protected and not virtual: an interface reference never deletes what it points at,
-// only Release does (and only on the objects that count references).
+// The three standard operations every interface begins with. QueryInterface answers 0 and fills the
+// pointer when the object offers the interface; the counting operations answer the new count.
 class IInterface {
  public:
   virtual int32_t QueryInterface(const TGuid& iid, void** object) = 0;
@@ -56,35 +49,29 @@ class IInterface {
   ~IInterface() = default;
 };
 
-class IClient;          // the host's client (server/ClientInterface.h)
-class IServerDocument;  // a document the host keeps for a server
+class IClient;
+class IServerModule;
+class IServerDocument;
+class INotification;
 
+// Runs a server module's commands by name.
 class ICommandLauncher : public IInterface {
  public:
-  static constexpr const TGuid& kIid = IID_ICommandLauncher;
-
-  // Runs a registered command with the parameter text; 0 when no command of that name is registered,
-  // otherwise what its handler answered. `reserved` is not read.
+  // Answers 0 when the name is not registered. `reserved` is not read.
   virtual int32_t LaunchCommand(const char* command, const char* parameters, int32_t reserved,
                                 IInterface* context) = 0;
-  // The state of a command for the host's menus. The outputs start as enabled -1, checked 0, visible -1
-  // and two empty texts; a command with a state procedure may change them. Text outputs are buffers of
-  // kCommandStateTextSize bytes (or null).
+  // The five outputs start as -1, 0, -1 and two empty texts; the texts are buffers of `textSize` bytes.
   virtual void GetCommandState(const char* command, const char* parameters, IInterface* context,
                                int32_t* enabled, int32_t* checked, int32_t* visible, char* caption,
-                               char* imageFile) = 0;
+                               char* imageFile, int32_t textSize) = 0;
 
  protected:
   ~ICommandLauncher() = default;
 };
 
-inline constexpr int kCommandStateTextSize = 256;
-
 class IProcessControl : public IInterface {
  public:
-  static constexpr const TGuid& kIid = IID_IProcessControl;
-
-  virtual int32_t GetProcessDepth() = 0;
+  virtual int32_t ProcessDepth() = 0;
   virtual void PostProcess(IInterface* context, int32_t value) = 0;  // one level down
   virtual void PreProcess(IInterface* context, int32_t value) = 0;   // one level up
   virtual void SetProcessDepth(int32_t depth) = 0;
@@ -93,38 +80,62 @@ class IProcessControl : public IInterface {
   ~IProcessControl() = default;
 };
 
+// A server module: the host's own (the text editor "TextEdit", the PCB editor "PCB") or a plug-in's.
 class IServerModule : public IInterface {
  public:
-  static constexpr const TGuid& kIid = IID_IServerModule;
-
-  virtual void ApplicationIdle() = 0;
-  virtual void ReceiveNotification(IInterface* notification) = 0;
+  virtual void Idle() = 0;
+  virtual void ReceiveNotification(INotification* notification) = 0;
   virtual IServerDocument* CreateDocument(const char* kind, const char* fileName) = 0;
   virtual void DestroyDocument(IServerDocument* document) = 0;
-  virtual IClient* GetClient() = 0;
-  virtual ICommandLauncher* GetCommandLauncher() = 0;
-  virtual int32_t GetDocumentCount() = 0;
-  virtual IServerDocument* GetDocument(int32_t index) = 0;
-  virtual void* GetHandle() = 0;
-  virtual const char* GetModuleName() = 0;
-  virtual IProcessControl* GetProcessControl() = 0;
-  virtual int32_t GetPanelCount() = 0;
-  virtual IInterface* GetPanel(int32_t index) = 0;
+  virtual IClient* Client() = 0;
+  virtual ICommandLauncher* CommandLauncher() = 0;
+  virtual int32_t DocumentCount() = 0;
+  virtual IServerDocument* Document(int32_t index) = 0;
+  virtual intptr_t InstanceHandle() = 0;
+  virtual const char* ModuleName() = 0;
+  virtual IProcessControl* ProcessControl() = 0;
+  virtual int32_t PanelCount() = 0;
+  virtual IInterface* Panel(int32_t index) = 0;
   virtual int32_t Reserved() = 0;
 
  protected:
   ~IServerModule() = default;
 };
 
-// Answers QueryInterface for the root and for each of the listed interfaces (each names its kIid).
+// --- The framework ------------------------------------------------------------------------------------
+
+// {00000000-0000-0000-C000-000000000046}: the root of every interface.
+inline constexpr TGuid IID_IInterface{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The answers of QueryInterface.
+inline constexpr int32_t kInterfaceFound = 0;
+inline constexpr int32_t kNoInterface = static_cast<int32_t>(0x80004002u);
+
+// The identifier each interface the framework implements answers to.
+template <class Interface>
+struct InterfaceId;
+template <>
+struct InterfaceId<IServerModule> {
+  static constexpr const TGuid& value = IID_IServerModule;
+};
+template <>
+struct InterfaceId<ICommandLauncher> {
+  static constexpr const TGuid& value = IID_ICommandLauncher;
+};
+template <>
+struct InterfaceId<IProcessControl> {
+  static constexpr const TGuid& value = IID_IProcessControl;
+};
+
+// Answers QueryInterface for the root and for each of the listed interfaces.
 template <class First, class... Rest, class Self>
 int32_t FindInterface(Self* self, const TGuid& iid, void** object) {
   if (object == nullptr) return kNoInterface;
   *object = nullptr;
-  if (iid == IID_IInterface || iid == First::kIid) {
+  if (iid == IID_IInterface || iid == InterfaceId<First>::value) {
     *object = static_cast<First*>(self);
   } else {
-    (void)((iid == Rest::kIid ? (*object = static_cast<Rest*>(self), true) : false) || ...);
+    (void)((iid == InterfaceId<Rest>::value ? (*object = static_cast<Rest*>(self), true) : false) || ...);
   }
   if (*object == nullptr) return kNoInterface;
   self->AddRef();
@@ -174,7 +185,8 @@ class TCommandLauncher : public TInterfacedObjectNoRef<ICommandLauncher> {
   int32_t LaunchCommand(const char* command, const char* parameters, int32_t reserved,
                         IInterface* context) override;
   void GetCommandState(const char* command, const char* parameters, IInterface* context, int32_t* enabled,
-                       int32_t* checked, int32_t* visible, char* caption, char* imageFile) override;
+                       int32_t* checked, int32_t* visible, char* caption, char* imageFile,
+                       int32_t textSize) override;
 
   // Adds a command; a name already registered (in any letter case) keeps its first handler.
   void RegisterCommand(std::string_view name, TCommandProcedure procedure,
@@ -196,7 +208,7 @@ class TCommandLauncher : public TInterfacedObjectNoRef<ICommandLauncher> {
 
 class TProcessControl : public TInterfacedObjectNoRef<IProcessControl> {
  public:
-  int32_t GetProcessDepth() override { return depth_; }
+  int32_t ProcessDepth() override { return depth_; }
   void PostProcess(IInterface* context, int32_t value) override;
   void PreProcess(IInterface* context, int32_t value) override;
   void SetProcessDepth(int32_t depth) override { depth_ = depth; }

@@ -15,8 +15,8 @@ namespace {
 
 std::string GuidText(const TGuid& g) {
   char text[40];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.data1, g.data2, g.data3,
-                g.data4[0], g.data4[1], g.data4[2], g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7]);
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.d1, g.d2, g.d3,
+                g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
   return text;
 }
 
@@ -90,14 +90,14 @@ TEST_F(Launcher, LaunchFindsNamesInAnyCaseAndRunsTheFirstHandler) {
 
 TEST_F(Launcher, CommandStateStartsAtDefaultsAndIsBoundedWhenAProcedureChangesIt) {
   ICommandLauncher& iface = launcher;
-  char caption[kCommandStateTextSize];
-  char image[kCommandStateTextSize];
+  char caption[256];
+  char image[256];
   int32_t enabled = 5, checked = 5, visible = 5;
 
   for (const char* name : {"beta", "unknown"}) {
     std::snprintf(caption, sizeof caption, "stale");
     std::snprintf(image, sizeof image, "stale");
-    iface.GetCommandState(name, "", nullptr, &enabled, &checked, &visible, caption, image);
+    iface.GetCommandState(name, "", nullptr, &enabled, &checked, &visible, caption, image, 256);
     EXPECT_EQ(enabled, -1);
     EXPECT_EQ(checked, 0);
     EXPECT_EQ(visible, -1);
@@ -105,30 +105,36 @@ TEST_F(Launcher, CommandStateStartsAtDefaultsAndIsBoundedWhenAProcedureChangesIt
     EXPECT_STREQ(image, "");
   }
 
-  iface.GetCommandState("alpha", "P", nullptr, &enabled, &checked, &visible, caption, image);
+  iface.GetCommandState("alpha", "P", nullptr, &enabled, &checked, &visible, caption, image, 256);
   EXPECT_EQ(enabled, 0);
   EXPECT_EQ(checked, -1);
   EXPECT_EQ(visible, 0);
-  EXPECT_EQ(std::string(caption), "P" + std::string(kCommandStateTextSize - 2, 'c'));
+  EXPECT_EQ(std::string(caption), "P" + std::string(254, 'c'));
   EXPECT_STREQ(image, "icon.bmp");
-  iface.GetCommandState("alpha", "P", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);  // no outputs wanted
+  iface.GetCommandState("alpha", "P", nullptr, &enabled, &checked, &visible, caption, image, 4);
+  EXPECT_STREQ(caption, "Pcc");
+  EXPECT_STREQ(image, "ico");
+  std::snprintf(caption, sizeof caption, "kept");
+  iface.GetCommandState("alpha", "P", nullptr, &enabled, &checked, &visible, caption, image, 0);
+  EXPECT_STREQ(caption, "kept");  // a buffer of no size is never written
+  iface.GetCommandState("alpha", "P", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 256);  // no outputs wanted
 }
 
 TEST(ProcessControl, CountsDepthFromZero) {
   TProcessControl control;
   IProcessControl& iface = control;
-  EXPECT_EQ(iface.GetProcessDepth(), 0);
+  EXPECT_EQ(iface.ProcessDepth(), 0);
   iface.PreProcess(nullptr, 99);
   iface.PreProcess(&control, 0);
-  EXPECT_EQ(iface.GetProcessDepth(), 2);
+  EXPECT_EQ(iface.ProcessDepth(), 2);
   iface.PostProcess(nullptr, 5);
-  EXPECT_EQ(iface.GetProcessDepth(), 1);
+  EXPECT_EQ(iface.ProcessDepth(), 1);
   iface.SetProcessDepth(-3);
   iface.PostProcess(nullptr, 0);
-  EXPECT_EQ(iface.GetProcessDepth(), -4);
+  EXPECT_EQ(iface.ProcessDepth(), -4);
   iface.SetProcessDepth(INT32_MIN);
   iface.PostProcess(nullptr, 0);  // an unbalanced host: no overflow
-  EXPECT_EQ(iface.GetProcessDepth(), INT32_MAX);
+  EXPECT_EQ(iface.ProcessDepth(), INT32_MAX);
 }
 
 // The identifiers are the host's: a module that answers other ones is never found.
@@ -166,14 +172,14 @@ TEST(ServerInterfaces, NonCountingObjectsAnswerTheirOwnInterfacesOnly) {
   EXPECT_EQ(launcher.QueryInterface(IID_ICommandLauncher, nullptr), kNoInterface);
   // Releasing more often than referenced frees nothing: the owner does (ASan would see a double free).
   for (int i = 0; i < 3; ++i) control.Release();
-  EXPECT_EQ(control.GetProcessDepth(), 0);
+  EXPECT_EQ(control.ProcessDepth(), 0);
 }
 
 // A module with commands of its own, which notes its destruction.
 class TTestModule : public TServerModule {
  public:
   TTestModule(IClient* client, bool* destroyed) : TServerModule(client, "TestModule"), destroyed_(destroyed) {
-    CommandLauncher().RegisterCommand("Run", FirstHandler);
+    Launcher().RegisterCommand("Run", FirstHandler);
   }
   ~TTestModule() override { *destroyed_ = true; }
 
@@ -189,8 +195,7 @@ TEST(ServerModuleBase, LivesWhileReferencedAndPublishesItselfAndItsClient) {
   IServerModule* server = module;
   EXPECT_EQ(server->AddRef(), 1);
   EXPECT_EQ(ServerModule(), server);
-  EXPECT_EQ(Client(), FakeClient(0x1000));
-  EXPECT_EQ(server->GetClient(), FakeClient(0x1000));
+  EXPECT_EQ(server->Client(), FakeClient(0x1000));
 
   void* asModule = nullptr;
   ASSERT_EQ(server->QueryInterface(IID_IServerModule, &asModule), kInterfaceFound);
@@ -202,20 +207,20 @@ TEST(ServerModuleBase, LivesWhileReferencedAndPublishesItselfAndItsClient) {
   EXPECT_EQ(server->Release(), 1);
   EXPECT_FALSE(destroyed);
 
-  EXPECT_STREQ(server->GetModuleName(), "TestModule");
-  EXPECT_EQ(server->GetCommandLauncher()->LaunchCommand("run", "X", 0, nullptr), 7);
-  EXPECT_EQ(server->GetProcessControl()->GetProcessDepth(), 0);
-  EXPECT_NE(server->GetHandle(), nullptr);
-  EXPECT_EQ(server->GetHandle(), LibraryInstance());
+  EXPECT_STREQ(server->ModuleName(), "TestModule");
+  EXPECT_EQ(server->CommandLauncher()->LaunchCommand("run", "X", 0, nullptr), 7);
+  EXPECT_EQ(server->ProcessControl()->ProcessDepth(), 0);
+  EXPECT_NE(server->InstanceHandle(), 0);
+  EXPECT_EQ(server->InstanceHandle(), LibraryInstance());
   EXPECT_EQ(server->Reserved(), 0);
-  EXPECT_EQ(server->GetPanelCount(), 0);
-  EXPECT_EQ(server->GetPanel(0), nullptr);
-  server->ReceiveNotification(server);
+  EXPECT_EQ(server->PanelCount(), 0);
+  EXPECT_EQ(server->Panel(0), nullptr);
+  server->ReceiveNotification(nullptr);
 
   // The base makes no documents, so the list stays empty and every index is out of range.
   EXPECT_EQ(server->CreateDocument("PCB", "board.PcbDoc"), nullptr);
-  EXPECT_EQ(server->GetDocumentCount(), 0);
-  for (int32_t index : {-1, 0, 1, INT32_MAX}) EXPECT_EQ(server->GetDocument(index), nullptr);
+  EXPECT_EQ(server->DocumentCount(), 0);
+  for (int32_t index : {-1, 0, 1, INT32_MAX}) EXPECT_EQ(server->Document(index), nullptr);
   server->DestroyDocument(nullptr);
 
   EXPECT_EQ(server->Release(), 0);
@@ -230,7 +235,6 @@ TEST(ServerModuleBase, AnOlderModuleFreedLaterLeavesTheNewerOnePublished) {
   first->AddRef();
   IServerModule* second = std::make_unique<TTestModule>(FakeClient(0x20), &secondGone).release();
   second->AddRef();
-  EXPECT_EQ(Client(), FakeClient(0x20));
   first->Release();
   EXPECT_TRUE(firstGone);
   EXPECT_EQ(ServerModule(), second);
@@ -247,13 +251,13 @@ TEST(ServerModuleBase, IdleStepPostsToTheApplicationOnlyWhenMessagesWait) {
   host::TakePostedMessages();
   const int idleBefore = host::ApplicationIdleRuns();
 
-  server->ApplicationIdle();
+  server->Idle();
   EXPECT_TRUE(host::TakePostedMessages().empty());
   EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 1);
 
   host::QueueThreadMessage(15);
-  server->ApplicationIdle();
-  server->ApplicationIdle();  // the waiting message was only looked at, so it is still there
+  server->Idle();
+  server->Idle();  // the waiting message was only looked at, so it is still there
   EXPECT_EQ(host::TakePostedMessages(), (std::vector<uint32_t>{1024, 1024}));
   EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 3);
   host::ClearThreadMessages();
