@@ -261,20 +261,20 @@ TEST(ServerModuleBase, IdleStepPostsToTheApplicationOnlyWhenMessagesWait) {
   bool destroyed = false;
   IServerModule* server = std::make_unique<TTestModule>(nullptr, &destroyed).release();
   server->AddRef();
-  host::ClearThreadMessages();
-  host::TakePostedMessages();
-  const int idleBefore = host::ApplicationIdleRuns();
+  corvane::ClearThreadMessages();
+  corvane::TakePostedMessages();
+  const int idleBefore = corvane::ApplicationIdleRuns();
 
   server->Idle();
-  EXPECT_TRUE(host::TakePostedMessages().empty());
-  EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 1);
+  EXPECT_TRUE(corvane::TakePostedMessages().empty());
+  EXPECT_EQ(corvane::ApplicationIdleRuns(), idleBefore + 1);
 
-  host::QueueThreadMessage(15);
+  corvane::QueueThreadMessage(15);
   server->Idle();
   server->Idle();  // the waiting message was only looked at, so it is still there
-  EXPECT_EQ(host::TakePostedMessages(), (std::vector<uint32_t>{1024, 1024}));
-  EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 3);
-  host::ClearThreadMessages();
+  EXPECT_EQ(corvane::TakePostedMessages(), (std::vector<uint32_t>{1024, 1024}));
+  EXPECT_EQ(corvane::ApplicationIdleRuns(), idleBefore + 3);
+  corvane::ClearThreadMessages();
   server->Release();
 }
 
