@@ -62,16 +62,25 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-double RoundHalfEven(double value) {
-  // nearbyint rounds halves to even only in the default rounding mode; the host process may have
-  // changed it, so it is set for the call and given back.
-  int const mode = std::fegetround();
-  if (mode == FE_TONEAREST) return std::nearbyint(value);
-  std::fesetround(FE_TONEAREST);
-  double const r = std::nearbyint(value);
-  std::fesetround(mode);
-  return r;
-}
+// nearbyint rounds halves to even only in the default rounding mode, and the arithmetic before it must
+// round the same way. The host process may have changed the mode, so each conversion runs under the
+// default mode and gives the caller's back.
+class DefaultRounding {
+ public:
+  DefaultRounding() : saved_(std::fegetround()) {
+    if (saved_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  }
+  ~DefaultRounding() {
+    if (saved_ != FE_TONEAREST) std::fesetround(saved_);
+  }
+  DefaultRounding(const DefaultRounding&) = delete;
+  DefaultRounding& operator=(const DefaultRounding&) = delete;
+
+ private:
+  int saved_;
+};
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 // The integer part, truncated, plus the fraction rounded to 1/scale, halves to even.
 double KeepDecimals(double value, double scale) {
@@ -105,6 +114,7 @@ PcbLayer LayerFromName(std::string_view name) {
 }
 
 Coord RoundToCoord(double value) {
+  DefaultRounding const rounding;
   if (std::isnan(value)) return 0;
   double const r = RoundHalfEven(value);
   if (r <= static_cast<double>(std::numeric_limits<Coord>::min())) return std::numeric_limits<Coord>::min();
@@ -112,15 +122,30 @@ Coord RoundToCoord(double value) {
   return static_cast<Coord>(r);
 }
 
-Coord MilsToCoord(double mils) { return RoundToCoord(mils * 10000.0); }
+Coord MilsToCoord(double mils) {
+  DefaultRounding const rounding;
+  return RoundToCoord(mils * 10000.0);
+}
 
-double CoordToMils(Coord c) { return KeepDecimals(c / 10000.0, 1000.0); }
+double CoordToMils(Coord c) {
+  DefaultRounding const rounding;
+  return KeepDecimals(c / 10000.0, 1000.0);
+}
 
-double CoordToMillimetres(Coord c) { return KeepDecimals(c * 0.0254 / 10000.0, 100000.0); }
+double CoordToMillimetres(Coord c) {
+  DefaultRounding const rounding;
+  return KeepDecimals(c * 0.0254 / 10000.0, 100000.0);
+}
 
-std::string CoordToMilText(Coord c) { return TrimmedFixed(CoordToMils(c), 3) + "mil"; }
+std::string CoordToMilText(Coord c) {
+  DefaultRounding const rounding;
+  return TrimmedFixed(CoordToMils(c), 3) + "mil";
+}
 
-std::string CoordToMmText(Coord c) { return TrimmedFixed(CoordToMillimetres(c), 5) + "mm"; }
+std::string CoordToMmText(Coord c) {
+  DefaultRounding const rounding;
+  return TrimmedFixed(CoordToMillimetres(c), 5) + "mm";
+}
 
 std::string CoordToUnitText(Coord c, bool imperial) { return imperial ? CoordToMilText(c) : CoordToMmText(c); }
 
