@@ -1,6 +1,7 @@
 #include "pcb/PcbclassGroups.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "pcb/HostText.h"
 #include "pcb/PCBProcs.h"
@@ -12,6 +13,34 @@ uint8_t AsByte(bool b) { return b ? 1 : 0; }
 
 int32_t BoundedCorners(int32_t count) { return std::clamp<int32_t>(count, 0, TPcbPolygon::kMaxCorners); }
 
+using HostVertices = std::array<PcbApiVertex, TPcbPolygon::kMaxVertices>;
+
+void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, HostVertices& to) {
+  for (size_t i = 0; i < from.size(); ++i) {
+    to[i].kind = from[i].Kind;
+    to[i].x = from[i].X;
+    to[i].y = from[i].Y;
+    to[i].centreX = from[i].CentreX;
+    to[i].centreY = from[i].CentreY;
+    to[i].radius = from[i].Radius;
+    to[i].startAngle = from[i].StartAngle;
+    to[i].endAngle = from[i].EndAngle;
+  }
+}
+
+void FromHost(const HostVertices& from, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& to) {
+  for (size_t i = 0; i < from.size(); ++i) {
+    to[i].Kind = from[i].kind;
+    to[i].X = from[i].x;
+    to[i].Y = from[i].y;
+    to[i].CentreX = from[i].centreX;
+    to[i].CentreY = from[i].centreY;
+    to[i].Radius = from[i].radius;
+    to[i].StartAngle = from[i].startAngle;
+    to[i].EndAngle = from[i].endAngle;
+  }
+}
+
 }  // namespace
 
 // ---- polygon ---------------------------------------------------------------------------------------
@@ -21,14 +50,17 @@ int32_t TPcbPolygon::Update(TransferMode mode) {
   uint8_t hatchAngled = AsByte(HatchAngled);
   uint8_t splitPlane = AsByte(SplitPlane);
   int32_t count = BoundedCorners(VertexCount);
+  auto host = std::make_unique<HostVertices>();
+  ToHost(Vertices, *host);
   int32_t const result = pcbapi::PcbApi_QueryPolygon(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte,
                                                      &PolyByteA, &PolyByteB, &PolyByteC, &GridSize, &TrackWidth,
                                                      &PolyByteD, &hatchAngled, &PolyWord, &splitPlane, &count,
-                                                     Vertices.data());
+                                                     host->data());
   if (mode == ReadFromHost) {
     HatchAngled = hatchAngled != 0;
     SplitPlane = splitPlane != 0;
     VertexCount = BoundedCorners(count);
+    FromHost(*host, Vertices);
   }
   return result;
 }
@@ -44,10 +76,9 @@ bool TPcbPolygon::AddVertex(Coord x, Coord y) {
     ++DroppedVertices;
     return false;
   }
-  TPolygonVertex v{};
-  v.kind = 0;
-  v.x = x;
-  v.y = y;
+  TPolygonVertex v;
+  v.X = x;
+  v.Y = y;
   Vertices[static_cast<size_t>(VertexCount)] = v;
   ++VertexCount;
   return true;
@@ -59,12 +90,11 @@ void TPcbPolygon::CloseVertexList() {
     VertexCount = 0;
     return;
   }
-  TPolygonVertex first{};
-  first.kind = 0;
-  first.x = Vertices[0].x;
-  first.y = Vertices[0].y;
+  TPolygonVertex first;
+  first.X = Vertices[0].X;
+  first.Y = Vertices[0].Y;
   const TPolygonVertex& last = Vertices[static_cast<size_t>(n - 1)];
-  if (last.x != first.x || last.y != first.y) {
+  if (last.X != first.X || last.Y != first.Y) {
     if (n < kMaxVertices) {
       Vertices[static_cast<size_t>(n)] = first;
       ++n;

@@ -19,8 +19,21 @@ class TPcbGroupObject : public TPCBObject {
   using TPCBObject::TPCBObject;
 };
 
-// One entry of a polygon's vertex array, laid out as the host keeps it.
-using TPolygonVertex = PcbApiVertex;
+// One entry of a polygon's vertex list. The host keeps the list as packed 37-byte records
+// (PcbApiVertex); the mirror keeps naturally aligned entries, so that its fields can be used like any
+// other (bound to references, passed to std::min), and converts at the exchange.
+struct TPolygonVertex {
+  uint8_t Kind = 0;  // 0 straight vertex, the only kind the import writes
+  Coord X = 0;
+  Coord Y = 0;
+  Coord CentreX = 0;  // arc data, 0 for a straight vertex
+  Coord CentreY = 0;
+  Coord Radius = 0;
+  double StartAngle = 0.0;
+  double EndAngle = 0.0;
+
+  bool operator==(const TPolygonVertex&) const = default;
+};
 
 class TPcbPolygon : public TPcbGroupObject {
  public:

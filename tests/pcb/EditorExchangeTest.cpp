@@ -82,8 +82,8 @@ TEST_F(EditorTest, PolygonVerticesRoundTrip) {
   back.Update(ReadFromHost);
   EXPECT_EQ(back.VertexCount, TPcbPolygon::kMaxCorners);
   for (int i = 0; i <= back.VertexCount; ++i) {
-    EXPECT_EQ(back.Vertices[static_cast<size_t>(i)].x, p.Vertices[static_cast<size_t>(i)].x) << i;
-    EXPECT_EQ(back.Vertices[static_cast<size_t>(i)].y, p.Vertices[static_cast<size_t>(i)].y) << i;
+    EXPECT_EQ(back.Vertices[static_cast<size_t>(i)].X, p.Vertices[static_cast<size_t>(i)].X) << i;
+    EXPECT_EQ(back.Vertices[static_cast<size_t>(i)].Y, p.Vertices[static_cast<size_t>(i)].Y) << i;
   }
 }
 

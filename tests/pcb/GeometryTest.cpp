@@ -250,17 +250,17 @@ TEST_F(MirrorTest, VertexListIsClosedOnVertexZero) {
   TPcbPolygon const a = build(open);
   TPcbPolygon const b = build(closed);
   EXPECT_EQ(a.VertexCount, 4);
-  EXPECT_EQ(a.Vertices[4].x, a.Vertices[0].x);
-  EXPECT_EQ(a.Vertices[4].y, a.Vertices[0].y);
-  EXPECT_EQ(a.Vertices[4].kind, 0);
+  EXPECT_EQ(a.Vertices[4].X, a.Vertices[0].X);
+  EXPECT_EQ(a.Vertices[4].Y, a.Vertices[0].Y);
+  EXPECT_EQ(a.Vertices[4].Kind, 0);
   EXPECT_EQ(b.VertexCount, 4);
-  EXPECT_EQ(std::memcmp(a.Vertices.data(), b.Vertices.data(), sizeof a.Vertices), 0);
+  EXPECT_EQ(a.Vertices, b.Vertices);
 
   EXPECT_EQ(build({}).VertexCount, 0);
   EXPECT_EQ(build({{5, 5}}).VertexCount, 0);
   TPcbPolygon const line = build({{0, 0}, {10, 0}});
   EXPECT_EQ(line.VertexCount, 2);
-  EXPECT_EQ(line.Vertices[2].x, 0);
+  EXPECT_EQ(line.Vertices[2].X, 0);
 }
 
 TEST_F(MirrorTest, VertexListNeverOutgrowsTheRecord) {
@@ -294,8 +294,8 @@ TEST_F(MirrorTest, VertexListNeverOutgrowsTheRecord) {
     EXPECT_EQ(p.VertexCount, c.corners);
     EXPECT_EQ(p.DroppedVertices, c.dropped);
     ASSERT_LE(p.VertexCount, TPcbPolygon::kMaxCorners);
-    EXPECT_EQ(p.Vertices[static_cast<size_t>(p.VertexCount)].x, p.Vertices[0].x);
-    EXPECT_EQ(p.Vertices[static_cast<size_t>(p.VertexCount)].y, p.Vertices[0].y);
+    EXPECT_EQ(p.Vertices[static_cast<size_t>(p.VertexCount)].X, p.Vertices[0].X);
+    EXPECT_EQ(p.Vertices[static_cast<size_t>(p.VertexCount)].Y, p.Vertices[0].Y);
   }
 }
 

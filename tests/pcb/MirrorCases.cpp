@@ -91,7 +91,7 @@ std::vector<MirrorCase> Cases() {
          Fields f = Common(o);
          f.insert(f.end(), {F(v.PrimByte), F(v.PolyByteA), F(v.PolyByteB), F(v.PolyByteC), F(v.GridSize),
                             F(v.TrackWidth), F(v.PolyByteD), F(v.HatchAngled), F(v.PolyWord), F(v.SplitPlane),
-                            F(v.VertexCount), F(v.Vertices[0].x)});
+                            F(v.VertexCount), F(v.Vertices[0].X)});
          return f;
        },
        WithFlagCalls({"PcbApi_QueryPolygon"})},
@@ -101,7 +101,7 @@ std::vector<MirrorCase> Cases() {
          Fields f = Common(o);
          f.insert(f.end(), {F(v.PrimByte), F(v.PolyByteA), F(v.PolyByteB), F(v.PolyByteC), F(v.GridSize),
                             F(v.TrackWidth), F(v.PolyByteD), F(v.HatchAngled), F(v.PolyWord), F(v.SplitPlane),
-                            F(v.VertexCount), F(v.Vertices[0].x)});
+                            F(v.VertexCount), F(v.Vertices[0].X)});
          return f;
        },
        WithFlagCalls({"PcbApi_QueryPolygon"})},
