@@ -27,8 +27,11 @@ std::string InLine(std::string_view text, int64_t line, std::string_view after =
   return m;
 }
 
-// The line has ended, or the file has: nothing more of this record follows on the line.
-bool LineEnded(const TPADSReader& r) { return r.AtLineEnd() || r.AtEnd(); }
+// Nothing more of this record follows on the line: the line has ended, or the file, or a section header
+// has come (which stays the current token, for the dispatcher).
+bool LineEnded(const TPADSReader& r) {
+  return r.AtLineEnd() || r.AtEnd() || r.Kind() == TokenKind::SectionHeader;
+}
 
 // Moves past the current token unless it already ended the section or the file: a record that meets the
 // next section header leaves the header for the dispatcher.
@@ -112,17 +115,33 @@ bool ReadDecal(TPADSReader& r) {
 
   bool ok = ReadDecalHeader(r, *decal, layout);
 
-  for (int64_t i = 0; i < decal->PieceCount && r.SectionType() == type; ++i) {
+  // A block the section (or the file) ends before its count leaves the decal incomplete.
+  const auto complete = [](int64_t read, int64_t announced) { return read >= announced; };
+  int64_t i = 0;
+  for (i = 0; i < decal->PieceCount && r.SectionType() == type; ++i) {
     r.SkipLineEnds();
-    if (r.SectionType() == type) ok &= ReadPiece(r, *decal);
+    if (r.SectionType() != type) break;
+    ok &= ReadPiece(r, *decal);
   }
-  for (int64_t i = 0; i < decal->TextCount && r.SectionType() == type; ++i) ReadDecalText(r, *decal);
-  if (layout.HasLabels && decal->LabelCount != 0 && r.SectionType() == type) {
+  ok &= complete(i, decal->PieceCount);
+  for (i = 0; i < decal->TextCount && r.SectionType() == type; ++i) {
+    r.SkipLineEnds();
+    if (r.SectionType() != type) break;
+    ReadDecalText(r, *decal);
+  }
+  ok &= complete(i, decal->TextCount);
+  if (layout.HasLabels && decal->LabelCount != 0) {
     decal->Labels.Count = decal->LabelCount;
-    ReadLabels(r, decal->Labels);
+    if (r.SectionType() == type) ReadLabels(r, decal->Labels);
+    if (r.SectionType() != type) ok &= complete(decal->Labels.LabelTotal(), decal->LabelCount);
   }
-  for (int64_t i = 0; i < decal->TerminalCount && r.SectionType() == type; ++i) ok &= ReadTerminal(r, *decal);
-  for (int64_t i = 0; i < decal->StackCount && r.SectionType() == type; ++i) {
+  for (i = 0; i < decal->TerminalCount && r.SectionType() == type; ++i) {
+    r.SkipLineEnds();
+    if (r.SectionType() != type) break;
+    ok &= ReadTerminal(r, *decal);
+  }
+  ok &= complete(i, decal->TerminalCount);
+  for (i = 0; i < decal->StackCount && r.SectionType() == type; ++i) {
     auto stack = std::make_unique<TPadStack>(decal.get());
     r.SkipLineEnds();
     if (r.SectionType() != type) break;
@@ -131,6 +150,7 @@ bool ReadDecal(TPADSReader& r) {
     else
       ok = false;
   }
+  ok &= complete(i, decal->StackCount);
 
   const std::string name = decal->Name.str();
   if (!ok) {
@@ -197,7 +217,13 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   }
   if (!LineEnded(r)) r.SkipLine();
 
-  for (int64_t i = 0; i < piece->CornerCount && r.SectionType() == type; ++i) ok &= ReadCorner(r, *piece);
+  int64_t i = 0;
+  for (; i < piece->CornerCount && r.SectionType() == type; ++i) {
+    r.SkipLineEnds();
+    if (r.SectionType() != type) break;
+    ok &= ReadCorner(r, *piece);
+  }
+  if (i < piece->CornerCount) ok = false;  // cut by the end of the section or of the file
 
   if (!ok) return false;
   piece->Corners.Compact();

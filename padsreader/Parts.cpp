@@ -16,49 +16,70 @@
 namespace kestrane {
 namespace {
 
-bool LineEnded(const TPADSReader& r) { return r.AtLineEnd() || r.AtEnd(); }
+// Nothing more of this record follows on the line: the line has ended, or the file, or a section header
+// has come (which stays the current token, for the dispatcher).
+bool LineEnded(const TPADSReader& r) {
+  return r.AtLineEnd() || r.AtEnd() || r.Kind() == TokenKind::SectionHeader;
+}
 
 // Moves past the current token unless it already ended the section or the file.
 void Advance(TPADSReader& r, uint8_t type) {
   if (r.SectionType() == type && !r.AtEnd()) r.NextToken();
 }
 
-// The attribute lines are passed whole, unread.
-void PassAttributes(TPADSReader& r, int32_t count) {
-  if (count <= 0) return;
+// Each block below answers whether it was complete: a block the section (or the file) ends before its
+// count leaves the part type incomplete.
+
+// The attribute lines are passed unread. They are passed line by line through the lexer, so that a
+// section header ends them like any other block.
+bool PassAttributes(TPADSReader& r, int32_t count) {
+  constexpr uint8_t type = section::PartType;
+  if (count <= 0) return true;
   r.SkipLineEnds();
-  for (int64_t i = 0; i < count && r.SectionType() == section::PartType && !r.AtEnd(); ++i) r.SkipPastLine();
+  for (int64_t i = 0; i < count; ++i) {
+    if (i > 0) r.NextToken();
+    if (r.SectionType() != type || r.AtEnd()) return false;
+    r.SkipLine();
+  }
+  return true;
 }
 
 // The gate blocks: "G", a value, the pin count n, then n entries that may run over several lines.
-void PassGates(TPADSReader& r, int32_t count) {
+bool PassGates(TPADSReader& r, int32_t count) {
   constexpr uint8_t type = section::PartType;
-  if (count <= 0) return;
+  if (count <= 0) return true;
   // Whole lines are passed up to the first gate. The search ends with the section: a part type whose
   // count is wrong must not carry the reading into the sections behind it.
   while (r.SectionType() == type && !r.AtEnd() && !r.IsKeyword("G") && !r.IsKeyword("S")) {
     if (r.SectionType() != type) break;
     r.SkipLine();
   }
-  for (int64_t gate = 0; gate < count && r.SectionType() == type; ++gate) {
+  bool complete = true;
+  for (int64_t gate = 0; gate < count && complete; ++gate) {
     r.SkipLineEnds();
+    if (r.SectionType() != type || r.AtEnd()) {
+      complete = false;
+      break;
+    }
     Advance(r, type);
     Advance(r, type);
     int32_t pins = 0;
     r.ReadInteger(pins);
-    for (int64_t passed = 0; passed < pins && r.SectionType() == type && !r.AtEnd();) {
+    int64_t passed = 0;
+    for (; passed < pins && r.SectionType() == type && !r.AtEnd(); r.NextToken())
       if (!r.AtLineEnd()) ++passed;
-      r.NextToken();
-    }
+    complete = passed >= pins;
   }
   if (!LineEnded(r)) r.SkipLine();
+  return complete;
 }
 
 // The signal pin block: each "SIGPIN" line counts one.
-void PassSignalPins(TPADSReader& r, int32_t count) {
+bool PassSignalPins(TPADSReader& r, int32_t count) {
   constexpr uint8_t type = section::PartType;
-  if (count <= 0) return;
-  for (int64_t seen = 0; seen < count && r.SectionType() == type && !r.AtEnd();) {
+  if (count <= 0) return true;
+  int64_t seen = 0;
+  while (seen < count && r.SectionType() == type && !r.AtEnd()) {
     if (SameText(r.Token(), "SIGPIN")) {
       r.SkipLine();
       ++seen;
@@ -66,17 +87,19 @@ void PassSignalPins(TPADSReader& r, int32_t count) {
     if (seen < count) r.NextToken();
   }
   if (!LineEnded(r)) r.SkipLine();
+  return seen >= count;
 }
 
-void ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
+bool ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
   constexpr uint8_t type = section::PartType;
-  if (partType.PinNameCount <= 0) return;
-  while (partType.PinNames.size() < static_cast<size_t>(partType.PinNameCount) && r.SectionType() == type &&
-         !r.AtEnd()) {
+  if (partType.PinNameCount <= 0) return true;
+  const auto wanted = static_cast<size_t>(partType.PinNameCount);
+  while (partType.PinNames.size() < wanted && r.SectionType() == type && !r.AtEnd()) {
     if (!r.AtLineEnd()) partType.PinNames.emplace_back(r.Token());
     r.NextToken();
   }
   if (!LineEnded(r)) r.SkipLine();
+  return partType.PinNames.size() >= wanted;
 }
 
 }  // namespace
@@ -120,10 +143,10 @@ bool ReadPartType(TPADSReader& r) {
   }
   if (!LineEnded(r)) r.SkipLine();
 
-  PassAttributes(r, t.AttributeCount);
-  PassGates(r, t.GateCount);
-  PassSignalPins(r, t.SignalPinCount);
-  ReadPinNames(r, t);
+  ok &= PassAttributes(r, t.AttributeCount);
+  ok &= PassGates(r, t.GateCount);
+  ok &= PassSignalPins(r, t.SignalPinCount);
+  ok &= ReadPinNames(r, t);
 
   const std::string name = t.Name.str();
   if (!ok) {
@@ -181,6 +204,7 @@ bool ReadPart(TPADSReader& r) {
   if (layout.HasLabels && p.LabelCount != 0 && r.SectionType() == type) {
     p.Labels.Count = p.LabelCount;
     ok &= ReadLabels(r, p.Labels);
+    if (r.SectionType() != type && p.Labels.LabelTotal() < p.LabelCount) ok = false;  // cut by the section end
   }
   if (!ok) return false;
   const std::string name = p.Name.str();
