@@ -66,11 +66,16 @@ class TImportTest : public TranslatorTest {
 
   // Reads the text and translates it; the test fails when either went wrong.
   void Import(std::string_view text) {
+    Read(text);
+    Translate();
+  }
+  // The two halves, for tests that change the model in between.
+  void Read(std::string_view text) {
     TPADSReader reader;
     reader.SetReportManager(&report_);
     ASSERT_TRUE(reader.LoadText(design_, text, "test.asc"));
-    ASSERT_TRUE(translator_->Translate(design_));
   }
+  void Translate() { ASSERT_TRUE(translator_->Translate(design_)); }
 
   // Objects of a kind on the board itself (not inside components), read from the host, in creation order.
   template <class Mirror>
