@@ -1,0 +1,107 @@
+#include "padsmodel/PadsFile.h"
+
+namespace kestrane {
+
+TPADSPCBBoard::TPADSPCBBoard(TPADSItem* owner) : TPADSItem(owner) {}
+
+TPADSPCBBoard::~TPADSPCBBoard() = default;
+
+const TPADSPartType* TPADSPCBBoard::FindPartType(std::string_view name) const {
+  return PartTypes.Find(name.substr(0, name.find('@')));
+}
+
+std::string TPADSPCBBoard::DecalNameForPart(const TPadsPart& part) const {
+  const std::string_view typeName = part.PartTypeName;
+  const size_t at = typeName.find('@');
+  if (at != std::string_view::npos) return std::string(typeName.substr(at + 1));
+  const TPADSPartType* type = FindPartType(typeName);
+  if (type == nullptr || part.AltDecalIndex < 0) return {};
+  std::string_view names = type->DecalNames;
+  for (int32_t position = 0;; ++position) {
+    const size_t colon = names.find(':');
+    if (position == part.AltDecalIndex) return std::string(names.substr(0, colon));
+    if (colon == std::string_view::npos) return {};
+    names.remove_prefix(colon + 1);
+  }
+}
+
+const TPADSFootPrint* TPADSPCBBoard::FindDecalForPart(const TPadsPart& part) const {
+  const std::string name = DecalNameForPart(part);
+  return name.empty() ? nullptr : FindDecal(name);
+}
+
+void TPADSPCBBoard::SetMaxLayer(int32_t n) noexcept {
+  if (n <= PadsLayer::MaxNumber && n > MaxLayer) MaxLayer = n;
+}
+
+const TPadsPinPairConnection* TPADSPCBBoard::SettleCursor() const {
+  while (signalCursor_ >= 0 && signalCursor_ < Signals.Count()) {
+    const TPadsSignal* signal = Signals.Get(signalCursor_);
+    if (connectionCursor_ >= 0 && connectionCursor_ < signal->Connections.Count())
+      return signal->Connections.Get(connectionCursor_);
+    ++signalCursor_;
+    connectionCursor_ = 0;
+  }
+  return nullptr;
+}
+
+const TPadsPinPairConnection* TPADSPCBBoard::FirstConnection() const {
+  signalCursor_ = 0;
+  connectionCursor_ = 0;
+  return SettleCursor();
+}
+
+const TPadsPinPairConnection* TPADSPCBBoard::NextConnection() const {
+  if (signalCursor_ < 0) return FirstConnection();
+  if (signalCursor_ >= Signals.Count()) return nullptr;
+  ++connectionCursor_;
+  return SettleCursor();
+}
+
+const TPadsPinPairConnection* TPADSPCBBoard::FindConnection(std::string_view pinA, std::string_view pinB) const {
+  // Walks on its own, so that a search inside a FirstConnection/NextConnection loop leaves that walk alone.
+  for (int32_t s = 0; s < Signals.Count(); ++s) {
+    for (const TPadsPinPairConnection& connection : Signals.Get(s)->Connections) {
+      if ((connection.PinA == pinA && connection.PinB == pinB) || (connection.PinA == pinB && connection.PinB == pinA))
+        return &connection;
+    }
+  }
+  return nullptr;
+}
+
+const TPadsPinPairConnection* TPADSPCBBoard::FindConnectionByPair(std::string_view pair) const {
+  const size_t comma = pair.find(',');
+  if (comma == std::string_view::npos) return FindConnection(pair, {});
+  return FindConnection(pair.substr(0, comma), pair.substr(comma + 1));
+}
+
+TPadsFileStructure::TPadsFileStructure() : TPADSItem(nullptr), Board(this) {}
+
+TPadsFileStructure::~TPadsFileStructure() = default;
+
+void TPadsFileStructure::SetFormat(const TPadsVersion& version) noexcept {
+  Version = version;
+  FormatVersion = FormatCodeFor(version);
+}
+
+void TPadsFileStructure::SetUnits(uint8_t units) noexcept {
+  if (units <= PadsUnits::NotGiven) UnitFactor = UnitFactorFor(units);
+  UpdateOriginDefaults();
+}
+
+void TPadsFileStructure::UpdateOriginDefaults() noexcept {
+  OriginX = 499995000.0 / UnitFactor;
+  OriginY = OriginX;
+}
+
+int32_t TPadsFileStructure::ThermalSpokeCount() const noexcept {
+  const bool bit21 = (ThermalFlags & 2097152) != 0;
+  const bool bit22 = (ThermalFlags & 4194304) != 0;
+  return bit21 != bit22 ? 4 : 2;
+}
+
+void TPadsFileStructure::SetOddChars(uint8_t sectionType) noexcept {
+  if (sectionType < SectionTypeCount) OddCharsInSection[sectionType] = 1;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,328 @@
+#pragma once
+// The base of every item of the PADS design model, its owning containers and the shared codes
+// (units, layer codes, rule scopes).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "padsmodel/PadsString.h"
+
+namespace kestrane {
+
+// The unit system of a PADS file (and of a decal's contents).
+struct PadsUnits {
+  enum : uint8_t { Basic = 0, Mils = 1, Metric = 2, Inches = 3, NotGiven = 4 };
+};
+
+// Coord (1/10000 mil) per file unit; units not given, and any other value, use the MILS factor.
+double UnitFactorFor(uint8_t units);
+
+// Codes of the layer fields of the model: 1 .. 30 are numbered layers, the rest are these.
+struct PadsLayer {
+  enum : int32_t {
+    StackTop = -2,     // top layer, inside a pad stack
+    StackInner = -1,   // inner layers, inside a pad stack
+    StackBottom = 0,   // bottom layer, inside a pad stack
+    Top = -100,
+    Bottom = -110,
+    Keepout = -120,
+    DecalOutline = -130,
+    Inner = -140,      // keep-out pieces, "INNER"
+    All = -150,        // keep-out pieces, "ALL"
+    None = -200,       // no layer of its own
+  };
+  static constexpr int32_t MaxNumber = 30;
+};
+
+// A rule scope: its kind byte and its text (a name, "DEFAULT", a layer number or a pin pair).
+struct TPadsScope {
+  enum : uint8_t { Default = 0, NetClass = 1, Net = 2, Group = 3, Connection = 4, Layer = 5 };
+  uint8_t Kind = Default;
+  TShortString Text;
+};
+
+class TPADSItem;
+class TPadsAbstractComplexPolygon;
+class TPadsFileStructure;
+class TPadsRule;  // a design rule of the *MISC* section
+
+// Compares names as the collections do: letter case does not count.
+bool SameName(std::string_view a, std::string_view b) noexcept;
+// Orders names as the sorted collections do (case-insensitive, then by byte).
+bool NameLess(std::string_view a, std::string_view b) noexcept;
+
+class TPADSItem {
+ public:
+  explicit TPADSItem(TPADSItem* owner) noexcept : Owner(owner) {}
+  virtual ~TPADSItem() = default;
+
+  TPADSItem* GetOwner() const noexcept { return Owner; }
+  // The item's PADS layer code; -200 when it has no layer of its own.
+  virtual int32_t GetLayer() const { return PadsLayer::None; }
+  // The name of the net the item belongs to; empty when none.
+  virtual std::string_view GetNetName() const { return {}; }
+  // The complex shape that contains the item, or none.
+  virtual const TPadsAbstractComplexPolygon* GetShape() const { return nullptr; }
+  // Whether the item lies in the scope of a rule.
+  virtual bool MatchesScope(const TPadsScope& scope) const;
+  // The translated rule of the given kind that applies to the item, or none.
+  virtual const TPadsRule* FindRule(int32_t category) const;
+
+  // The root, when the item is attached to one.
+  virtual const TPadsFileStructure* AsFileStructure() const noexcept { return nullptr; }
+
+  // The reuse suffix is rare: both words share one block that exists only when a suffix was read.
+  std::string_view ReuseField1() const noexcept { return reuse_ ? reuse_->first.view() : std::string_view(); }
+  std::string_view ReuseField2() const noexcept { return reuse_ ? reuse_->second.view() : std::string_view(); }
+  void SetReuseField1(std::string_view text);
+  void SetReuseField2(std::string_view text);
+
+  TPADSItem* Owner;
+  TShortString Name;
+
+ protected:
+  // Items are moved only by the record lists that hold them by value (route and shape corners).
+  TPADSItem(TPADSItem&&) noexcept = default;
+  TPADSItem& operator=(TPADSItem&&) noexcept = default;
+  TPADSItem(const TPADSItem&) = delete;
+  TPADSItem& operator=(const TPADSItem&) = delete;
+
+ private:
+  std::unique_ptr<std::pair<TShortString, TShortString>> reuse_;
+};
+
+// Follows the owners from the item up to the root; none when the chain ends without one.
+const TPadsFileStructure* GetFileStructure(const TPADSItem* item) noexcept;
+
+// An ordered list that owns its items, in insertion order.
+template <class T>
+class TList_AutoDestructItems {
+ public:
+  TList_AutoDestructItems() = default;
+  TList_AutoDestructItems(const TList_AutoDestructItems&) = delete;
+  TList_AutoDestructItems& operator=(const TList_AutoDestructItems&) = delete;
+  ~TList_AutoDestructItems() { Clear(); }
+
+  // Takes the item; returns it (none for an empty pointer, which is not added).
+  T* Add(std::unique_ptr<T> item) {
+    if (!item) return nullptr;
+    items_.push_back(std::move(item));
+    return items_.back().get();
+  }
+  // Takes an item out without freeing it; empty when the list does not hold it.
+  std::unique_ptr<T> Remove(const T* item) {
+    auto found = std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; });
+    if (found == items_.end()) return nullptr;
+    std::unique_ptr<T> taken = std::move(*found);
+    items_.erase(found);
+    return taken;
+  }
+  // Frees the items from the last to the first.
+  void Clear() noexcept {
+    while (!items_.empty()) items_.pop_back();
+  }
+
+  // None for an index out of range.
+  T* Get(int64_t index) const noexcept {
+    return index >= 0 && static_cast<uint64_t>(index) < items_.size() ? items_[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+  }
+  int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
+  size_t size() const noexcept { return items_.size(); }
+  bool empty() const noexcept { return items_.empty(); }
+
+  // Iteration yields the items themselves.
+  class const_iterator {
+   public:
+    using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T*;
+    using reference = T&;
+    const_iterator() = default;
+    explicit const_iterator(Inner it) : it_(it) {}
+    T& operator*() const { return **it_; }
+    T* operator->() const { return it_->get(); }
+    const_iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++it_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return it_ == other.it_; }
+
+   private:
+    Inner it_;
+  };
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+// An ordered list of small records held by value (the corners of routes and shapes: millions of them on a
+// large board, so no separate allocation per corner). The records' owner must not move while they live.
+template <class T>
+class TList_AutoDestructRecords {
+ public:
+  TList_AutoDestructRecords() = default;
+  TList_AutoDestructRecords(const TList_AutoDestructRecords&) = delete;
+  TList_AutoDestructRecords& operator=(const TList_AutoDestructRecords&) = delete;
+
+  T& Add(T&& record) {
+    items_.push_back(std::move(record));
+    return items_.back();
+  }
+  // Gives back the spare capacity once a list is complete.
+  void Compact() { items_.shrink_to_fit(); }
+  void Clear() noexcept { items_.clear(); }
+
+  // None for an index out of range.
+  const T* Get(int64_t index) const noexcept {
+    return index >= 0 && static_cast<uint64_t>(index) < items_.size() ? &items_[static_cast<size_t>(index)]
+                                                                        : nullptr;
+  }
+  int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
+  size_t size() const noexcept { return items_.size(); }
+  bool empty() const noexcept { return items_.empty(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<T> items_;
+};
+
+// The name index shared by every named list: an open-addressing hash of positions, names compared
+// without regard to case.
+class TCaseInsensitiveIndex {
+ public:
+  // Position of the entry with this name, or -1. `nameOf`(i) gives the name of entry i.
+  template <class NameOf>
+  int64_t Find(std::string_view name, const NameOf& nameOf) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Hash(name) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t entry = slots_[slot];
+      if (entry == kEmpty) return -1;
+      if (SameName(nameOf(entry), name)) return entry;
+    }
+  }
+  // Records entry `position` (its name not present yet); `count` is the number of entries after adding.
+  template <class NameOf>
+  void Insert(uint32_t position, size_t count, const NameOf& nameOf) {
+    if (count * 2 > slots_.size()) {
+      std::vector<uint32_t> grown(std::max<size_t>(16, slots_.size() * 2), kEmpty);
+      slots_.swap(grown);
+      for (uint32_t entry : grown)
+        if (entry != kEmpty) Place(entry, nameOf(entry));
+    }
+    Place(position, nameOf(position));
+  }
+  void Clear() noexcept { slots_.clear(); }
+  static size_t Hash(std::string_view name) noexcept;
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  void Place(uint32_t entry, std::string_view name) {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = Hash(name) & mask;
+    while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
+    slots_[slot] = entry;
+  }
+  std::vector<uint32_t> slots_;
+};
+
+// A list of (name, item) pairs that owns its items. Names are unique without regard to case; the first
+// item added under a name wins. A sorted list is indexed in name order, an unsorted one in insertion order.
+template <class T>
+class TStringList_AutoDestructObjects {
+ public:
+  explicit TStringList_AutoDestructObjects(bool sorted = true) : sorted_(sorted) {}
+  TStringList_AutoDestructObjects(const TStringList_AutoDestructObjects&) = delete;
+  TStringList_AutoDestructObjects& operator=(const TStringList_AutoDestructObjects&) = delete;
+  ~TStringList_AutoDestructObjects() { Clear(); }
+
+  // Adds the pair and returns the item; when the name is taken the new item is freed at once and none is
+  // returned.
+  T* AddPadsItemObject(std::string_view name, std::unique_ptr<T> item) {
+    if (name.size() > TShortString::MaxLength) name = name.substr(0, TShortString::MaxLength);
+    if (IndexOfName(name) >= 0 || entries_.size() >= 0xFFFFFFF0u) return nullptr;
+    entries_.push_back(Entry{TShortString(name), std::move(item)});
+    index_.Insert(static_cast<uint32_t>(entries_.size() - 1), entries_.size(), NameOf());
+    order_.clear();
+    return entries_.back().item.get();
+  }
+
+  // The item under this name (case-insensitive), or none.
+  T* Find(std::string_view name) const {
+    const int64_t at = IndexOfName(name);
+    return at < 0 ? nullptr : entries_[static_cast<size_t>(at)].item.get();
+  }
+  bool Contains(std::string_view name) const { return IndexOfName(name) >= 0; }
+
+  // The index-th item in list order (name order when sorted); none out of range.
+  T* Get(int64_t index) const {
+    const size_t at = Position(index);
+    return at < entries_.size() ? entries_[at].item.get() : nullptr;
+  }
+  // The name stored with the index-th entry; empty out of range.
+  std::string_view NameAt(int64_t index) const {
+    const size_t at = Position(index);
+    return at < entries_.size() ? entries_[at].name.view() : std::string_view();
+  }
+  int32_t Count() const noexcept { return static_cast<int32_t>(entries_.size()); }
+  size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
+  bool Sorted() const noexcept { return sorted_; }
+
+  // Frees the items from the last entry to the first.
+  void Clear() noexcept {
+    while (!entries_.empty()) entries_.pop_back();
+    index_.Clear();
+    order_.clear();
+  }
+
+ private:
+  struct Entry {
+    TShortString name;
+    std::unique_ptr<T> item;
+  };
+  auto NameOf() const {
+    return [this](uint32_t i) { return entries_[i].name.view(); };
+  }
+  int64_t IndexOfName(std::string_view name) const {
+    if (name.size() > TShortString::MaxLength) name = name.substr(0, TShortString::MaxLength);
+    return index_.Find(name, NameOf());
+  }
+  // Entry position of a list index; entries.size() when out of range. The name order is worked out
+  // once, on the first indexed access after the list changed.
+  size_t Position(int64_t index) const {
+    if (index < 0 || static_cast<uint64_t>(index) >= entries_.size()) return entries_.size();
+    if (!sorted_) return static_cast<size_t>(index);
+    if (order_.size() != entries_.size()) {
+      order_.resize(entries_.size());
+      for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+      std::sort(order_.begin(), order_.end(),
+                [this](uint32_t a, uint32_t b) { return NameLess(entries_[a].name, entries_[b].name); });
+    }
+    return order_[static_cast<size_t>(index)];
+  }
+
+  bool sorted_;
+  std::vector<Entry> entries_;
+  TCaseInsensitiveIndex index_;
+  mutable std::vector<uint32_t> order_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,76 @@
+#include "padsmodel/PadsRoutes.h"
+
+#include "padsmodel/PadsFile.h"
+
+namespace kestrane {
+
+const TPadsPinPairConnection* TPadsTrackOrArc::Connection() const noexcept {
+  return dynamic_cast<const TPadsPinPairConnection*>(Owner);
+}
+
+std::string_view TPadsTrackOrArc::GetNetName() const {
+  const TPadsPinPairConnection* connection = Connection();
+  return connection != nullptr ? connection->GetNetName() : std::string_view();
+}
+
+double TPadsTrackOrArc::SegmentWidth() const {
+  if (Width != 0) return Width;
+  const TPadsPinPairConnection* connection = Connection();
+  if (connection != nullptr && connection->SignalWidth != 0) return connection->SignalWidth;
+  const TPadsFileStructure* root = GetFileStructure(this);
+  return root != nullptr ? root->LineWidth : 0.0;
+}
+
+TPadsTrackExtras& TPadsTrackOrArc::MutableExtras() {
+  if (!extras_) extras_ = std::make_unique<TPadsTrackExtras>();
+  return *extras_;
+}
+
+const TPadsSignal* TPadsPinPairConnection::Signal() const noexcept {
+  return dynamic_cast<const TPadsSignal*>(Owner);
+}
+
+std::string_view TPadsPinPairConnection::GetNetName() const {
+  const TPadsSignal* signal = Signal();
+  return signal != nullptr ? signal->Name.view() : std::string_view();
+}
+
+bool TPadsSignal::MatchesScope(const TPadsScope& scope) const {
+  switch (scope.Kind) {
+    case TPadsScope::Default:
+      return true;
+    case TPadsScope::NetClass: {
+      const TPadsFileStructure* root = GetFileStructure(this);
+      return root != nullptr && root->NetClassListsNet(scope.Text, Name);
+    }
+    case TPadsScope::Net:
+      return scope.Text == Name;
+    default:
+      return false;
+  }
+}
+
+bool TPadsPinPairConnection::MatchesScope(const TPadsScope& scope) const {
+  switch (scope.Kind) {
+    case TPadsScope::Default:
+      return true;
+    case TPadsScope::NetClass: {
+      const TPadsSignal* signal = Signal();
+      return signal != nullptr && signal->MatchesScope(scope);
+    }
+    case TPadsScope::Net:
+      return scope.Text == GetNetName();
+    case TPadsScope::Group: {
+      const TPadsFileStructure* root = GetFileStructure(this);
+      return root != nullptr && root->PinPairGroupHolds(scope.Text, PinA, PinB);
+    }
+    case TPadsScope::Connection: {
+      const std::string_view text = scope.Text;
+      return text.find(PinA.view()) != std::string_view::npos && text.find(PinB.view()) != std::string_view::npos;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,109 @@
+#pragma once
+// Connectivity: signals, their pin-to-pin connections and the corners of each routed track.
+
+#include <cstdint>
+#include <memory>
+
+#include "padsmodel/PadsItem.h"
+
+namespace kestrane {
+
+class TPadsPinPairConnection;
+
+// The rarely given parts of a route corner (teardrops and jumpers), kept apart so that the millions of
+// plain corners of a large board stay small.
+struct TPadsTrackExtras {
+  double TeardropPValue1 = 0;
+  double TeardropPValue2 = 0;
+  TShortString TeardropPWord;
+  double TeardropNValue1 = 0;
+  double TeardropNValue2 = 0;
+  TShortString TeardropNWord;
+  TShortString JumperName;
+  TShortString JumperEnd;  // "S" start, "E" end
+};
+
+// One corner of a route; the track runs from each corner to the next of the same connection. Held by
+// value in its connection.
+class TPadsTrackOrArc final : public TPADSItem {
+ public:
+  using TPADSItem::TPADSItem;
+  TPadsTrackOrArc(TPadsTrackOrArc&&) noexcept = default;
+  TPadsTrackOrArc& operator=(TPadsTrackOrArc&&) noexcept = default;
+
+  std::string_view GetNetName() const override;
+  const TPadsPinPairConnection* Connection() const noexcept;
+  // Width, else the connection's SignalWidth, else the file's LineWidth.
+  double SegmentWidth() const;
+
+  double TeardropPValue1() const noexcept { return extras_ ? extras_->TeardropPValue1 : 0.0; }
+  double TeardropPValue2() const noexcept { return extras_ ? extras_->TeardropPValue2 : 0.0; }
+  std::string_view TeardropPWord() const noexcept { return extras_ ? extras_->TeardropPWord.view() : ""; }
+  double TeardropNValue1() const noexcept { return extras_ ? extras_->TeardropNValue1 : 0.0; }
+  double TeardropNValue2() const noexcept { return extras_ ? extras_->TeardropNValue2 : 0.0; }
+  std::string_view TeardropNWord() const noexcept { return extras_ ? extras_->TeardropNWord.view() : ""; }
+  std::string_view JumperName() const noexcept { return extras_ ? extras_->JumperName.view() : ""; }
+  std::string_view JumperEnd() const noexcept { return extras_ ? extras_->JumperEnd.view() : ""; }
+  // None while the corner has no teardrop or jumper data.
+  const TPadsTrackExtras* Extras() const noexcept { return extras_.get(); }
+  // Created on first use, for the reader.
+  TPadsTrackExtras& MutableExtras();
+
+  double X = 0;
+  double Y = 0;
+  double Width = 0;  // 0: the connection's SignalWidth, then the file's LineWidth
+  int32_t Layer = 0;
+  int32_t SegmentFlags = 0;
+  TShortString ArcDirection;  // "CW" or "CCW" as written
+  TShortString ViaName;
+  uint8_t LayerByLetter = 0;
+  uint8_t LayerLetter = 0;  // 'B', 'M', 'N' or 'T'
+  uint8_t Thermal = 0;
+  uint8_t Teardrop = 0;
+  uint8_t TeardropP = 0;
+  uint8_t TeardropN = 0;
+
+ private:
+  std::unique_ptr<TPadsTrackExtras> extras_;
+};
+
+class TPadsSignal;
+
+// One pin-to-pin connection of a signal.
+class TPadsPinPairConnection : public TPADSItem {
+ public:
+  using TPADSItem::TPADSItem;
+
+  std::string_view GetNetName() const override;
+  bool MatchesScope(const TPadsScope& scope) const override;
+  const TPadsSignal* Signal() const noexcept;
+  const TPadsTrackOrArc* GetSegment(int64_t index) const noexcept { return Segments.Get(index); }
+
+  // The seven values of the signal's header line, copied into every connection of the signal.
+  double SignalWidth = 0;
+  int32_t SignalInt1 = 0;
+  double SignalNum1 = 0;
+  double SignalNum2 = 0;
+  int32_t SignalInt2 = 0;
+  int32_t SignalInt3 = 0;
+  int32_t SignalInt4 = 0;
+  TShortString PinA;  // designator "." pin name
+  TShortString PinB;
+  TShortString ConnectionWord;
+  int32_t ConnectionNumber1 = 0;
+  int32_t ConnectionNumber2 = 0;
+  TList_AutoDestructRecords<TPadsTrackOrArc> Segments;  // from PinA towards PinB
+};
+
+// A net; a signal named twice in the file is one signal with the connections of both records.
+class TPadsSignal : public TPADSItem {
+ public:
+  using TPADSItem::TPADSItem;
+
+  bool MatchesScope(const TPadsScope& scope) const override;
+  const TPadsPinPairConnection* GetConnection(int64_t index) const noexcept { return Connections.Get(index); }
+
+  TList_AutoDestructItems<TPadsPinPairConnection> Connections;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,152 @@
+// The root, the owning lists and the text fields of the design model.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "padsmodel/PadsFile.h"
+
+namespace kestrane {
+namespace {
+
+TEST(ShortStringTest, CutsAt255AndKeepsShortAndLongTexts) {
+  struct Case {
+    std::string text;
+    size_t size;
+  };
+  const std::vector<Case> cases = {
+      {"", 0}, {"CW", 2}, {"ABCDEF", 6}, {"ABCDEFG", 7}, {std::string(255, 'x'), 255}, {std::string(300, 'y'), 255},
+  };
+  for (const Case& c : cases) {
+    TShortString s(c.text);
+    EXPECT_EQ(s.size(), c.size) << c.text.size();
+    EXPECT_EQ(s.view(), std::string_view(c.text).substr(0, c.size));
+    EXPECT_EQ(s.c_str()[s.size()], '\0');
+    TShortString copy = s;
+    EXPECT_EQ(copy, s);
+    TShortString moved = std::move(copy);
+    EXPECT_EQ(moved, s);
+    EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from text is empty
+  }
+  TShortString self("a text longer than six");
+  self = self.view().substr(2);  // assigning a part of itself
+  EXPECT_EQ(self, "text longer than six");
+  self = self.view().substr(0, 4);
+  EXPECT_EQ(self, "text");
+  EXPECT_EQ(sizeof(TShortString), 8u);
+}
+
+TEST(NamedListTest, FirstNameWinsIgnoringCaseAndIndexIsNameOrder) {
+  TPadsFileStructure root;
+  auto& parts = root.Board.Parts;
+  const std::vector<std::string> names = {"U10", "r1", "C3", "u2", "R1", "c3", "B_7"};
+  for (const std::string& name : names) {
+    auto part = std::make_unique<TPadsPart>(&root.Board);
+    part->Name = name;
+    parts.AddPadsItemObject(name, std::move(part));
+  }
+  ASSERT_EQ(parts.Count(), 5);
+  EXPECT_EQ(parts.Find("R1")->Name, "r1");  // the first one read under the name
+  EXPECT_EQ(parts.Find("c3")->Name, "C3");
+  std::vector<std::string> order;
+  for (int i = 0; i < parts.Count(); ++i) order.push_back(root.Board.GetPart(i)->Name.str());
+  EXPECT_EQ(order, (std::vector<std::string>{"B_7", "C3", "r1", "U10", "u2"}));
+  EXPECT_EQ(root.Board.GetPart(-1), nullptr);
+  EXPECT_EQ(root.Board.GetPart(5), nullptr);
+  EXPECT_EQ(root.Board.FindPart("nothing"), nullptr);
+}
+
+TEST(NamedListTest, ManyNamesStayFindable) {
+  TStringList_AutoDestructObjects<TPadsCluster> list;
+  for (int i = 0; i < 5000; ++i) {
+    auto item = std::make_unique<TPadsCluster>(nullptr);
+    list.AddPadsItemObject("N" + std::to_string(i), std::move(item));
+  }
+  EXPECT_EQ(list.Count(), 5000);
+  for (int i = 0; i < 5000; i += 7) EXPECT_NE(list.Find("n" + std::to_string(i)), nullptr) << i;
+  EXPECT_EQ(list.Find("N5000"), nullptr);
+  EXPECT_EQ(list.NameAt(0), "N0");
+  EXPECT_EQ(list.NameAt(1), "N1");
+  EXPECT_EQ(list.NameAt(2), "N10");
+}
+
+TEST(NamedListTest, UnsortedListKeepsInsertionOrder) {
+  TStringList_AutoDestructObjects<TPadsCluster> list(false);
+  for (const char* name : {"Top", "bottom", "TOP", "Inner"}) list.AddPadsItemObject(name, std::make_unique<TPadsCluster>(nullptr));
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.NameAt(0), "Top");
+  EXPECT_EQ(list.NameAt(1), "bottom");
+  EXPECT_EQ(list.NameAt(2), "Inner");
+}
+
+TEST(RootTest, DefaultsAndUnits) {
+  TPadsFileStructure root;
+  EXPECT_EQ(root.FormatVersion, 0);
+  EXPECT_EQ(root.DisplayUnits, 1);
+  EXPECT_EQ(root.OriginX, 50000.0);
+  EXPECT_EQ(root.UnitFactor, 10000.0);
+  EXPECT_EQ(root.Board.MaxLayer, 2);
+  EXPECT_EQ(GetFileStructure(&root.Board), &root);
+  EXPECT_EQ(GetFileStructure(nullptr), nullptr);
+
+  struct Case {
+    uint8_t units;
+    double factor;
+    double origin;
+  };
+  const std::vector<Case> cases = {
+      {PadsUnits::Basic, 0.26246719160104987, 499995000.0 / 0.26246719160104987},
+      {PadsUnits::Mils, 10000.0, 49999.5},
+      {PadsUnits::Metric, 393700.7874015748, 499995000.0 / 393700.7874015748},
+      {PadsUnits::Inches, 10000000.0, 49.9995},
+      {PadsUnits::NotGiven, 10000.0, 49999.5},
+  };
+  for (const Case& c : cases) {
+    TPadsFileStructure r;
+    r.SetUnits(c.units);
+    EXPECT_DOUBLE_EQ(r.UnitFactor, c.factor) << int(c.units);
+    EXPECT_DOUBLE_EQ(r.OriginX, c.origin) << int(c.units);
+    EXPECT_DOUBLE_EQ(r.OriginY, c.origin) << int(c.units);
+  }
+  TPadsFileStructure metric;
+  metric.SetUnits(PadsUnits::Metric);
+  EXPECT_NEAR(metric.OriginX, 1269.9873, 1e-4);
+  metric.SetUnits(9);  // unknown units keep the factor
+  EXPECT_DOUBLE_EQ(metric.UnitFactor, 393700.7874015748);
+}
+
+TEST(RootTest, ThermalSpokeCount) {
+  const std::vector<std::pair<int32_t, int32_t>> cases = {
+      {0, 2}, {2097152, 4}, {4194304, 4}, {6291456, 2}, {2097152 | 1, 4}, {-1, 2}};
+  for (auto [flags, spokes] : cases) {
+    TPadsFileStructure root;
+    root.ThermalFlags = flags;
+    EXPECT_EQ(root.ThermalSpokeCount(), spokes) << flags;
+  }
+}
+
+TEST(RootTest, SetMaxLayer) {
+  struct Case {
+    int32_t start, n, result;
+  };
+  for (const Case& c : std::vector<Case>{{2, 31, 2}, {6, 4, 6}, {2, 30, 30}, {2, 6, 6}, {2, -5, 2}}) {
+    TPadsFileStructure root;
+    root.Board.MaxLayer = c.start;
+    root.Board.SetMaxLayer(c.n);
+    EXPECT_EQ(root.Board.MaxLayer, c.result) << c.start << " " << c.n;
+  }
+}
+
+TEST(RootTest, OddCharsFlagsIgnoreUnknownSectionTypes) {
+  TPadsFileStructure root;
+  root.SetOddChars(6);
+  root.SetOddChars(18);
+  root.SetOddChars(19);
+  root.SetOddChars(255);
+  for (size_t i = 0; i < root.OddCharsInSection.size(); ++i)
+    EXPECT_EQ(root.OddCharsInSection[i], (i == 6 || i == 18) ? 1 : 0) << i;
+}
+
+}  // namespace
+}  // namespace kestrane
