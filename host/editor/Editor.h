@@ -1,0 +1,63 @@
+#pragma once
+// The simulated PCB editor seen from the host program and from tests: documents (boards), the editor's
+// current board, inspection of what a board holds, and the two pictures of a board (board.json, board.svg).
+// The plug-in never uses this header: it reaches the editor only through the exported PcbApi_ functions.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace harnix {
+
+using Handle = std::int32_t;  // 0 means none
+
+// Opens a new PCB document: a board with top and bottom copper, the usual non-copper layers and one default
+// rule of each common kind. It does not become the current board by itself.
+Handle NewBoard();
+// Makes the board the one shown in the editor (what PcbApi_GetCurrentBoardHandle answers). False, and no
+// change, for a handle that is not an open board.
+bool SetCurrentBoard(Handle board);
+// The board shown in the editor. An editor always shows a document: when none is open, one is opened.
+Handle CurrentBoard();
+// Closes every board and forgets every object, iterator and handle: the editor as freshly started.
+void ResetAll();
+
+// --- Inspection ----------------------------------------------------------------------------------
+bool IsBoard(Handle handle);
+// The host kind number of a live object (1 arc ... 15 manual from-to, 21 board outline); 0 for anything else.
+int ObjectKind(Handle handle);
+// The container an object was added to (a board or a component), 0 when it was not added.
+Handle ContainerOf(Handle object);
+// The board the object is on, directly or through its component; 0 when none.
+Handle BoardOf(Handle object);
+// Objects on the board of one kind (0: every kind), in the order they were added; children of components
+// are included.
+std::vector<Handle> BoardObjects(Handle board, int kind = 0);
+std::size_t CountObjects(Handle board, int kind);
+// The pads, tracks, arcs, fills, texts ... a component holds, in the order they were added; its designator
+// and comment texts come first.
+std::vector<Handle> ComponentChildren(Handle component);
+// Left, bottom, right, top of an object's geometry; false for an object without geometry.
+bool BoundingRect(Handle object, std::int32_t& left, std::int32_t& bottom, std::int32_t& right, std::int32_t& top);
+// Names of the host object kinds as used in board.json ("track", "pad", ...); empty for an unknown number.
+std::string KindName(int kind);
+
+// --- Pictures of a board -------------------------------------------------------------------------
+// The whole state of the board (0: the current board) as board.json holds it (schema: docs/board-json.md).
+nlohmann::json BoardToJson(Handle board = 0);
+bool WriteBoardJson(const std::string& path, Handle board = 0);
+
+struct SvgOptions {
+  // Host layer numbers to draw; empty draws every layer that holds something.
+  std::vector<int> layers;
+  // Width of the picture in pixels; the height follows the board's proportions.
+  int widthPx = 1600;
+};
+// Draws a board given as board.json into an SVG file. False when the file cannot be written.
+bool RenderSvg(const nlohmann::json& board, const std::string& path, const SvgOptions& options = {});
+// The SVG text itself, for callers that keep it in memory.
+std::string RenderSvgText(const nlohmann::json& board, const SvgOptions& options = {});
+
+}  // namespace harnix

@@ -1,0 +1,64 @@
+#pragma once
+// Field exchange of the record queries: mode 1 hands the stored value to the caller, modes 0 and 2 take the
+// caller's value. A null field pointer is passed over, so that a caller can never make the editor write
+// through it or read from it.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "pcb/PcbApiTable.h"
+
+namespace harnix::xchg {
+
+enum class Dir { Read, Write, Invalid };
+
+inline Dir DirOf(std::uint8_t mode) {
+  if (mode == 1) return Dir::Read;
+  if (mode == 0 || mode == 2) return Dir::Write;
+  return Dir::Invalid;
+}
+
+template <class T>
+inline void Field(Dir d, T& stored, T* p) {
+  if (p == nullptr) return;
+  if (d == Dir::Read)
+    *p = stored;
+  else
+    stored = *p;
+}
+
+// A bool byte: the editor keeps 0 or 1 whatever non-zero value it is given.
+inline void Bool(Dir d, std::uint8_t& stored, std::uint8_t* p) {
+  if (p == nullptr) return;
+  if (d == Dir::Read)
+    *p = stored;
+  else
+    stored = *p != 0 ? 1 : 0;
+}
+
+// Reads a caller's zero-terminated text, never more than 255 characters of it.
+inline std::string TextIn(const char* p, std::size_t keep = kPcbApiTextSize - 1) {
+  if (p == nullptr) return {};
+  const std::size_t n = strnlen(p, kPcbApiTextSize - 1);
+  return std::string(p, std::min(n, keep));
+}
+
+// Writes at most 255 characters and the terminator into a caller's 256-byte buffer.
+inline void TextOut(const std::string& s, char* p) {
+  if (p == nullptr) return;
+  const std::size_t n = std::min<std::size_t>(s.size(), kPcbApiTextSize - 1);
+  std::memcpy(p, s.data(), n);
+  p[n] = '\0';
+}
+
+inline void Text(Dir d, std::string& stored, char* p, std::size_t keep = kPcbApiTextSize - 1) {
+  if (p == nullptr) return;
+  if (d == Dir::Read)
+    TextOut(stored, p);
+  else
+    stored = TextIn(p, keep);
+}
+
+}  // namespace harnix::xchg

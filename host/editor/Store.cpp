@@ -1,0 +1,1051 @@
+#include "host/editor/Store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace harnix::store {
+
+namespace {
+
+std::unique_ptr<Store>& StorePtr() {
+  static std::unique_ptr<Store> store = std::make_unique<Store>();
+  return store;
+}
+
+std::int32_t Clamp32(double v) {
+  if (!(v == v)) return 0;  // NaN
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
+  auto& slots = TheStore().slots;
+  if (slots.size() >= static_cast<std::size_t>(std::numeric_limits<Handle>::max() - 1)) return 0;
+  slots.push_back(Slot{kind, index});
+  return static_cast<Handle>(slots.size());
+}
+
+Slot* SlotOf(Handle h) {
+  auto& slots = TheStore().slots;
+  if (h <= 0 || static_cast<std::size_t>(h) > slots.size()) return nullptr;
+  Slot& s = slots[static_cast<std::size_t>(h) - 1];
+  return s.kind == kNone ? nullptr : &s;
+}
+
+template <class R>
+Pool<R>& PoolFor(std::uint8_t kind);
+
+template <>
+Pool<TrackRec>& PoolFor<TrackRec>(std::uint8_t) { return TheStore().tracks; }
+template <>
+Pool<ArcRec>& PoolFor<ArcRec>(std::uint8_t) { return TheStore().arcs; }
+template <>
+Pool<ViaRec>& PoolFor<ViaRec>(std::uint8_t) { return TheStore().vias; }
+template <>
+Pool<PadRec>& PoolFor<PadRec>(std::uint8_t) { return TheStore().pads; }
+template <>
+Pool<TextRec>& PoolFor<TextRec>(std::uint8_t) { return TheStore().texts; }
+template <>
+Pool<FillRec>& PoolFor<FillRec>(std::uint8_t) { return TheStore().fills; }
+template <>
+Pool<FromToRec>& PoolFor<FromToRec>(std::uint8_t) { return TheStore().fromTos; }
+template <>
+Pool<NetRec>& PoolFor<NetRec>(std::uint8_t) { return TheStore().nets; }
+template <>
+Pool<ComponentRec>& PoolFor<ComponentRec>(std::uint8_t) { return TheStore().components; }
+template <>
+Pool<PolygonRec>& PoolFor<PolygonRec>(std::uint8_t) { return TheStore().polygons; }
+template <>
+Pool<DimensionRec>& PoolFor<DimensionRec>(std::uint8_t) { return TheStore().dimensions; }
+template <>
+Pool<CoordinateRec>& PoolFor<CoordinateRec>(std::uint8_t) { return TheStore().coordinates; }
+template <>
+Pool<ClassRec>& PoolFor<ClassRec>(std::uint8_t) { return TheStore().classes; }
+template <>
+Pool<RuleRec>& PoolFor<RuleRec>(std::uint8_t) { return TheStore().rules; }
+template <>
+Pool<ManualFromToRec>& PoolFor<ManualFromToRec>(std::uint8_t) { return TheStore().manualFromTos; }
+
+template <class R>
+bool KindMatches(std::uint8_t kind);
+template <>
+bool KindMatches<TrackRec>(std::uint8_t k) { return k == kTrack; }
+template <>
+bool KindMatches<ArcRec>(std::uint8_t k) { return k == kArc; }
+template <>
+bool KindMatches<ViaRec>(std::uint8_t k) { return k == kVia; }
+template <>
+bool KindMatches<PadRec>(std::uint8_t k) { return k == kPad; }
+template <>
+bool KindMatches<TextRec>(std::uint8_t k) { return k == kText; }
+template <>
+bool KindMatches<FillRec>(std::uint8_t k) { return k == kFill; }
+template <>
+bool KindMatches<FromToRec>(std::uint8_t k) { return k == kFromTo; }
+template <>
+bool KindMatches<NetRec>(std::uint8_t k) { return k == kNet; }
+template <>
+bool KindMatches<ComponentRec>(std::uint8_t k) { return k == kComponent; }
+template <>
+bool KindMatches<PolygonRec>(std::uint8_t k) { return k == kPolygon || k == kBoardOutline; }
+template <>
+bool KindMatches<DimensionRec>(std::uint8_t k) { return k == kDimension; }
+template <>
+bool KindMatches<CoordinateRec>(std::uint8_t k) { return k == kCoordinate; }
+template <>
+bool KindMatches<ClassRec>(std::uint8_t k) { return k == kClass; }
+template <>
+bool KindMatches<RuleRec>(std::uint8_t k) { return k == kRule; }
+template <>
+bool KindMatches<ManualFromToRec>(std::uint8_t k) { return k == kManualFromTo; }
+
+template <class R>
+Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
+  auto& pool = PoolFor<R>(kind);
+  const std::uint32_t index = pool.Add();
+  const Handle h = NewSlot(kind, index);
+  if (h == 0) {
+    pool.Free(index);
+    return 0;
+  }
+  if (out != nullptr) *out = &pool.items[index];
+  return h;
+}
+
+// Default look of new objects, the values a designer gets when placing one in the editor.
+constexpr std::int32_t kMil = 10000;
+
+Handle MakeDefaultText(std::uint8_t layer, const char* text) {
+  TextRec* t = nullptr;
+  const Handle h = MakeObject<TextRec>(kText, &t);
+  if (h == 0) return 0;
+  t->layer = layer;
+  t->size = 60 * kMil;
+  t->lineWidth = 10 * kMil;
+  t->text = text;
+  return h;
+}
+
+template <class R>
+void FreeRecord(const Slot& s) {
+  PoolFor<R>(s.kind).Free(s.index);
+}
+
+void FreeBySlot(const Slot& s) {
+  switch (s.kind) {
+    case kTrack: FreeRecord<TrackRec>(s); break;
+    case kArc: FreeRecord<ArcRec>(s); break;
+    case kVia: FreeRecord<ViaRec>(s); break;
+    case kPad: FreeRecord<PadRec>(s); break;
+    case kText: FreeRecord<TextRec>(s); break;
+    case kFill: FreeRecord<FillRec>(s); break;
+    case kFromTo: FreeRecord<FromToRec>(s); break;
+    case kNet: FreeRecord<NetRec>(s); break;
+    case kComponent: FreeRecord<ComponentRec>(s); break;
+    case kPolygon:
+    case kBoardOutline: FreeRecord<PolygonRec>(s); break;
+    case kDimension: FreeRecord<DimensionRec>(s); break;
+    case kCoordinate: FreeRecord<CoordinateRec>(s); break;
+    case kClass: FreeRecord<ClassRec>(s); break;
+    case kRule: FreeRecord<RuleRec>(s); break;
+    case kManualFromTo: FreeRecord<ManualFromToRec>(s); break;
+    case kIterator:
+    case kSpatialIterator: TheStore().iterators.Free(s.index); break;
+    case kBoard: TheStore().boards[s.index].reset(); break;
+    default: break;
+  }
+}
+
+// --- Geometry -------------------------------------------------------------------------------------
+struct BoxAcc {
+  double l = std::numeric_limits<double>::max(), b = std::numeric_limits<double>::max();
+  double r = std::numeric_limits<double>::lowest(), t = std::numeric_limits<double>::lowest();
+  bool any = false;
+  void Add(double x, double y) {
+    l = std::min(l, x);
+    b = std::min(b, y);
+    r = std::max(r, x);
+    t = std::max(t, y);
+    any = true;
+  }
+  void Grow(double m) {
+    l -= m;
+    b -= m;
+    r += m;
+    t += m;
+  }
+  Box ToBox() const { return Box{Clamp32(std::floor(l)), Clamp32(std::floor(b)), Clamp32(std::ceil(r)), Clamp32(std::ceil(t))}; }
+};
+
+// A rectangle of half sizes hx, hy turned by a degrees about (cx, cy).
+void AddTurnedRect(BoxAcc& acc, double cx, double cy, double hx, double hy, double a) {
+  const double c = std::fabs(std::cos(a * kDegToRad)), s = std::fabs(std::sin(a * kDegToRad));
+  const double ex = c * hx + s * hy, ey = s * hx + c * hy;
+  acc.Add(cx - ex, cy - ey);
+  acc.Add(cx + ex, cy + ey);
+}
+
+double NormaliseAngle(double a) {
+  if (!std::isfinite(a)) return 0;
+  a = std::fmod(a, 360.0);
+  if (a < 0) a += 360.0;
+  return a;
+}
+
+void AddArc(BoxAcc& acc, double cx, double cy, double radius, double start, double end, double halfWidth) {
+  const double s = NormaliseAngle(start);
+  double e = NormaliseAngle(end);
+  if (e <= s) e += 360.0;
+  if (std::fabs(end - start) >= 360.0) e = s + 360.0;
+  auto point = [&](double deg) {
+    acc.Add(cx + radius * std::cos(deg * kDegToRad), cy + radius * std::sin(deg * kDegToRad));
+  };
+  point(s);
+  point(e);
+  for (double q = 0; q < 720.0; q += 90.0)
+    if (q > s && q < e) point(q);
+  acc.Grow(halfWidth);
+}
+
+// The extent of a text: strokes of the editor's default font are two thirds of the height wide.
+void AddText(BoxAcc& acc, const TextRec& t) {
+  const double h = t.size;
+  const double w = static_cast<double>(t.text.size()) * h * 2.0 / 3.0;
+  const double a = t.rotation * kDegToRad;
+  const double c = std::cos(a), s = std::sin(a);
+  const double dir = t.mirrored ? -1.0 : 1.0;
+  const double xs[2] = {0.0, dir * w};
+  const double ys[2] = {0.0, h};
+  for (double lx : xs)
+    for (double ly : ys) acc.Add(t.x + lx * c - ly * s, t.y + lx * s + ly * c);
+  acc.Grow(t.lineWidth / 2.0);
+}
+
+std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); }
+
+}  // namespace
+
+bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
+
+Store& TheStore() { return *StorePtr(); }
+
+void ResetStore() { StorePtr() = std::make_unique<Store>(); }
+
+int KindOf(Handle h) {
+  const Slot* s = SlotOf(h);
+  return s == nullptr ? static_cast<int>(kNone) : static_cast<int>(s->kind);
+}
+
+template <class R>
+R* Get(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
+  return &PoolFor<R>(s->kind).items[s->index];
+}
+
+template TrackRec* Get<TrackRec>(Handle);
+template ArcRec* Get<ArcRec>(Handle);
+template ViaRec* Get<ViaRec>(Handle);
+template PadRec* Get<PadRec>(Handle);
+template TextRec* Get<TextRec>(Handle);
+template FillRec* Get<FillRec>(Handle);
+template FromToRec* Get<FromToRec>(Handle);
+template NetRec* Get<NetRec>(Handle);
+template ComponentRec* Get<ComponentRec>(Handle);
+template PolygonRec* Get<PolygonRec>(Handle);
+template DimensionRec* Get<DimensionRec>(Handle);
+template CoordinateRec* Get<CoordinateRec>(Handle);
+template ClassRec* Get<ClassRec>(Handle);
+template RuleRec* Get<RuleRec>(Handle);
+template ManualFromToRec* Get<ManualFromToRec>(Handle);
+
+Common* GetCommon(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr) return nullptr;
+  Store& st = TheStore();
+  switch (s->kind) {
+    case kTrack: return &st.tracks.items[s->index];
+    case kArc: return &st.arcs.items[s->index];
+    case kVia: return &st.vias.items[s->index];
+    case kPad: return &st.pads.items[s->index];
+    case kText: return &st.texts.items[s->index];
+    case kFill: return &st.fills.items[s->index];
+    case kFromTo: return &st.fromTos.items[s->index];
+    case kNet: return &st.nets.items[s->index];
+    case kComponent: return &st.components.items[s->index];
+    case kPolygon:
+    case kBoardOutline: return &st.polygons.items[s->index];
+    case kDimension: return &st.dimensions.items[s->index];
+    case kCoordinate: return &st.coordinates.items[s->index];
+    case kClass: return &st.classes.items[s->index];
+    case kRule: return &st.rules.items[s->index];
+    case kManualFromTo: return &st.manualFromTos.items[s->index];
+    default: return nullptr;
+  }
+}
+
+BoardRec* GetBoard(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || s->kind != kBoard) return nullptr;
+  return TheStore().boards[s->index].get();
+}
+
+IteratorRec* GetIterator(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return nullptr;
+  return &TheStore().iterators.items[s->index];
+}
+
+Handle CreateObject(int kind) {
+  switch (kind) {
+    case kTrack: {
+      TrackRec* r = nullptr;
+      const Handle h = MakeObject<TrackRec>(kTrack, &r);
+      if (r != nullptr) {
+        r->layer = kTopLayer;
+        r->width = 10 * kMil;
+      }
+      return h;
+    }
+    case kArc: {
+      ArcRec* r = nullptr;
+      const Handle h = MakeObject<ArcRec>(kArc, &r);
+      if (r != nullptr) {
+        r->layer = kTopLayer;
+        r->radius = 50 * kMil;
+        r->startAngle = 0;
+        r->endAngle = 360;
+        r->lineWidth = 10 * kMil;
+      }
+      return h;
+    }
+    case kVia: {
+      ViaRec* r = nullptr;
+      const Handle h = MakeObject<ViaRec>(kVia, &r);
+      if (r != nullptr) {
+        r->layer = kMultiLayer;
+        r->size = 50 * kMil;
+        r->holeSize = 28 * kMil;
+        r->lowLayer = kTopLayer;
+        r->highLayer = kBottomLayer;
+      }
+      return h;
+    }
+    case kPad: {
+      PadRec* r = nullptr;
+      const Handle h = MakeObject<PadRec>(kPad, &r);
+      if (r != nullptr) {
+        r->layer = kMultiLayer;
+        r->topXSize = r->topYSize = r->midXSize = r->midYSize = r->botXSize = r->botYSize = 60 * kMil;
+        r->holeSize = 30 * kMil;
+        r->topShape = r->midShape = r->botShape = 1;
+        r->plated = 1;
+        r->name = "0";
+      }
+      return h;
+    }
+    case kText: return MakeDefaultText(kTopOverlay, "String");
+    case kFill: {
+      FillRec* r = nullptr;
+      const Handle h = MakeObject<FillRec>(kFill, &r);
+      if (r != nullptr) {
+        r->layer = kTopLayer;
+        r->x2 = r->y2 = 100 * kMil;
+      }
+      return h;
+    }
+    case kFromTo: return MakeObject<FromToRec>(kFromTo);
+    case kNet: {
+      NetRec* r = nullptr;
+      const Handle h = MakeObject<NetRec>(kNet, &r);
+      if (r != nullptr) r->name = "NewNet";
+      return h;
+    }
+    case kComponent: {
+      // The designator and comment texts are made first so that the component's record stays valid.
+      const Handle designator = MakeDefaultText(kTopOverlay, "Designator");
+      const Handle comment = MakeDefaultText(kTopOverlay, "Comment");
+      ComponentRec* r = nullptr;
+      const Handle h = MakeObject<ComponentRec>(kComponent, &r);
+      if (h == 0) {
+        DestroyObject(designator);
+        DestroyObject(comment);
+        return 0;
+      }
+      r->layer = kTopLayer;
+      r->designatorText = designator;
+      r->commentText = comment;
+      r->children = {designator, comment};
+      if (auto* t = Get<TextRec>(designator)) t->container = h;
+      if (auto* t = Get<TextRec>(comment)) {
+        t->container = h;
+        t->y = -80 * kMil;
+      }
+      return h;
+    }
+    case kPolygon:
+    case kBoardOutline: {
+      PolygonRec* r = nullptr;
+      const Handle h = MakeObject<PolygonRec>(static_cast<std::uint8_t>(kind), &r);
+      if (r != nullptr) {
+        r->layer = kind == kBoardOutline ? 0 : kTopLayer;
+        r->gridSize = 20 * kMil;
+        r->trackWidth = 10 * kMil;
+      }
+      return h;
+    }
+    case kDimension: {
+      DimensionRec* r = nullptr;
+      const Handle h = MakeObject<DimensionRec>(kDimension, &r);
+      if (r != nullptr) r->layer = 57;
+      return h;
+    }
+    case kCoordinate: {
+      CoordinateRec* r = nullptr;
+      const Handle h = MakeObject<CoordinateRec>(kCoordinate, &r);
+      if (r != nullptr) r->layer = 57;
+      return h;
+    }
+    case kClass: return CreateClass(0);
+    case kRule: return CreateRule(0);
+    case kManualFromTo: return MakeObject<ManualFromToRec>(kManualFromTo);
+    default: return 0;
+  }
+}
+
+Handle CreateClass(int classKind) {
+  ClassRec* r = nullptr;
+  const Handle h = MakeObject<ClassRec>(kClass, &r);
+  if (r != nullptr) r->classKind = static_cast<std::uint8_t>(classKind);
+  return h;
+}
+
+namespace {
+Handle NewIterator(std::uint8_t kind, IteratorRec** out) {
+  auto& pool = TheStore().iterators;
+  const std::uint32_t index = pool.Add();
+  const Handle h = NewSlot(kind, index);
+  if (h == 0) {
+    pool.Free(index);
+    return 0;
+  }
+  *out = &pool.items[index];
+  return h;
+}
+
+bool Matches(const IteratorRec& it, Handle h) {
+  const int kind = KindOf(h);
+  if (kind == kNone) return false;
+  if (it.kinds != 0 && (kind >= 32 || (it.kinds & (1u << kind)) == 0)) return false;
+  const Common* c = GetCommon(h);
+  return c != nullptr && (it.layer == 0 || c->layer == it.layer);
+}
+}  // namespace
+
+Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer) {
+  if (GetBoard(container) == nullptr && Get<ComponentRec>(container) == nullptr) return 0;
+  IteratorRec* it = nullptr;
+  const Handle h = NewIterator(kIterator, &it);
+  if (h == 0) return 0;
+  it->container = container;
+  it->kinds = kinds;
+  it->layer = layer;
+  return h;
+}
+
+Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer) {
+  BoardRec* b = GetBoard(board);
+  if (b == nullptr) return 0;
+  IteratorRec* it = nullptr;
+  const Handle h = NewIterator(kSpatialIterator, &it);
+  if (h == 0) return 0;
+  it->container = board;
+  it->kinds = kinds;
+  it->layer = layer;
+  Box w = window;
+  if (w.left > w.right) std::swap(w.left, w.right);
+  if (w.bottom > w.top) std::swap(w.bottom, w.top);
+  std::vector<Handle> found;
+  if (layer != 0) {
+    b->spatial.Query(layer, w, found);
+  } else {
+    for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, found);
+  }
+  for (Handle f : found)
+    if (Matches(*it, f)) it->results.push_back(f);
+  std::sort(it->results.begin(), it->results.end());  // creation order
+  return h;
+}
+
+Handle IteratorFirst(Handle iterator) {
+  IteratorRec* it = GetIterator(iterator);
+  if (it == nullptr) return 0;
+  it->resultPos = 0;
+  it->childPos = 0;
+  it->cursor.fill(0);
+  it->started = true;
+  return IteratorNext(iterator);
+}
+
+Handle IteratorNext(Handle iterator) {
+  IteratorRec* it = GetIterator(iterator);
+  if (it == nullptr) return 0;
+  if (!it->started) return IteratorFirst(iterator);
+  if (KindOf(iterator) == kSpatialIterator) {
+    // Objects destroyed since the query are passed over.
+    while (it->resultPos < it->results.size()) {
+      const Handle h = it->results[it->resultPos++];
+      if (KindOf(h) != kNone) return h;
+    }
+    return 0;
+  }
+  if (const ComponentRec* comp = Get<ComponentRec>(it->container)) {
+    while (it->childPos < comp->children.size()) {
+      const Handle h = comp->children[it->childPos++];
+      if (Matches(*it, h)) return h;
+    }
+    return 0;
+  }
+  BoardRec* b = GetBoard(it->container);
+  if (b == nullptr) return 0;
+  if (it->layer != 0 && b->layerCount[it->layer] == 0) return 0;
+  // Merge the kind lists by handle, so that objects come in creation order.
+  for (;;) {
+    int best = -1;
+    Handle bestHandle = 0;
+    for (int k = 1; k < kMaxObjectKind; ++k) {
+      if (it->kinds != 0 && (it->kinds & (1u << k)) == 0) continue;
+      const auto& list = b->lists[static_cast<std::size_t>(k)];
+      auto& pos = it->cursor[static_cast<std::size_t>(k)];
+      while (pos < list.size() && list[pos] == 0) ++pos;
+      if (pos < list.size() && (best < 0 || list[pos] < bestHandle)) {
+        best = k;
+        bestHandle = list[pos];
+      }
+    }
+    if (best < 0) return 0;
+    ++it->cursor[static_cast<std::size_t>(best)];
+    if (Matches(*it, bestHandle)) return bestHandle;
+  }
+}
+
+bool DestroyIterator(Handle h) {
+  Slot* s = SlotOf(h);
+  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return false;
+  FreeBySlot(*s);
+  s->kind = kNone;
+  return true;
+}
+
+// --- Boards and containers ---------------------------------------------------------------------------
+namespace {
+
+bool HasSpatialPresence(int kind) {
+  switch (kind) {
+    case kArc:
+    case kPad:
+    case kVia:
+    case kTrack:
+    case kText:
+    case kFill:
+    case kComponent:
+    case kPolygon:
+    case kDimension:
+    case kCoordinate:
+    case kBoardOutline: return true;
+    default: return false;
+  }
+}
+
+void RefreshComponentBounds(Handle component);
+
+void Register(Handle board, Handle h) {
+  BoardRec* b = GetBoard(board);
+  Common* c = GetCommon(h);
+  const int kind = KindOf(h);
+  if (b == nullptr || c == nullptr || kind >= kMaxObjectKind) return;
+  c->board = board;
+  auto& list = b->lists[static_cast<std::size_t>(kind)];
+  // Lists stay in creation (handle) order; an object added later than a newer one is put in its place.
+  std::size_t pos = list.size();
+  while (pos > 0 && (list[pos - 1] == 0 || list[pos - 1] > h)) --pos;
+  while (pos < list.size() && list[pos] == 0) ++pos;
+  if (pos == list.size()) {
+    c->boardSlot = static_cast<std::uint32_t>(list.size());
+    list.push_back(h);
+  } else {
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), h);
+    for (std::size_t i = pos; i < list.size(); ++i)
+      if (Common* o = GetCommon(list[i])) o->boardSlot = static_cast<std::uint32_t>(i);
+  }
+  ++b->liveCount[static_cast<std::size_t>(kind)];
+  ++b->layerCount[c->layer];
+  if (HasSpatialPresence(kind)) {
+    Box box;
+    if (ComputeBox(h, box)) {
+      b->spatial.Insert(c->layer, box, h);
+      c->indexed = true;
+      if (kind == kComponent) {
+        Get<ComponentRec>(h)->bounds = box;
+        Get<ComponentRec>(h)->boundsLayer = c->layer;
+      }
+    }
+  }
+  if (kind == kComponent) {
+    // Children are registered after the component, so that their own index entries come with them.
+    for (Handle child : Get<ComponentRec>(h)->children) Register(board, child);
+  }
+}
+
+void Unregister(Handle h) {
+  Common* c = GetCommon(h);
+  if (c == nullptr || c->board == 0) return;
+  BoardRec* b = GetBoard(c->board);
+  const int kind = KindOf(h);
+  if (kind == kComponent)
+    for (Handle child : Get<ComponentRec>(h)->children) Unregister(child);
+  if (b != nullptr && kind < kMaxObjectKind) {
+    auto& list = b->lists[static_cast<std::size_t>(kind)];
+    if (c->boardSlot < list.size() && list[c->boardSlot] == h) list[c->boardSlot] = 0;
+    --b->liveCount[static_cast<std::size_t>(kind)];
+    --b->layerCount[c->layer];
+    if (c->indexed) {
+      Box box;
+      if (kind == kComponent) {
+        const ComponentRec& comp = *Get<ComponentRec>(h);
+        b->spatial.Remove(comp.boundsLayer, comp.bounds, h);
+      } else if (ComputeBox(h, box)) {
+        b->spatial.Remove(c->layer, box, h);
+      }
+    }
+  }
+  c->indexed = false;
+  c->board = 0;
+  c->boardSlot = 0;
+}
+
+bool AllowedInComponent(int kind) {
+  switch (kind) {
+    case kArc:
+    case kPad:
+    case kVia:
+    case kTrack:
+    case kText:
+    case kFill:
+    case kPolygon:
+    case kDimension:
+    case kCoordinate: return true;
+    default: return false;
+  }
+}
+
+bool gMovingChildren = false;  // a component is carrying its children: its bounds follow once, at the end
+
+void RefreshComponentBounds(Handle component) {
+  ComponentRec* comp = Get<ComponentRec>(component);
+  if (gMovingChildren || comp == nullptr || comp->board == 0 || !comp->indexed) return;
+  BoardRec* b = GetBoard(comp->board);
+  Box box;
+  if (b == nullptr || !ComputeBox(component, box) || (box == comp->bounds && comp->layer == comp->boundsLayer)) return;
+  b->spatial.Remove(comp->boundsLayer, comp->bounds, component);
+  b->spatial.Insert(comp->layer, box, component);
+  comp->bounds = box;
+  comp->boundsLayer = comp->layer;
+}
+
+}  // namespace
+
+int AddToContainer(Handle container, Handle object) {
+  Common* obj = GetCommon(object);
+  if (obj == nullptr || object == container || obj->container != 0) return 1;
+  const int kind = KindOf(object);
+  if (GetBoard(container) != nullptr) {
+    obj->container = container;
+    Register(container, object);
+    return 0;
+  }
+  ComponentRec* comp = Get<ComponentRec>(container);
+  if (comp == nullptr || !AllowedInComponent(kind)) return 1;
+  comp->children.push_back(object);
+  obj->container = container;
+  if (comp->board != 0) {
+    Register(comp->board, object);
+    RefreshComponentBounds(container);
+  }
+  return 0;
+}
+
+void RemoveFromContainer(Handle object) {
+  Common* obj = GetCommon(object);
+  if (obj == nullptr || obj->container == 0) return;
+  const Handle container = obj->container;
+  Unregister(object);
+  if (ComponentRec* comp = Get<ComponentRec>(container)) {
+    auto& ch = comp->children;
+    ch.erase(std::remove(ch.begin(), ch.end(), object), ch.end());
+    if (comp->designatorText == object) comp->designatorText = 0;
+    if (comp->commentText == object) comp->commentText = 0;
+    RefreshComponentBounds(container);
+  }
+  if (Common* o = GetCommon(object)) o->container = 0;
+}
+
+bool DestroyObject(Handle object) {
+  Slot* s = SlotOf(object);
+  if (s == nullptr || !IsObjectKind(s->kind)) return false;
+  RemoveFromContainer(object);
+  if (s->kind == kComponent) {
+    // Copy: destroying a child edits the list.
+    const std::vector<Handle> children = Get<ComponentRec>(object)->children;
+    for (Handle child : children) {
+      if (Common* c = GetCommon(child)) {
+        Unregister(child);
+        c->container = 0;
+      }
+      DestroyObject(child);
+    }
+  }
+  s = SlotOf(object);  // the slot table may have grown meanwhile
+  if (s == nullptr) return false;
+  FreeBySlot(*s);
+  s->kind = kNone;
+  return true;
+}
+
+ChangeToken BeginChange(Handle h) {
+  ChangeToken t;
+  t.handle = h;
+  const Common* c = GetCommon(h);
+  if (c == nullptr || c->board == 0) return t;
+  t.onBoard = true;
+  t.layer = c->layer;
+  if (c->indexed && KindOf(h) != kComponent) t.hadBox = ComputeBox(h, t.box);
+  return t;
+}
+
+void EndChange(const ChangeToken& t) {
+  if (!t.onBoard) return;
+  Common* c = GetCommon(t.handle);
+  if (c == nullptr) return;
+  BoardRec* b = GetBoard(c->board);
+  if (b == nullptr) return;
+  if (c->layer != t.layer) {
+    --b->layerCount[t.layer];
+    ++b->layerCount[c->layer];
+  }
+  const int kind = KindOf(t.handle);
+  if (kind == kComponent) {
+    RefreshComponentBounds(t.handle);
+  } else if (HasSpatialPresence(kind)) {
+    Box box;
+    const bool has = ComputeBox(t.handle, box);
+    if (!(has && t.hadBox && box == t.box && c->layer == t.layer)) {
+      if (c->indexed && t.hadBox) b->spatial.Remove(t.layer, t.box, t.handle);
+      c->indexed = false;
+      if (has) {
+        b->spatial.Insert(c->layer, box, t.handle);
+        c->indexed = true;
+      }
+    }
+  }
+  if (c->container != 0 && KindOf(c->container) == kComponent) RefreshComponentBounds(c->container);
+}
+
+bool ComputeBox(Handle h, Box& box) {
+  BoxAcc acc;
+  switch (KindOf(h)) {
+    case kTrack: {
+      const auto& t = *Get<TrackRec>(h);
+      acc.Add(t.x, t.y);
+      acc.Add(t.x2, t.y2);
+      acc.Grow(std::fabs(t.width / 2.0));
+      break;
+    }
+    case kArc: {
+      const auto& a = *Get<ArcRec>(h);
+      AddArc(acc, a.x, a.y, std::fabs(static_cast<double>(a.radius)), a.startAngle, a.endAngle,
+             std::fabs(a.lineWidth / 2.0));
+      break;
+    }
+    case kVia: {
+      const auto& v = *Get<ViaRec>(h);
+      acc.Add(v.x, v.y);
+      acc.Grow(std::fabs(v.size / 2.0));
+      break;
+    }
+    case kPad: {
+      const auto& p = *Get<PadRec>(h);
+      std::int32_t xs = MaxOf({p.topXSize, p.midXSize, p.botXSize});
+      std::int32_t ys = MaxOf({p.topYSize, p.midYSize, p.botYSize});
+      if (p.stackMode == 2 && p.stack) {
+        for (int l = 1; l <= 32; ++l) {
+          xs = std::max(xs, p.stack->xSize[static_cast<std::size_t>(l)]);
+          ys = std::max(ys, p.stack->ySize[static_cast<std::size_t>(l)]);
+        }
+      }
+      AddTurnedRect(acc, p.x, p.y, std::fabs(xs / 2.0), std::fabs(ys / 2.0), p.rotation);
+      break;
+    }
+    case kText: AddText(acc, *Get<TextRec>(h)); break;
+    case kFill: {
+      const auto& f = *Get<FillRec>(h);
+      const double cx = (static_cast<double>(f.x) + f.x2) / 2.0, cy = (static_cast<double>(f.y) + f.y2) / 2.0;
+      AddTurnedRect(acc, cx, cy, std::fabs((static_cast<double>(f.x2) - f.x) / 2.0),
+                    std::fabs((static_cast<double>(f.y2) - f.y) / 2.0), f.rotation);
+      break;
+    }
+    case kComponent: {
+      const auto& c = *Get<ComponentRec>(h);
+      for (Handle child : c.children) {
+        Box cb;
+        if (ComputeBox(child, cb)) {
+          acc.Add(cb.left, cb.bottom);
+          acc.Add(cb.right, cb.top);
+        }
+      }
+      if (!acc.any) acc.Add(c.x, c.y);
+      break;
+    }
+    case kPolygon:
+    case kBoardOutline: {
+      const auto& p = *Get<PolygonRec>(h);
+      const std::size_t n = std::min<std::size_t>(p.vertices.size(), static_cast<std::size_t>(std::max(p.vertexCount, 0)));
+      for (std::size_t i = 0; i < n; ++i) acc.Add(p.vertices[i].x, p.vertices[i].y);
+      if (!acc.any) return false;
+      break;
+    }
+    case kDimension:
+    case kCoordinate: {
+      const Common* c = GetCommon(h);
+      acc.Add(c->x, c->y);
+      break;
+    }
+    default: return false;
+  }
+  if (!acc.any) return false;
+  box = acc.ToBox();
+  return true;
+}
+
+// --- Components carry their pieces -------------------------------------------------------------------
+namespace {
+
+// A component's frame: its pieces are turned by the component's rotation about its origin and, on the
+// bottom side, mirrored in X about that origin (seen from the top).
+struct Frame {
+  double x = 0, y = 0, rot = 0;
+  bool bottom = false;
+  void ToLocal(double& px, double& py) const {
+    double dx = px - x, dy = py - y;
+    if (bottom) dx = -dx;
+    const double c = std::cos(-rot * kDegToRad), s = std::sin(-rot * kDegToRad);
+    px = dx * c - dy * s;
+    py = dx * s + dy * c;
+  }
+  void ToBoard(double& px, double& py) const {
+    const double c = std::cos(rot * kDegToRad), s = std::sin(rot * kDegToRad);
+    double dx = px * c - py * s;
+    const double dy = px * s + py * c;
+    if (bottom) dx = -dx;
+    px = x + dx;
+    py = y + dy;
+  }
+};
+
+Frame FrameOf(const ComponentRec& c) { return Frame{static_cast<double>(c.x), static_cast<double>(c.y), c.rotation, c.layer == kBottomLayer}; }
+
+struct Move {
+  Frame from, to;
+  bool flip() const { return from.bottom != to.bottom; }
+  void Point(std::int32_t& x, std::int32_t& y) const {
+    double px = x, py = y;
+    from.ToLocal(px, py);
+    to.ToBoard(px, py);
+    x = Clamp32(px);
+    y = Clamp32(py);
+  }
+  // An object's own rotation (pads, texts, fills): turned with the component, negated by a mirror.
+  double Rotation(double r) const {
+    double local = (from.bottom ? -r : r) - from.rot;
+    double board = local + to.rot;
+    if (to.bottom) board = -board;
+    return NormaliseAngle(board);
+  }
+  // A direction (arc ends): a mirror in X takes direction a to 180 - a.
+  double Direction(double a) const {
+    double local = (from.bottom ? 180.0 - a : a) - from.rot;
+    double board = local + to.rot;
+    if (to.bottom) board = 180.0 - board;
+    return NormaliseAngle(board);
+  }
+};
+
+void MoveChild(Handle h, const Move& m) {
+  const ChangeToken token = BeginChange(h);
+  Common* c = GetCommon(h);
+  if (c == nullptr) return;
+  const bool flip = m.flip();
+  if (flip) c->layer = static_cast<std::uint8_t>(FlippedLayer(c->layer));
+  switch (KindOf(h)) {
+    case kTrack: {
+      auto& t = *Get<TrackRec>(h);
+      m.Point(t.x, t.y);
+      m.Point(t.x2, t.y2);
+      break;
+    }
+    case kArc: {
+      auto& a = *Get<ArcRec>(h);
+      m.Point(a.x, a.y);
+      const bool full = std::fabs(a.endAngle - a.startAngle) >= 360.0;
+      double s = m.Direction(a.startAngle), e = m.Direction(a.endAngle);
+      if (flip) std::swap(s, e);  // a mirror turns counter-clockwise into clockwise
+      if (full) e = s + 360.0;
+      a.startAngle = s;
+      a.endAngle = e;
+      break;
+    }
+    case kVia: {
+      auto& v = *Get<ViaRec>(h);
+      m.Point(v.x, v.y);
+      if (flip) {
+        const std::uint8_t lo = static_cast<std::uint8_t>(FlippedLayer(v.lowLayer));
+        const std::uint8_t hi = static_cast<std::uint8_t>(FlippedLayer(v.highLayer));
+        v.lowLayer = std::min(lo, hi);
+        v.highLayer = std::max(lo, hi);
+      }
+      break;
+    }
+    case kPad: {
+      auto& p = *Get<PadRec>(h);
+      m.Point(p.x, p.y);
+      p.rotation = m.Rotation(p.rotation);
+      if (flip) {
+        std::swap(p.topXSize, p.botXSize);
+        std::swap(p.topYSize, p.botYSize);
+        std::swap(p.topShape, p.botShape);
+        if (p.stack) {
+          // Mid layers keep their place in the stack; top and bottom trade places.
+          std::swap(p.stack->xSize[1], p.stack->xSize[32]);
+          std::swap(p.stack->ySize[1], p.stack->ySize[32]);
+          std::swap(p.stack->shape[1], p.stack->shape[32]);
+        }
+      }
+      break;
+    }
+    case kText: {
+      auto& t = *Get<TextRec>(h);
+      m.Point(t.x, t.y);
+      t.rotation = m.Rotation(t.rotation);
+      if (flip) t.mirrored = t.mirrored ? 0 : 1;
+      break;
+    }
+    case kFill: {
+      auto& f = *Get<FillRec>(h);
+      // Turn the centre and keep the size; the fill's own rotation takes the turn.
+      const double hx = (static_cast<double>(f.x2) - f.x) / 2.0, hy = (static_cast<double>(f.y2) - f.y) / 2.0;
+      std::int32_t cx = Clamp32((static_cast<double>(f.x) + f.x2) / 2.0);
+      std::int32_t cy = Clamp32((static_cast<double>(f.y) + f.y2) / 2.0);
+      m.Point(cx, cy);
+      f.x = Clamp32(cx - hx);
+      f.y = Clamp32(cy - hy);
+      f.x2 = Clamp32(cx + hx);
+      f.y2 = Clamp32(cy + hy);
+      f.rotation = m.Rotation(f.rotation);
+      break;
+    }
+    case kPolygon:
+    case kBoardOutline: {
+      auto& p = *Get<PolygonRec>(h);
+      for (auto& v : p.vertices) {
+        m.Point(v.x, v.y);
+        if (v.kind != 0) {
+          m.Point(v.centreX, v.centreY);
+          double s = m.Direction(v.startAngle), e = m.Direction(v.endAngle);
+          if (flip) std::swap(s, e);
+          v.startAngle = s;
+          v.endAngle = e;
+        }
+      }
+      break;
+    }
+    case kDimension: {
+      auto& d = *Get<DimensionRec>(h);
+      m.Point(d.x, d.y);
+      m.Point(d.x2, d.y2);
+      m.Point(d.textX, d.textY);
+      d.rotation = m.Rotation(d.rotation);
+      break;
+    }
+    default: m.Point(c->x, c->y); break;
+  }
+  EndChange(token);
+}
+
+}  // namespace
+
+void TransformComponentChildren(Handle component, const ComponentRec& before) {
+  const ComponentRec* comp = Get<ComponentRec>(component);
+  if (comp == nullptr) return;
+  const Move m{FrameOf(before), FrameOf(*comp)};
+  if (before.x == comp->x && before.y == comp->y && before.rotation == comp->rotation && !m.flip()) return;
+  const std::vector<Handle> children = comp->children;
+  gMovingChildren = true;
+  for (Handle child : children) MoveChild(child, m);
+  gMovingChildren = false;
+  RefreshComponentBounds(component);
+}
+
+// --- Layers ------------------------------------------------------------------------------------------
+const char* DefaultLayerName(int layer) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n(kLayerCount);
+    n[0] = "Any Layer";
+    n[1] = "Top Layer";
+    for (int i = 1; i <= 30; ++i) n[static_cast<std::size_t>(i + 1)] = "Mid Layer " + std::to_string(i);
+    n[32] = "Bottom Layer";
+    n[33] = "Top Overlay";
+    n[34] = "Bottom Overlay";
+    n[35] = "Top Paste";
+    n[36] = "Bottom Paste";
+    n[37] = "Top Solder Mask";
+    n[38] = "Bottom Solder Mask";
+    for (int i = 1; i <= 16; ++i) n[static_cast<std::size_t>(i + 38)] = "Internal Plane " + std::to_string(i);
+    n[55] = "Drill Guide";
+    n[56] = "Keep Out Layer";
+    for (int i = 1; i <= 16; ++i) n[static_cast<std::size_t>(i + 56)] = "Mechanical Layer " + std::to_string(i);
+    n[73] = "Drill Drawing";
+    n[74] = "Multi Layer";
+    n[75] = "Connect Layer";
+    n[76] = "BackGround";
+    n[77] = "DRC Errors";
+    n[78] = "Highlight Layer";
+    n[79] = "Grid Color 1";
+    n[80] = "Grid Color 10";
+    n[81] = "Pad Hole Layer";
+    n[82] = "Via Hole Layer";
+    return n;
+  }();
+  if (layer < 0 || layer >= kLayerCount) return "";
+  return names[static_cast<std::size_t>(layer)].c_str();
+}
+
+int FlippedLayer(int layer) {
+  switch (layer) {
+    case 1: return 32;
+    case 32: return 1;
+    case 33: return 34;
+    case 34: return 33;
+    case 35: return 36;
+    case 36: return 35;
+    case 37: return 38;
+    case 38: return 37;
+    default: return layer;
+  }
+}
+
+}  // namespace harnix::store

@@ -1,0 +1,408 @@
+#pragma once
+// The editor's object store: one handle table for boards, objects and iterators, one typed pool per kind,
+// and the board documents with their layer stack, option groups, object lists and spatial index.
+// Records are plain structs per kind so that millions of tracks stay small and fast.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/editor/Spatial.h"
+
+namespace harnix::store {
+
+using Handle = std::int32_t;
+
+enum Kind : std::uint8_t {
+  kNone = 0,
+  kArc = 1,
+  kPad = 2,
+  kVia = 3,
+  kTrack = 4,
+  kText = 5,
+  kFill = 6,
+  kFromTo = 7,
+  kNet = 8,
+  kComponent = 9,
+  kPolygon = 10,
+  kDimension = 11,
+  kCoordinate = 12,
+  kClass = 13,
+  kRule = 14,
+  kManualFromTo = 15,
+  kBoardOutline = 21,
+  // Handles that are not board objects.
+  kBoard = 100,
+  kIterator = 101,
+  kSpatialIterator = 102,
+};
+inline constexpr int kMaxObjectKind = 22;  // object kinds are below this number
+bool IsObjectKind(int kind);
+
+inline constexpr int kLayerCount = 83;  // PcbLayer 0 to 82
+inline constexpr int kMultiLayer = 74;
+inline constexpr int kTopLayer = 1;
+inline constexpr int kBottomLayer = 32;
+inline constexpr int kTopOverlay = 33;
+
+// The common record every object starts with.
+struct Common {
+  std::int32_t x = 0, y = 0;
+  std::int32_t net = 0;
+  std::uint32_t primWord = 0;
+  std::uint16_t flags = 0;
+  std::uint16_t bitField3 = 0;
+  std::int16_t tag = 0;
+  std::uint8_t bitField2 = 0;
+  std::uint8_t layer = 0;
+  std::uint8_t primByte = 0;
+  // Bookkeeping of the editor, not exchanged.
+  bool indexed = false;          // present in its board's spatial index under the box geometry gives
+  std::int32_t container = 0;    // board or component it was added to
+  std::int32_t board = 0;        // board it is on (through its component too)
+  std::uint32_t boardSlot = 0;   // position in the board's list of its kind
+};
+
+struct TrackRec : Common {
+  std::int32_t x2 = 0, y2 = 0, width = 0, aux1 = 0, aux2 = 0, aux3 = 0;
+};
+
+// The pad and via cache: per-object overrides of rule values, each with its mode (0 from the rules, 1 the
+// host's own, 2 given for this object).
+struct PadCache {
+  std::uint8_t planeConnectStyle = 1, planeConnectStyleMode = 0;
+  std::uint8_t reliefConductorCount = 4;
+  std::int32_t reliefConductorWidth = 100000, reliefAirGap = 100000;
+  std::uint8_t reliefMode = 0;
+  std::int32_t planeReliefExpansion = 200000;
+  std::uint8_t planeReliefExpansionMode = 0;
+  std::int32_t planeClearance = 200000;
+  std::uint8_t planeClearanceMode = 0;
+  std::int32_t pasteMaskExpansion = 0;
+  std::uint8_t pasteMaskExpansionMode = 0;
+  std::int32_t solderMaskExpansion = 40000;
+  std::uint8_t solderMaskExpansionMode = 0;
+};
+
+struct ViaRec : Common {
+  std::int32_t size = 0, holeSize = 0;
+  std::uint8_t lowLayer = 0, highLayer = 0;
+  PadCache cache;
+};
+
+struct FillRec : Common {
+  std::int32_t x2 = 0, y2 = 0, aux1 = 0;
+  double rotation = 0;
+};
+
+struct ArcRec : Common {
+  std::int32_t radius = 0;
+  double startAngle = 0, endAngle = 0;
+  std::int32_t lineWidth = 0, aux1 = 0;
+};
+
+struct TextRec : Common {
+  std::int32_t size = 0, style = 0;
+  double rotation = 0;
+  std::uint8_t mirrored = 0;
+  std::string text;
+  std::int32_t lineWidth = 0, aux2 = 0, aux3 = 0;
+};
+
+// The per-layer part of a pad, held only once a pad has a full stack or was given per-layer values.
+struct PadStack {
+  std::array<std::int32_t, 33> xSize{};  // index by signal layer 1 to 32; entry 0 unused
+  std::array<std::int32_t, 33> ySize{};
+  std::array<std::uint8_t, 33> shape{};
+};
+
+struct PadRec : Common {
+  std::int32_t topXSize = 0, topYSize = 0, midXSize = 0, midYSize = 0, botXSize = 0, botYSize = 0;
+  std::int32_t holeSize = 0;
+  std::uint8_t topShape = 0, midShape = 0, botShape = 0;
+  std::uint8_t padByte = 0, plated = 0, stackMode = 0;
+  double rotation = 0;
+  std::string name;
+  std::unique_ptr<PadStack> stack;
+  PadCache cache;
+};
+
+struct NetRec : Common {
+  std::string name;
+  std::uint8_t netByteA = 0, netByteB = 0;
+};
+
+struct ComponentRec : Common {
+  std::int32_t channelOffset = 0;
+  std::uint8_t componentKind = 0;
+  std::int32_t designatorText = 0, commentText = 0;
+  std::string pattern;
+  std::uint8_t compByteA = 0, compByteB = 0, compByteC = 0, compByteD = 0, compByteE = 0;
+  std::int32_t compWordA = 0, compWordB = 0, groupIndex = 0;
+  double rotation = 0;
+  std::array<std::string, 7> sourceLinks;
+  std::vector<Handle> children;  // designator and comment text first, then the pieces in the order added
+  Box bounds{};                  // bounds of the children as last indexed
+  std::uint8_t boundsLayer = 0;  // layer it was indexed under
+};
+
+struct Vertex {
+  std::uint8_t kind = 0;  // 0 straight; otherwise an arc vertex with the arc data below
+  std::int32_t x = 0, y = 0;
+  std::int32_t centreX = 0, centreY = 0, radius = 0;
+  double startAngle = 0, endAngle = 0;
+};
+inline constexpr int kMaxVertices = 501;
+
+struct PolygonRec : Common {
+  std::uint8_t splitPlane = 0, polyByteA = 0, polyByteB = 0, polyByteC = 0, polyByteD = 0, hatchAngled = 0;
+  std::int32_t gridSize = 0, trackWidth = 0, polyWord = 0, vertexCount = 0;
+  std::vector<Vertex> vertices;  // vertexCount + 1 entries in use, at most kMaxVertices
+};
+
+struct FromToRec : Common {
+  std::int32_t x2 = 0, y2 = 0;
+  std::uint8_t fromLayer = 0, toLayer = 0;
+};
+
+struct ManualFromToRec : Common {
+  std::string fromPin, toPin, netName, fromToName;
+};
+
+struct CoordinateRec : Common {
+  std::array<std::int32_t, 6> values{};
+};
+
+struct DimensionRef {
+  std::int32_t reference = 0, x = 0, y = 0, anchor = 0;
+};
+
+struct DimensionRec : Common {
+  std::uint8_t dimensionKind = 0;
+  std::int32_t x2 = 0, y2 = 0, lineWidth = 0, textHeight = 0, textLineWidth = 0;
+  double rotation = 0;
+  std::int32_t textX = 0, textY = 0;
+  std::uint8_t units = 0, precision = 2;
+  std::int32_t arrowSize = 0, extensionOffset = 0;
+  std::string prefix, suffix;
+  std::vector<DimensionRef> references;
+};
+
+struct ClassRec : Common {
+  std::string name;
+  std::uint8_t classKind = 0, option = 0;
+  std::vector<std::string> members;
+};
+
+struct SubScope {
+  std::uint8_t kind = 0;
+  std::string name;
+  std::uint8_t layer = 0;
+  std::uint8_t objectKinds = 0;
+  std::array<std::int32_t, 4> parameters{};
+};
+
+// Constraint values of a rule; each kind uses its own few (see RuleConstraintNames in Rules.cpp).
+struct RuleValues {
+  std::int32_t gap = 0;                             // clearance, plane clearance, component clearance
+  std::int32_t verticalGap = 0;                     // component clearance: the second setting
+  std::int32_t minWidth = 0, preferredWidth = 0, maxWidth = 0;
+  std::uint8_t connectStyle = 0, conductorCount = 0;
+  std::int32_t conductorWidth = 0, airGap = 0, reliefExpansion = 0;
+  std::int32_t expansion = 0;                       // solder and paste mask
+  std::int32_t minLength = 0, maxLength = 0, stubLength = 0;
+  std::int32_t parallelGap = 0, parallelLimit = 0;
+  double minImpedance = 0, maxImpedance = 0, flightTime = 0;
+  std::int32_t tolerance = 0;                       // matched lengths, with the host's three settings
+  std::uint8_t matchedStyle = 0;
+  std::int32_t matchedAmplitude = 0, matchedGap = 0;
+  std::int32_t smdToCorner = 0;
+  std::uint8_t topology = 0;
+  std::int32_t priority = 0;
+  std::array<std::uint8_t, 32> layerDirections{};   // routing layers: Top Layer first
+  std::int32_t minViaWidth = 0, maxViaWidth = 0, preferredViaWidth = 0;
+  std::int32_t minViaHole = 0, maxViaHole = 0, preferredViaHole = 0;
+};
+
+struct RuleRec : Common {
+  std::uint8_t ruleKind = 0, option1 = 0, option2 = 0;
+  std::string name;
+  std::array<std::vector<SubScope>, 2> scopes;
+  RuleValues values;
+  std::vector<std::uint8_t> plainRecord;  // the plain rule record, kept as given (empty until written)
+};
+
+// --- Boards --------------------------------------------------------------------------------------
+struct LayerRec {
+  std::string name;
+  std::int32_t copperThickness = 14000;
+  std::uint8_t hostByte1 = 0;
+  std::uint8_t used = 0;
+  std::uint8_t previousLayer = 0, nextLayer = 0;
+  std::uint8_t hostByte2 = 0;
+  std::string netName;  // internal planes only
+  std::string dielectricMaterial = "FR-4";
+  std::uint8_t dielectricType = 1;
+  double dielectricConstant = 4.8;
+  std::int32_t dielectricHeight = 126000;
+};
+
+struct LayerInfo {
+  std::uint8_t flag1 = 0, flag2 = 0;
+  std::int32_t value = 0;
+};
+
+struct LayerPair {
+  std::uint8_t firstLayer = 0, secondLayer = 0, byte1 = 0, byte2 = 0;
+};
+
+struct Dielectric {
+  std::string material = "FR-4";
+  std::uint8_t type = 1;
+  double constant = 4.8;
+  std::int32_t height = 126000;
+};
+
+struct BoardRec {
+  Handle handle = 0;
+  std::int32_t window = 0;
+  std::string settingsText;
+  std::uint8_t value1 = 0;
+  std::int32_t originX = 0, originY = 0, value2 = 0, value3 = 0;
+  std::uint8_t imperialUnits = 1, value4 = 0;
+  std::array<std::uint8_t, 6> sixBytes{};
+  std::array<LayerRec, kLayerCount> layers;
+  std::array<LayerInfo, kLayerCount> layerInfo;
+  std::vector<LayerPair> layerPairs;
+  std::array<Dielectric, 2> externalDielectrics;
+  // Option groups by query name (and index for the per-layer, per-pen queries). Every value of these
+  // groups is a byte, a 32-bit integer or a double, all of which a double holds exactly.
+  std::map<std::string, std::vector<double>> options;
+
+  // Objects on the board, per kind, in the order added; destroyed or removed entries are 0.
+  std::array<std::vector<Handle>, kMaxObjectKind> lists;
+  std::array<std::size_t, kMaxObjectKind> liveCount{};
+  std::array<std::size_t, kLayerCount> layerCount{};  // objects per layer, any kind
+  SpatialIndex spatial;
+};
+
+// --- Iterators -----------------------------------------------------------------------------------
+struct IteratorRec {
+  Handle container = 0;      // board, or component for its contents only
+  std::uint32_t kinds = 0;   // bit k for object kind k; 0: every kind
+  std::uint8_t layer = 0;    // 0: every layer
+  bool started = false;
+  // Board iterator: one cursor per kind list (the lists are in creation order, merged by handle);
+  // component iterator: position in the children.
+  std::array<std::size_t, kMaxObjectKind> cursor{};
+  std::size_t childPos = 0;
+  // Spatial iterator: the objects found when it was made.
+  std::vector<Handle> results;
+  std::size_t resultPos = 0;
+};
+
+// --- The store -----------------------------------------------------------------------------------
+template <class R>
+struct Pool {
+  std::vector<R> items;
+  std::vector<std::uint32_t> freeSlots;
+  std::uint32_t Add() {
+    if (!freeSlots.empty()) {
+      const std::uint32_t i = freeSlots.back();
+      freeSlots.pop_back();
+      items[i] = R{};
+      return i;
+    }
+    items.emplace_back();
+    return static_cast<std::uint32_t>(items.size() - 1);
+  }
+  void Free(std::uint32_t i) {
+    items[i] = R{};
+    freeSlots.push_back(i);
+  }
+};
+
+struct Slot {
+  std::uint8_t kind = kNone;
+  std::uint32_t index = 0;
+};
+
+struct Store {
+  std::vector<Slot> slots;  // handle h lives in slots[h - 1]
+  Handle current = 0;
+  Pool<TrackRec> tracks;
+  Pool<ArcRec> arcs;
+  Pool<ViaRec> vias;
+  Pool<PadRec> pads;
+  Pool<TextRec> texts;
+  Pool<FillRec> fills;
+  Pool<FromToRec> fromTos;
+  Pool<NetRec> nets;
+  Pool<ComponentRec> components;
+  Pool<PolygonRec> polygons;  // polygons and board outlines
+  Pool<DimensionRec> dimensions;
+  Pool<CoordinateRec> coordinates;
+  Pool<ClassRec> classes;
+  Pool<RuleRec> rules;
+  Pool<ManualFromToRec> manualFromTos;
+  std::vector<std::unique_ptr<BoardRec>> boards;  // by slot index
+  Pool<IteratorRec> iterators;
+};
+
+Store& TheStore();
+void ResetStore();
+
+int KindOf(Handle h);  // kNone for 0, out-of-range or freed handles
+
+// Typed access; nullptr when the handle is not of that kind.
+template <class R>
+R* Get(Handle h);
+
+Common* GetCommon(Handle h);  // any object kind
+BoardRec* GetBoard(Handle h);
+IteratorRec* GetIterator(Handle h);
+
+// Object life cycle.
+Handle CreateObject(int kind);        // 0 for a kind the editor does not make
+Handle CreateRule(int ruleKind);      // a rule object with the kind's defaults
+Handle CreateClass(int classKind);
+Handle CreateBoard();
+Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer);
+Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer);
+Handle IteratorFirst(Handle iterator);
+Handle IteratorNext(Handle iterator);
+bool DestroyIterator(Handle h);
+// Adds an object to a board or component. 0 on success, 1 when refused.
+int AddToContainer(Handle container, Handle object);
+// Removes the object from its board or component (it stays alive, as created).
+void RemoveFromContainer(Handle object);
+// Destroys the object (a component with its children). False for a handle that is not an object.
+bool DestroyObject(Handle object);
+
+// Geometry bookkeeping: call BeginChange before a record's geometry or layer may change and EndChange after.
+struct ChangeToken {
+  Handle handle = 0;
+  bool onBoard = false;
+  Box box{};
+  bool hadBox = false;
+  std::uint8_t layer = 0;
+};
+ChangeToken BeginChange(Handle h);
+void EndChange(const ChangeToken& token);
+
+// The bounding box of an object from its geometry; false when it has none (net, rule, class, ...).
+bool ComputeBox(Handle h, Box& box);
+
+// Moves, turns and flips a component's children when its place, rotation or side changed.
+void TransformComponentChildren(Handle component, const ComponentRec& before);
+
+// Host layer names, the default names of a new document.
+const char* DefaultLayerName(int layer);
+const char* RuleKindName(int ruleKind);  // "" outside 0..49
+inline constexpr int kRuleKindCount = 50;
+int FlippedLayer(int layer);
+
+}  // namespace harnix::store
