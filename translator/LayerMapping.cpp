@@ -100,7 +100,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     }
     // Before the first component layer no names are remembered, so none can match.
     const bool namesKnown = !firstComponentPending;
-    const std::string& type = d->LayerType;
+    const std::string_view type = d->LayerType;
     if (type == "UNASSIGNED") {
       proposal = FirstFreeLayer(MidFirst, MidLast, used);
       if (proposal == 0) proposal = FreeOr(MechanicalFirst, MechanicalLast, MidLast, used);
@@ -202,7 +202,7 @@ std::string PadsLayerTypeText(const TPadsFileStructure& design, int32_t number) 
   if (d == nullptr) return "No Layer Type Information Found!";
   if (d->Component == "Y") return "COMPONENT layer";
   if (IsPlaneKind(d->Plane)) return "PLANE/MIXED layer";
-  const std::string& t = d->LayerType;
+  const std::string_view t = d->LayerType;
   if (t == "ROUTING") return "ROUTING -  electrical layer";
   if (t == "SOLDER_MASK") return "SOLDER MASK layer";
   if (t == "ASSEMBLY") return "ASSEMBLY layer";
