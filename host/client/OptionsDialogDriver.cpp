@@ -100,7 +100,11 @@ bool MapLayer(IForm& form, const std::string& rowText, const std::string& layerT
     problem = "no host layer \"" + Unquoted(layerText) + "\" (type list to see them)";
     return false;
   }
-  if (form.SelectCell(grid, 2, std::stoi(r) - 1) == 0 || form.SelectItem(list, item) == 0) {
+  // Like a user, bring the row into view first: scrolling closes the list.
+  const int32_t row = std::stoi(r) - 1;
+  if (row < form.GridTopRow(grid) || row >= form.GridTopRow(grid) + form.GridVisibleRows(grid))
+    form.ScrollGrid(grid, row);
+  if (form.SelectCell(grid, 2, row) == 0 || form.SelectItem(list, item) == 0) {
     problem = "the grid did not take the choice";
     return false;
   }

@@ -35,9 +35,14 @@ class TranslateDialogTest : public test::DialogTest {
 
   static int32_t Index(TTranslateDialog& d, const char* name) { return d.FindControl(name); }
   static const runtime::TControl& C(const TTranslateDialog& d, const char* name) { return *d.Control(name); }
-  // A user picks a host layer (by list index) for PADS layer n: click the cell, choose from the list.
+  // A user picks a host layer (by list index) for PADS layer n: scroll the row into view, click the
+  // cell, choose from the list.
   static void Map(TTranslateDialog& d, int32_t n, int32_t layer) {
-    ASSERT_TRUE(d.SelectCell(Index(d, kGrid), 2, n - 1));
+    const int32_t grid = Index(d, kGrid);
+    const int32_t row = n - 1;
+    if (row < d.GridTopRow(grid) || row >= d.GridTopRow(grid) + d.GridVisibleRows(grid))
+      d.ScrollGrid(grid, row);
+    ASSERT_TRUE(d.SelectCell(grid, 2, row));
     ASSERT_TRUE(d.SelectItem(Index(d, kList), layer));
   }
   static void Key(TTranslateDialog& d, const char* focus, int32_t key, int32_t shiftState = 0) {
