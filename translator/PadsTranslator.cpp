@@ -133,13 +133,11 @@ void TPadsTranslator::BeginStage(std::string_view caption, int32_t count) {
   const std::string text(caption);
   pcbapi::PcbApi_Percent_Init(text.c_str(), ProgressTotal);
   // A fresh bar starts at zero; bring it to the position the earlier stages reached.
-  for (int32_t i = 0; i < Progress; ++i) pcbapi::PcbApi_Percent_Update(1);
+  for (int32_t i = 1; i <= Progress; ++i) pcbapi::PcbApi_Percent_Update(i);
 }
 
 void TPadsTranslator::AdvanceProgress(int32_t count) {
-  if (count <= 0) return;
-  Progress += count;
-  for (int32_t i = 0; i < count; ++i) pcbapi::PcbApi_Percent_Update(1);
+  for (int32_t i = 0; i < count; ++i) pcbapi::PcbApi_Percent_Update(++Progress);
 }
 
 bool TPadsTranslator::HasUnsupportedCharacters(std::string_view text) {

@@ -40,6 +40,9 @@ TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
   Caption = "PADS PCB ASCII File Importer";
   ClientWidth = 590;
   ClientHeight = 448;
+  // OK is the default button, so that Enter on a control without a key of its own, or a host that can
+  // only press the default button, takes the OK path with its check.
+  DefaultButtonName = "ButtonOK";
   CancelButtonName = "ButtonCancel";
 
   AddControl("PageControlOptions", ControlKind::PageControl, "", 4, 4, 582, 404);

@@ -244,6 +244,8 @@ void RegisterOptions() {
   RegisterFormOption({"--ok", 0, "--ok                  options dialog: press OK (the default last action)",
                       [](const Args&, std::string&) -> std::optional<FormAction> {
                         return DialogAction("--ok", [](IForm& form, std::string& problem) {
+                          // What the user had before them when pressing OK.
+                          detail::Echo(DrawOptionsDialog(form));
                           if (PressOK(form, problem)) return true;
                           if (Open(form)) {
                             std::string ignored;
