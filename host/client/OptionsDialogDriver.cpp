@@ -245,7 +245,9 @@ void RegisterOptions() {
                       [](const Args&, std::string&) -> std::optional<FormAction> {
                         return DialogAction("--ok", [](IForm& form, std::string& problem) {
                           // What the user had before them when pressing OK.
-                          detail::Echo(DrawOptionsDialog(form));
+                          std::string screen = DrawOptionsDialog(form);
+                          if (!screen.empty() && screen.back() == '\n') screen.pop_back();
+                          detail::Echo(screen);
                           if (PressOK(form, problem)) return true;
                           if (Open(form)) {
                             std::string ignored;
