@@ -374,19 +374,13 @@ std::string DrawOptionsDialog(IForm& form) {
   out << Fit(Keyed(form, "lbLayerMapping"), 40) << Box(form, "chbSaveAsDefault") << "\n";
   const int32_t grid = form.FindControl(kGrid);
   const int32_t rows = form.GridRowCount(grid);
-  const int32_t half = (rows + 1) / 2;
-  const std::string head = " # PADS layer       Corvane layer";
-  out << Fit(head, 41) << head << "\n";
-  for (int32_t r = 0; r < half; ++r) {
-    std::string line;
-    for (int32_t row : {r, r + half}) {
-      if (row >= rows) continue;
-      std::string cell = (row + 1 < 10 ? " " : "") + std::to_string(row + 1) + " " +
-                         Fit(form.GridCell(grid, 0, row), 14) + " " + form.GridCell(grid, 1, row) + " " +
-                         form.GridCell(grid, 2, row);
-      line += row == r ? Fit(cell, 41) : cell;
-    }
-    out << Trim(line).insert(0, r + 1 < 10 ? " " : "") << "\n";
+  size_t width = 10;
+  for (int32_t row = 0; row < rows; ++row) width = std::max(width, std::strlen(form.GridCell(grid, 0, row)));
+  width = std::min<size_t>(width, 40);
+  out << "   # " << Fit("PADS layer", width) << "    Corvane layer\n";
+  for (int32_t row = 0; row < rows; ++row) {
+    out << (row + 1 < 10 ? "   " : "  ") << row + 1 << " " << Fit(form.GridCell(grid, 0, row), width) << " "
+        << form.GridCell(grid, 1, row) << " " << form.GridCell(grid, 2, row) << "\n";
   }
   out << PlainCaption(Caption(form, "lbStatus")) << Caption(form, "LabelStatus");
   const std::vector<std::string> unmapped = UnmappedLayers(form);
