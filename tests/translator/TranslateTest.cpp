@@ -159,8 +159,9 @@ TEST_F(TranslateTest, RealFileImportWritesOriginAndUsedFlags) {
     const int32_t it = pcbapi::PcbApi_CreateIterator(board_, 0, static_cast<uint8_t>(layer));
     const bool hasObject = pcbapi::PcbApi_GetFirstObject(it) != 0;
     pcbapi::PcbApi_DestroyIterator(it);
-    if (hasObject || IsInternalPlaneLayer(static_cast<PcbLayer>(layer)))
+    if (hasObject || IsInternalPlaneLayer(static_cast<PcbLayer>(layer))) {
       EXPECT_TRUE(board.LayerObject(static_cast<PcbLayer>(layer))->Used) << layer;
+    }
   }
 }
 
