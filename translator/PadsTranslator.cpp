@@ -200,7 +200,7 @@ void TPadsTranslator::CountWork() {
 bool TPadsTranslator::RunOptionsDialog() {
   TTranslateDialog dialog(*Design);
   dialog.SetOptions(Options);
-  if (dialog.ShowModal() != kModalResultOK) return false;
+  if (dialog.ShowModalOverHost() != kModalResultOK) return false;
   Options = dialog.Options();
   LayerMap = dialog.LayerMapping();
   LayerMap[0] = 0;

@@ -11,6 +11,7 @@
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
+#include "import/Load.h"
 #include "import/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
@@ -29,7 +30,7 @@ class TranslatorTest : public ::testing::Test {
     harnix::SetProgressOutput(false);
     corvane::ResetHost();
     corvane::Settings().echo = false;
-    BindRuntimeApi();
+    BindHostFunctions();
     settings_ = std::filesystem::temp_directory_path() /
                 ("kestrane-xlate-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
