@@ -11,8 +11,6 @@ namespace kestrane {
 
 namespace {
 
-using namespace hostlayer;
-
 int32_t MaxLayerOf(const TPadsFileStructure& design) { return design.Board.MaxLayer; }
 
 bool IsComponentLayer(const TPadsLayer& d) { return d.Component == "Y" || d.LayerType == "COMPONENT"; }
@@ -21,29 +19,29 @@ bool IsPlaneKind(std::string_view plane) { return plane == "CAM" || plane == "MI
 
 // The line of the rule by number for PADS layer n, given the host layers already proposed.
 PcbLayer ProposeByNumber(int32_t n, int32_t maxLayer, const TUsedHostLayers& used) {
-  if (n == 1) return Top;
+  if (n == 1) return kTopLayer;
   if (n > 1 && n < maxLayer) {
-    if (PcbLayer l = FirstFreeLayer(MidFirst, MidLast, used)) return l;
-    if (PcbLayer l = FirstFreeLayer(PlaneFirst, PlaneLast, used)) return l;
-    return MidLast;
+    if (PcbLayer l = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used)) return l;
+    if (PcbLayer l = FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used)) return l;
+    return kLastMidLayer;
   }
-  if (n == maxLayer) return Bottom;
+  if (n == maxLayer) return kBottomLayer;
   switch (n) {
-    case 21: return TopSolder;
-    case 22: return BottomPaste;
-    case 23: return TopPaste;
-    case 24: return DrillDrawing;
-    case 26: return TopOverlay;
-    case 27: return MechanicalFirst + 14;
-    case 28: return BottomSolder;
-    case 29: return BottomOverlay;
-    case 30: return MechanicalLast;
+    case 21: return kTopSolder;
+    case 22: return kBottomPaste;
+    case 23: return kTopPaste;
+    case 24: return kDrillDrawing;
+    case 26: return kTopOverlay;
+    case 27: return kFirstMechanical + 14;
+    case 28: return kBottomSolder;
+    case 29: return kBottomOverlay;
+    case 30: return kLastMechanical;
     default: break;
   }
-  if (PcbLayer l = FirstFreeLayer(MechanicalFirst, MechanicalLast, used)) return l;
-  if (PcbLayer l = FirstFreeLayer(MidFirst, MidLast, used)) return l;
-  if (PcbLayer l = FirstFreeLayer(PlaneFirst, PlaneLast, used)) return l;
-  return MidLast;
+  if (PcbLayer l = FirstFreeLayer(kFirstMechanical, kLastMechanical, used)) return l;
+  if (PcbLayer l = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used)) return l;
+  if (PcbLayer l = FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used)) return l;
+  return kLastMidLayer;
 }
 
 PcbLayer FreeOr(int low, int high, PcbLayer fallback, const TUsedHostLayers& used) {
@@ -96,36 +94,36 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
       pasteName = d->AssociatedPasteMask;
       firstComponentPending = false;
       componentProposal = true;
-      proposal = Top;
+      proposal = kTopLayer;
     }
     // Before the first component layer no names are remembered, so none can match.
     const bool namesKnown = !firstComponentPending;
     const std::string_view type = d->LayerType;
     if (type == "UNASSIGNED") {
-      proposal = FirstFreeLayer(MidFirst, MidLast, used);
-      if (proposal == 0) proposal = FreeOr(MechanicalFirst, MechanicalLast, MidLast, used);
+      proposal = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used);
+      if (proposal == 0) proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMidLayer, used);
     } else if (type == "SOLDER_MASK") {
-      proposal = (namesKnown && d->LayerName == solderName) ? TopSolder
-                                                            : FreeOr(TopSolder, BottomSolder, BottomSolder, used);
+      proposal = (namesKnown && d->LayerName == solderName) ? kTopSolder
+                                                            : FreeOr(kTopSolder, kBottomSolder, kBottomSolder, used);
     } else if (type == "ASSEMBLY") {
-      proposal = FreeOr(MechanicalFirst, MechanicalLast, MechanicalLast, used);
+      proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
     } else if (type == "SILK_SCREEN") {
-      proposal = (namesKnown && d->LayerName == silkName) ? TopOverlay
-                                                          : FreeOr(TopOverlay, BottomOverlay, BottomOverlay, used);
+      proposal = (namesKnown && d->LayerName == silkName) ? kTopOverlay
+                                                          : FreeOr(kTopOverlay, kBottomOverlay, kBottomOverlay, used);
     } else if (type == "DRILL") {
-      proposal = DrillDrawing;
+      proposal = kDrillDrawing;
     } else if (type == "PASTE_MASK") {
-      proposal = (namesKnown && d->LayerName == pasteName) ? TopPaste
-                                                           : FreeOr(TopPaste, BottomPaste, BottomPaste, used);
+      proposal = (namesKnown && d->LayerName == pasteName) ? kTopPaste
+                                                           : FreeOr(kTopPaste, kBottomPaste, kBottomPaste, used);
     } else if (type == "ROUTING") {
       if (IsPlaneKind(d->Plane) && d->Component != "Y")
-        proposal = FreeOr(PlaneFirst, PlaneLast, PlaneLast, used);
+        proposal = FreeOr(kFirstInternalPlane, kLastInternalPlane, kLastInternalPlane, used);
       else if (n == 1)
-        proposal = Top;
+        proposal = kTopLayer;
       else if (n == maxLayer)
-        proposal = Bottom;
+        proposal = kBottomLayer;
       else
-        proposal = FreeOr(MidFirst, MidLast, MidLast, used);
+        proposal = FreeOr(kFirstMidLayer, kLastMidLayer, kLastMidLayer, used);
     } else if (!componentProposal) {
       // A type of no known kind follows the definition before it; the very first one has nothing to
       // follow and takes what its number alone would propose.
@@ -218,11 +216,11 @@ std::string PadsLayerTypeText(const TPadsFileStructure& design, int32_t number) 
 PcbLayer TPadsTranslator::MapPadsLayer(int32_t code) const {
   if (code >= 1 && code <= kPadsLayerCount) return LayerMap[static_cast<size_t>(code)];
   switch (code) {
-    case -100: return Top;
-    case -110: return Bottom;
-    case -120: return KeepOut;
-    case -130: return TopOverlay;
-    default: return MultiLayer;
+    case -100: return kTopLayer;
+    case -110: return kBottomLayer;
+    case -120: return kKeepOutLayer;
+    case -130: return kTopOverlay;
+    default: return kMultiLayer;
   }
 }
 
@@ -232,16 +230,18 @@ void TPadsTranslator::AssignPlaneNets() {
   for (const TPlaneNet& pair : Design->PlaneNets) {
     const std::string net = pair.NetName.str();
     const int32_t n = pair.Layer;
-    const TPadsLayer* d = FirstLayerDefinition(*Design, n);
-    if (d == nullptr || n < 1 || n > kPadsLayerCount) {
-      // Nothing says what kind of layer this is, so the net cannot be given to a plane safely.
-      ReportMessage("Plane net " + net + " is listed for PADS layer " + std::to_string(n) +
-                        ", which has no layer definition; the net is not assigned.",
+    // Without a definition nothing says what kind of layer this is, so the net cannot be given to a
+    // plane safely; a number outside 1..30 has no entry in the mapping at all.
+    const bool mapped = n >= 1 && n <= kPadsLayerCount;
+    const TPadsLayer* d = mapped ? FirstLayerDefinition(*Design, n) : nullptr;
+    if (d == nullptr) {
+      ReportMessage("Plane net " + net + " for PADS layer " + std::to_string(n) + " is not assigned: " +
+                        (mapped ? "the layer has no layer definition." : "there is no such PADS layer."),
                     4, 1);
       continue;
     }
     const PcbLayer h = LayerMap[static_cast<size_t>(n)];
-    if (IsInternalPlane(h)) {
+    if (IsInternalPlaneLayer(h)) {
       if (d->Plane != "CAM") continue;
       if (!netGiven[static_cast<size_t>(n)]) {
         Board->SetPlaneNetName(h, net);
@@ -295,7 +295,7 @@ void TPadsTranslator::ApplyLayerAttributes() {
 }
 
 void TPadsTranslator::MarkUsedHostLayers() {
-  for (int layer = 1; layer <= MultiLayer; ++layer) {
+  for (int layer = 1; layer <= kMultiLayer; ++layer) {
     const auto l = static_cast<PcbLayer>(layer);
     if (HostLayerHasObject(l) || !Board->GetPlaneNetName(l).empty()) Board->SetLayerUsed(l, true);
   }

@@ -22,28 +22,9 @@ using TLayerMap = std::array<PcbLayer, kPadsLayerCount + 1>;
 // Host layers already proposed while a mapping is built (values 0..87).
 using TUsedHostLayers = std::bitset<88>;
 
-// The host layers the mapping rules choose from, by number.
-namespace hostlayer {
-inline constexpr PcbLayer Top = 1;
-inline constexpr PcbLayer MidFirst = 2;
-inline constexpr PcbLayer MidLast = 31;
-inline constexpr PcbLayer Bottom = 32;
-inline constexpr PcbLayer TopOverlay = 33;
-inline constexpr PcbLayer BottomOverlay = 34;
-inline constexpr PcbLayer TopPaste = 35;
-inline constexpr PcbLayer BottomPaste = 36;
-inline constexpr PcbLayer TopSolder = 37;
-inline constexpr PcbLayer BottomSolder = 38;
-inline constexpr PcbLayer PlaneFirst = 39;
-inline constexpr PcbLayer PlaneLast = 54;
-inline constexpr PcbLayer DrillGuide = 55;
-inline constexpr PcbLayer KeepOut = 56;
-inline constexpr PcbLayer MechanicalFirst = 57;
-inline constexpr PcbLayer MechanicalLast = 72;
-inline constexpr PcbLayer DrillDrawing = 73;
-inline constexpr PcbLayer MultiLayer = 74;
-inline constexpr bool IsInternalPlane(int layer) { return layer >= PlaneFirst && layer <= PlaneLast; }
-}  // namespace hostlayer
+// The mid layers, "Mid Layer 1" to "Mid Layer 30" (the other ranges are in the layer catalogue).
+inline constexpr PcbLayer kFirstMidLayer = 2;
+inline constexpr PcbLayer kLastMidLayer = 31;
 
 // The lowest layer of low..high not in the set; 0 when every one is taken.
 PcbLayer FirstFreeLayer(int low, int high, const TUsedHostLayers& used);

@@ -23,22 +23,21 @@ bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map) {
 }  // namespace
 
 TLayerMap DefaultSettingsLayerMap() {
-  using namespace hostlayer;
   TLayerMap map{};
-  map[1] = Top;
-  map[2] = Bottom;
-  for (int n = 3; n <= 16; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(MidFirst + (n - 3));
-  for (int n = 17; n <= 20; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(PlaneFirst + (n - 17));
-  map[21] = TopSolder;
-  map[22] = BottomPaste;
-  map[23] = TopPaste;
-  map[24] = DrillDrawing;
-  map[25] = DrillGuide;
-  map[26] = TopOverlay;
-  map[27] = MechanicalFirst;
-  map[28] = BottomSolder;
-  map[29] = BottomOverlay;
-  map[30] = MechanicalFirst + 1;
+  map[1] = kTopLayer;
+  map[2] = kBottomLayer;
+  for (int n = 3; n <= 16; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(kFirstMidLayer + (n - 3));
+  for (int n = 17; n <= 20; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(kFirstInternalPlane + (n - 17));
+  map[21] = kTopSolder;
+  map[22] = kBottomPaste;
+  map[23] = kTopPaste;
+  map[24] = kDrillDrawing;
+  map[25] = kDrillGuide;
+  map[26] = kTopOverlay;
+  map[27] = kFirstMechanical;
+  map[28] = kBottomSolder;
+  map[29] = kBottomOverlay;
+  map[30] = kFirstMechanical + 1;
   return map;
 }
 
@@ -57,7 +56,7 @@ void LoadLayerMapFromSettings(TLayerMap& map) {
     const PcbLayer layer = LayerFromName(ini.ReadString(kLayerSection, keys[k], kNotImported));
     // Only the layers the dialog's list offers can be a mapping; the display-only layers after
     // "Multi Layer" load as "Not Imported" like any unknown name.
-    map[k + 1] = layer <= hostlayer::MultiLayer ? layer : 0;
+    map[k + 1] = layer <= kMultiLayer ? layer : 0;
   }
   map[0] = 0;
 }

@@ -247,8 +247,7 @@ TEST_F(TranslatorTest, PlaneNetsGoToCamPlanesWithWarningsAndErrors) {
   const std::string first = "First found net will be assigned, others will be discarded. @2";
   EXPECT_EQ(Texts(MessageKind::ImportWarning),
             (std::vector<std::string>{multiple, first,
-                                      "Plane net Z is listed for PADS layer 31, which has no layer definition; the "
-                                      "net is not assigned. @1",
+                                      "Plane net Z for PADS layer 31 is not assigned: there is no such PADS layer. @1",
                                       multiple, first}));
   const std::string invalid = "Invalid internal plane assignment: Layer_5 => Mid Layer 2. @1";
   const std::string hint = "This error may cause other DRC errors. Please import file with correct layer assignation. @2";
@@ -263,7 +262,8 @@ TEST_F(TranslatorTest, PlaneNetForALayerWithoutDefinitionIsReportedAndIgnored) {
   translator_->LayerMap[3] = 39;  // even on a plane nothing is known about the PADS layer
   translator_->AssignPlaneNets();
   EXPECT_EQ(translator_->Board->GetPlaneNetName(39), "(No Net)");
-  EXPECT_EQ(report_.ListSize(MessageKind::ImportWarning), 1u);
+  EXPECT_EQ(Texts(MessageKind::ImportWarning),
+            std::vector<std::string>{"Plane net GND for PADS layer 3 is not assigned: the layer has no layer definition. @1"});
   EXPECT_EQ(report_.ListSize(MessageKind::ImportError), 0u);
 }
 
