@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "import/Load.h"
+#include "server/ServerModule.h"
 
 #if defined(_WIN32)
 #define KESTRANE_EXPORT extern "C" __declspec(dllexport)
@@ -42,3 +43,7 @@ KESTRANE_EXPORT uint8_t ImportFileIntoPcb(const uint8_t* path, const uint8_t* op
 }
 
 KESTRANE_EXPORT const char* GetPcbImporterDescription() noexcept { return kestrane::GetPcbImporterDescription(); }
+
+KESTRANE_EXPORT void ServerFactory(kestrane::IServerModule** module, kestrane::IClient* client) noexcept {
+  kestrane::CreateServerModule(module, client);
+}

@@ -77,7 +77,9 @@ class TInterfacedObjectNoRef : public Interfaces... {
 };
 
 // The procedures of one command. The handler answers what the launch answers; it should not answer 0,
-// which means that no command ran.
+// which means that no command ran. A handler that ends with an error makes the launch answer
+// kCommandRaisedError.
+inline constexpr int32_t kCommandRaisedError = -1;
 using TCommandProcedure = int32_t (*)(IInterface* context, const char* parameters);
 using TCommandStateProcedure = void (*)(IInterface* context, const char* parameters, int32_t& enabled,
                                         int32_t& checked, int32_t& visible, std::string& caption,

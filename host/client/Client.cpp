@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/client/HostState.h"
+#include "host/editor/Editor.h"
 #include "server/ClientInterface.h"
 
 namespace corvane {
@@ -199,6 +200,7 @@ class HostClientImpl final : public HostObject<IClient> {
     record.path = path;
     record.kind = kind;
     record.module = kind == "Text" ? "TextEdit" : "PCB";
+    if (kind == "PCB") record.board = harnix::NewBoard();  // a PCB document is a board of the editor
     documents_.push_back(std::make_unique<HostDocument>(kind == "Text" ? &text_ : &pcb_, std::move(record)));
     HostDocument* document = documents_.back().get();
     if (load) document->DoFileLoad();
@@ -276,6 +278,7 @@ void HostClientImpl::ShowDocument(IServerDocument* document) {
     if (d.get() != document) continue;
     DocumentRecord& record = d->Record();
     ++record.shows;
+    if (record.kind == "PCB") harnix::SetCurrentBoard(record.board);  // the editor shows the board shown
     Log("show " + record.path);
     if (record.kind == "Text") {
       if (TheState().settings.viewReport) {

@@ -22,6 +22,7 @@ struct DocumentRecord {
   int loads = 0;       // file loads, the first one included
   int shows = 0;
   int cursorToTop = 0;  // "TextEdit:MoveCursorToTopOfDocument" runs on its first view
+  int32_t board = 0;    // a PCB document's board in the editor
 };
 
 struct FormRecord {

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/client/Command.h"
 #include "host/client/Host.h"
 #include "host/client/OptionsDialogDriver.h"
 #include "host/editor/Logs.h"
@@ -33,10 +34,12 @@ void PrintUsage() {
                "usage: kestrane recognise FILE\n"
                "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [--settings-dir DIR]\n"
                "                        [FORM ACTION ...]\n"
+               "%s"
                "\n"
                "recognise  exit 0 when the importer accepts FILE, 1 when not\n"
                "import     import FILE into a new board; the report goes into DIR (default ./<file stem>-import/);\n"
                "           exit 0 when the import succeeded, 1 when not\n"
+               "%s"
                "  --out DIR        where the report (and later the board) is written\n"
                "  --view-report    when the report is opened in the host, print its path and contents\n"
                "  --interactive    ask for form actions on standard input when the scripted ones run out\n"
@@ -48,6 +51,7 @@ void PrintUsage() {
                "it closes; one naming a control the form lacks waits for the next form; a form whose actions\n"
                "run out is closed with its default button):\n%s"
                "exit 2: wrong arguments\n",
+               corvane::CommandLineUsage().c_str(), corvane::CommandLineHelp().c_str(),
                corvane::FormOptionsUsage().c_str());
 }
 
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "recognise" || command == "recognize") return Recognise(args);
   if (command == "import") return Import(args);
+  if (command == "command") return corvane::RunCommandLine(args, ExecutableFolder() + "/" + KESTRANE_PLUGIN_FILE);
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage();
     return kExitTrue;
