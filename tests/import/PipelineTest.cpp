@@ -12,6 +12,7 @@
 #include "host/editor/Editor.h"
 #include "import/PostImport.h"
 #include "pcb/PCBProcs.h"
+#include "pcb/Pcbclass.h"
 #include "runtime/RuntimeAPI.h"
 #include "server/ClientAPI.h"
 #include "tests/support/HostSession.h"
@@ -145,6 +146,31 @@ TEST_F(PipelineTest, AFailedReadStillMakesTheRequestedTeardropsButNoNotification
   EXPECT_EQ(teardrops[0].window, 0);  // no target board was recorded
   for (const EventRecord& e : harnix::EventLog()) EXPECT_NE(e.code, 2);
   EXPECT_TRUE(std::filesystem::exists(Folder() + "board.rep"));
+}
+
+TEST_F(PipelineTest, MarkedPadsAndViasAreSelectedBeforeTheCommand) {
+  const int32_t board = harnix::NewBoard();
+  std::vector<int32_t> objects;
+  for (uint8_t kind : {uint8_t{3}, uint8_t{2}}) {  // a via and a pad
+    const int32_t handle = pcbapi::PcbApi_CreateObject(kind);
+    ASSERT_EQ(pcbapi::PcbApi_AddObjectToContainer(board, handle), 0);
+    objects.push_back(handle);
+  }
+  std::vector<uint16_t> before;
+  for (int32_t handle : objects) before.push_back(MirrorForHandle(handle)->Flags);
+  TargetBoardHandle = board;
+  TeardropObjects = objects;
+  TeardropObjects.push_back(987654);  // gone from the host: nothing to mark
+  std::vector<bool> selectedAtCommand;
+  harnix::SetCommandResponder(kTeardropCommand, [&](const char*, char*, uint16_t, int32_t) {
+    for (int32_t handle : objects) selectedAtCommand.push_back(MirrorForHandle(handle)->IsSelected());
+    return 0;
+  });
+  RunTeardropCommand();
+  harnix::SetCommandResponder(kTeardropCommand, nullptr);
+  EXPECT_EQ(selectedAtCommand, (std::vector<bool>{true, true}));
+  for (size_t i = 0; i < objects.size(); ++i)
+    EXPECT_EQ(MirrorForHandle(objects[i])->Flags, before[i] | 0x0010) << i;  // the other bits stay
 }
 
 TEST_F(PipelineTest, TeardropCommandWithNothingMarkedKeepsItsParameters) {
