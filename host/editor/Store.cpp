@@ -179,7 +179,11 @@ struct BoxAcc {
     r += m;
     t += m;
   }
-  Box ToBox() const { return Box{Clamp32(std::floor(l)), Clamp32(std::floor(b)), Clamp32(std::ceil(r)), Clamp32(std::ceil(t))}; }
+  // Rounding noise of the trigonometry (cos 90 degrees is not quite 0) must not widen a box by a unit.
+  Box ToBox() const {
+    constexpr double e = 1e-6;
+    return Box{Clamp32(std::floor(l + e)), Clamp32(std::floor(b + e)), Clamp32(std::ceil(r - e)), Clamp32(std::ceil(t - e))};
+  }
 };
 
 // A rectangle of half sizes hx, hy turned by a degrees about (cx, cy).

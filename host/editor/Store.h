@@ -370,6 +370,7 @@ Handle CreateObject(int kind);        // 0 for a kind the editor does not make
 Handle CreateRule(int ruleKind);      // a rule object with the kind's defaults
 Handle CreateClass(int classKind);
 Handle CreateBoard();
+void FillDefaultOptions(BoardRec& board);
 Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer);
 Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer);
 Handle IteratorFirst(Handle iterator);
