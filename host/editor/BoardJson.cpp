@@ -1,5 +1,7 @@
 // board.json: the whole state of one board as the editor holds it (schema in docs/board-json.md).
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +56,53 @@ Json CacheJson(const PadCache& c) {
 bool CacheIsDefault(const PadCache& c) {
   const PadCache d;
   return CacheJson(c) == CacheJson(d);
+}
+
+// Option values are kept as doubles; whole numbers are written as integers.
+Json Number(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 9.0e15) return static_cast<std::int64_t>(v);
+  return v;
+}
+
+Json NamedGroup(const BoardRec& b, const std::string& key, std::initializer_list<const char*> names) {
+  Json j = Json::object();
+  const auto it = b.options.find(key);
+  std::size_t i = 0;
+  for (const char* name : names) {
+    j[name] = it != b.options.end() && i < it->second.size() ? Number(it->second[i]) : Json(0);
+    ++i;
+  }
+  return j;
+}
+
+Json OptionsJson(const BoardRec& b) {
+  Json j;
+  j["grids"] = NamedGroup(b, "grids", {"snapGridX", "snapGridY", "componentGridX", "componentGridY", "electricalGrid",
+                                       "electricalGridEnabled", "visibleGrid1", "visibleGrid2", "visibleGridKind",
+                                       "snapToBoardOutline"});
+  j["output"] = NamedGroup(b, "output", {"drillSymbolKind", "drillSymbolSize", "drillGuideHoleSize",
+                                         "includeUnconnectedPads", "includeMechanicalOnAll", "plotPadNets"});
+  Json plot = Json::array(), flip = Json::array();
+  for (int i = 1; i <= 109; ++i) {
+    plot.push_back(NamedGroup(b, "plot:" + std::to_string(i), {"v"})["v"]);
+    flip.push_back(NamedGroup(b, "flip:" + std::to_string(i), {"v"})["v"]);
+  }
+  j["plotLayers"] = std::move(plot);
+  j["flipLayers"] = std::move(flip);
+  j["gerber"] = NamedGroup(b, "gerber", {"units", "integerDigits", "decimalDigits", "centrePlots", "embeddedApertures",
+                                         "filmSizeX", "filmSizeY", "borderSize", "maxApertureSize"});
+  j["printer"] = NamedGroup(b, "printer", {"scale", "xCorrection", "yCorrection", "colourMode", "includeHoles", "mirror"});
+  Json pens = Json::array();
+  for (int p = 1; p <= 8; ++p) pens.push_back(NamedGroup(b, "pen:" + std::to_string(p), {"used", "width"}));
+  j["plotterPens"] = std::move(pens);
+  Json composite = Json::array();
+  for (int l = 1; l < kLayerCount; ++l)
+    composite.push_back(NamedGroup(b, "composite:" + std::to_string(l), {"print", "penNumber", "solid", "colour"}));
+  j["compositeLayers"] = std::move(composite);
+  j["placer"] = NamedGroup(b, "placer", {"placementGridX", "placementGridY", "componentSpacing", "allowBottomSide",
+                                         "groupByNet"});
+  j["changeOrder"] = NamedGroup(b, "changeOrder", {"orderKind", "direction", "startNumber", "increment"});
+  return j;
 }
 
 Json BoundsJson(Handle h) {
@@ -319,9 +368,7 @@ Json BoardRecordJson(const BoardRec& b) {
     pairs.push_back(Json{{"firstLayer", p.firstLayer}, {"secondLayer", p.secondLayer}, {"hostByte1", p.byte1},
                          {"hostByte2", p.byte2}});
   j["layerPairs"] = std::move(pairs);
-  Json options = Json::object();
-  for (const auto& [key, values] : b.options) options[key] = values;
-  j["options"] = std::move(options);
+  j["options"] = OptionsJson(b);
   return j;
 }
 

@@ -162,7 +162,9 @@ TEST_F(BoardTest, ReadThenWriteKeepsEveryValue) {
   }
   EXPECT_EQ(BoardToJson(board)["board"], before["board"]);
   EXPECT_EQ(BoardToJson(board)["layers"], before["layers"]);
-  EXPECT_EQ(BoardToJson(board)["board"]["options"]["grids"][0], 11);
+  EXPECT_EQ(BoardToJson(board)["board"]["options"]["grids"]["snapGridX"], 11);
+  EXPECT_EQ(BoardToJson(board)["board"]["options"]["plotLayers"][108], 1);
+  EXPECT_EQ(BoardToJson(board)["board"]["options"]["printer"]["scale"], 2.5);
   EXPECT_EQ(BoardToJson(board)["board"]["layerPairs"][1]["hostByte1"], 7);
   EXPECT_EQ(BoardToJson(board)["board"]["window"], window) << "the board keeps its own window";
 }

@@ -15,6 +15,7 @@ struct CommonFields {
   int32_t net = 0;
   uint8_t primByte = 0;
   uint32_t primWord = 0;
+  bool operator==(const CommonFields&) const = default;
 };
 
 struct TrackFields {
@@ -113,7 +114,7 @@ TEST_F(ObjectsTest, FieldsRoundTripInTheRowsOrder) {
   ASSERT_EQ(w.Query(0, t), 0);
   TrackFields r;
   ASSERT_EQ(r.Query(1, t), 0);
-  EXPECT_EQ(std::memcmp(&r.c, &w.c, sizeof w.c), 0);
+  EXPECT_TRUE(r.c == w.c);
   EXPECT_EQ(std::vector<int32_t>({r.x, r.y, r.x2, r.y2, r.width, r.aux1, r.aux2, r.aux3}),
             std::vector<int32_t>({-100, 200, 300, -400, 55, 1, 2, 3}));
 
