@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "padsmodel/FormatVersion.h"
+#include "padsmodel/PadsCam.h"
 #include "padsmodel/PadsItem.h"
+#include "padsmodel/PadsLayers.h"
 #include "padsmodel/PadsLibrary.h"
 #include "padsmodel/PadsPlaced.h"
 #include "padsmodel/PadsRoutes.h"
+#include "padsmodel/PadsRules.h"
 #include "padsmodel/PadsShapes.h"
 #include "padsmodel/PadsText.h"
 
@@ -129,6 +132,13 @@ class TPadsFileStructure : public TPADSItem {
   TPADSPCBBoard Board;
 
   // Layer definitions, rules and CAM documents from the *MISC* section
+  TPadsLayerList Layers;     // reading order, first definition of a name wins
+  TPlaneNetList PlaneNets;   // (net, layer) from the NET keys of the definitions, in reading order
+  TPadsRulesCollection Rules{this};
+  TPADSCamDocumentSection CamSection{this};
+  // The index-th definition in reading order, and the first definition of a layer number; none if absent.
+  const TPadsLayer* GetLayerDefinition(int64_t index) const { return Layers.Get(index); }
+  const TPadsLayer* FindLayerDefinition(int32_t number) const;
   // The mask layers of a side (-100 top, -110 bottom): from the layer definitions when they were read,
   // else paste 23 / 22 and solder 21 / 28; 0 for any other side.
   int32_t PasteMaskLayer(int32_t side) const;

@@ -1,26 +1,111 @@
 #include "padsreader/PadsReader.h"
 
-#include <fstream>
 #include <string>
 
-#include "import/ReportManager.h"
 #include "padsmodel/PadsFile.h"
+#include "padsreader/SectionReaders.h"
+#include "pcb/PCBProcs.h"
+#include "runtime/RuntimeAPI.h"
 
 namespace kestrane {
 
+TPADSReader::TPADSReader() = default;
+TPADSReader::~TPADSReader() = default;
+
 void TPADSReader::SetReportManager(TReportManager* manager) {
   report_ = manager;
+  SetLexerReport(manager);
   if (report_ != nullptr) report_->ClearMessages();
 }
 
+TPADSPCBBoard& TPADSReader::Board() const { return structure_->Board; }
+
+int TPADSReader::FormatVersion() const { return structure_ != nullptr ? structure_->FormatVersion : 0; }
+
 bool TPADSReader::Load(TPadsFileStructure& structure, std::string_view fileName) {
-  std::ifstream file;
-  if (!fileName.empty()) file.open(std::string(fileName), std::ios::binary);
-  if (fileName.empty() || !file) {
-    if (report_ != nullptr) report_->AddLoadError(std::string("Error opening file: ") + std::string(fileName), 1);
+  return Run(structure, OpenFile(fileName));
+}
+
+bool TPADSReader::LoadText(TPadsFileStructure& structure, std::string_view text, std::string_view name) {
+  OpenText(text, name);
+  return Run(structure, true);
+}
+
+void TPADSReader::Attach(TPadsFileStructure& structure, std::string_view text, std::string_view name) {
+  structure_ = &structure;
+  SetOddCharFlags(structure.OddCharsInSection.data());
+  OpenText(text, name);
+  Start();
+  lastRouteLayer_ = 0;
+  NextToken();
+}
+
+bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
+  if (!opened) {
+    LogError("Error opening file: " + FileName(), 1);
+    Close();
     return false;
   }
-  structure.FileName = std::string(fileName);
+  structure_ = &structure;
+  if (structure.FileName.empty()) structure.FileName = FileName();
+  SetOddCharFlags(structure.OddCharsInSection.data());
+  lastRouteLayer_ = 0;
+  Start();
+
+  runtimeapi::RuntimeUI_SetWaitCursor(1);
+  std::string shortName = FileName();
+  if (const size_t slash = shortName.find_last_of("/\\"); slash != std::string::npos) shortName.erase(0, slash + 1);
+  const std::string caption = "Loading " + shortName + " ...";
+  pcbapi::PcbApi_Percent_Init(caption.c_str(), 0);
+
+  ReadHeader();
+  ReadSections();
+
+  Close();
+  pcbapi::PcbApi_Percent_Init("", 0);
+  pcbapi::PcbApi_Percent_Finish();
+  runtimeapi::RuntimeUI_SetWaitCursor(0);
+  return true;
+}
+
+void TPADSReader::ReadSections() {
+  while (SectionType() != section::End) {
+    const uint8_t type = SectionType();
+    const uint64_t before = TokenCount();
+    switch (type) {
+      case section::Pcb: SectionFound("*PCB*"); ReadGlobalSettings(*this); break;
+      case section::Text: SectionFound("*TEXT*"); ReadTextSection(*this); break;
+      case section::Lines: SectionFound("*LINES*"); ReadLinesSection(*this); break;
+      case section::Cluster: SectionFound("*CLUSTER*"); ReadClusterSection(*this); break;
+      case section::Via: SectionFound("*VIA*"); ReadViaSection(*this); break;
+      case section::PartDecal: SectionFound("*DECAL*"); ReadDecalSection(*this); break;
+      case section::PartType: SectionFound("*PARTTYPE*"); ReadPartTypeSection(*this); break;
+      case section::Part: SectionFound("*PART*"); ReadPartSection(*this); break;
+      case section::Jumper: SectionFound("*JUMPERS*"); ReadJumperSection(*this); break;
+      case section::Route: SectionFound("*ROUTE*"); ReadRouteSection(*this); break;
+      case section::Misc: SectionFound("*MISC*"); ReadMiscSection(*this); break;
+      case section::Pour: SectionFound("*POURS*"); ReadPourSection(*this); break;
+      default: SkipSection(); break;
+    }
+    // A grammar returns at the next section header. One that stopped anywhere else, or read nothing,
+    // must not make the dispatcher read the same place again.
+    if (SectionType() == type && (Kind() != TokenKind::SectionHeader || TokenCount() == before)) SkipSection();
+  }
+}
+
+bool TPADSReader::ReadReuseSuffix(TPADSItem& item) {
+  if (!structure_->Layout().HasReuseSuffix) return true;
+  if (AtLineEnd()) NextToken();
+  if (TokenIs(".REUSE.") || TokenIs("REUSE")) {
+    NextToken();
+    TShortString first, second;
+    const bool ok1 = ReadString(first);
+    const bool ok2 = ReadString(second);
+    item.SetReuseField1(first);
+    item.SetReuseField2(second);
+    return ok1 && ok2;
+  }
+  if (TokenIs("R")) SkipLine();
   return true;
 }
 

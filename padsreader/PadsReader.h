@@ -1,22 +1,167 @@
 #pragma once
-// Reads one PADS ASCII file into the design model. (So far it only opens the file.)
+// Reads one PADS ASCII file into the design model.
+//
+// The reader is the lexer (padsreader/Lexer.h) plus everything the section grammars are written with:
+// token readers that log what they load, keyword tests, positioning, the reuse suffix, the section
+// messages and the section loop. The grammars themselves are free functions (padsreader/SectionReaders.h)
+// that take the reader; everything they need is public here.
+//
+// Conventions every grammar keeps:
+// - A token reader "reads" the current token and then advances to the next one, unless said otherwise.
+//   ReadInteger and ReadNumber fail on a token of another kind: they report the error, skip the rest of
+//   the line (the line end becomes the token) and leave the value unchanged.
+// - A section header read anywhere switches SectionType(); every loop of a grammar ends when the type of
+//   its section has changed. Counts read from the file bound loops, never allocations, and a counted loop
+//   also ends when the section changes (the end of the file sets section::End).
+// - Per-token events are logged through templates (LogTemplated), so that millions of them stay small.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "import/ReportManager.h"
+#include "padsreader/Lexer.h"
 
 namespace kestrane {
 
-class TReportManager;
 class TPadsFileStructure;
+class TPADSPCBBoard;
+class TPADSItem;
 
-class TPADSReader {
+class TPADSReader : public TPadsLexer {
  public:
+  TPADSReader();
+  ~TPADSReader();
+
   // Stores the manager and clears its messages, so that a report only holds one import.
   void SetReportManager(TReportManager* manager);
+  TReportManager* ReportManager() const { return report_; }
+
   // True when the file could be opened, whatever its content.
   bool Load(TPadsFileStructure& structure, std::string_view fileName);
+  // The same on a text held in memory (tests and tools); `name` stands for the file name in messages.
+  bool LoadText(TPadsFileStructure& structure, std::string_view text, std::string_view name = "text");
+
+  // The model being filled (valid during Load, or after Attach for tests of single grammars).
+  TPadsFileStructure& Structure() const { return *structure_; }
+  TPADSPCBBoard& Board() const;
+  // The root's FormatVersion code.
+  int FormatVersion() const;
+  // Attaches the model and starts reading a text without running the header and the sections; the first
+  // token is read. For tests of one grammar at a time.
+  void Attach(TPadsFileStructure& structure, std::string_view text, std::string_view name = "text");
+
+  // ---- Logging: kind 0 load event, 1 load warning, 2 load error; nothing without a report manager.
+  void Log(std::string_view message, int kind, DetailLevel level);
+  void LogEvent(std::string_view message, DetailLevel level) { Log(message, 0, level); }
+  void LogWarning(std::string_view message, DetailLevel level) { Log(message, 1, level); }
+  void LogError(std::string_view message, DetailLevel level) { Log(message, 2, level); }
+  void LogTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
+                    int64_t second = 0) {
+    if (report_ != nullptr) report_->AddTemplated(kind, level, tmpl, first, second);
+  }
+
+  // ---- Token readers.
+  bool ReadInteger(int32_t& value);
+  bool ReadNumber(double& value);
+  // Any token, a line end ("**CRLF**") or a section header included; never fails. `Text` is
+  // std::string or a model text field (TShortString).
+  template <class Text>
+  bool ReadString(Text& value) {
+    value = Token();
+    LogStringLoaded();
+    NextToken();
+    return true;
+  }
+  // Do not advance; never fail.
+  bool ReadPlotType(uint8_t& value);
+  bool ReadCamDeviceType(uint8_t& value);
+  // The characters from the current character up to the line end (at most 255; blanks inside kept);
+  // the line end becomes the token. When the token is a line end that is the next line from its first
+  // non-blank character.
+  template <class Text>
+  bool ReadRestOfLine(Text& value) {
+    value = RestOfLine();
+    return true;
+  }
+  // ReadRestOfLine, logged.
+  template <class Text>
+  bool ReadWholeLine(Text& value) {
+    value = RestOfLine();
+    LogWholeLineLoaded();
+    return true;
+  }
+
+  // ---- Keyword tests (do not advance, except Next...).
+  // Skips line ends, then compares ignoring case.
+  bool IsKeyword(std::string_view keyword);
+  // Compares the current token ignoring case.
+  bool TokenIs(std::string_view keyword) const { return SameText(Token(), keyword); }
+  bool NextIsKeyword(std::string_view keyword);
+  template <class Text>
+  bool NextString(Text& value) {
+    NextToken();
+    return ReadString(value);
+  }
+  bool NextNumber(double& value);
+  bool NextInteger(int32_t& value);
+  // NextString, and on success (text, layer) goes to the root's PlaneNets.
+  bool NextStringToPlaneNets(int32_t layerNumber);
+
+  // ---- Positioning.
+  // When the token is not a line end, passes the rest of the line and reads its line end.
+  void SkipLine();
+  // Passes at least one character, then the rest of that line, and reads its line end.
+  void SkipPastLine();
+  void SkipLineEnds();
+  // Passes tokens up to the next section header (or the end of the file).
+  void SkipSection();
+  // The reuse suffix PowerPCB V3 and later put behind a record (".REUSE." or "REUSE" and two words, or a
+  // line beginning "R"); reads nothing for older files.
+  bool ReadReuseSuffix(TPADSItem& item);
+
+  // ---- Sections.
+  void SectionFound(std::string_view name);
+  void SectionDone(bool ok, std::string_view name);
+  // The loop of a record section: the rest of the header line and the line ends are passed, then records
+  // are read while the section type stays `type`; `readRecord(reader)` answers whether its record
+  // loaded. A record reader that does not move is moved past one token. Ends with SectionDone.
+  template <class RecordReader>
+  bool SectionLoop(uint8_t type, std::string_view doneName, RecordReader&& readRecord) {
+    SkipLine();
+    SkipLineEnds();
+    bool ok = true;
+    while (SectionType() == type) {
+      const uint64_t before = TokenCount();
+      if (!readRecord(*this)) ok = false;
+      if (TokenCount() == before) NextToken();
+      SkipLineEnds();
+    }
+    SectionDone(ok, doneName);
+    return ok;
+  }
+  // The first token of the file: program, version and units.
+  bool ReadHeader();
+  // Dispatches section after section until the end.
+  void ReadSections();
+
+  // ---- Reader state kept for the grammars.
+  // Layer of the last route corner that named one by letter (route corners of older files).
+  int32_t& LastRouteLayer() { return lastRouteLayer_; }
+  // Numbers of the net classes the rules reader creates: 1, 2, ...
+  int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
 
  private:
-  TReportManager* report_ = nullptr;
+  void LogStringLoaded();
+  void LogWholeLineLoaded();
+  // Reads the rest of the line (see ReadRestOfLine) into a buffer of the reader; valid until the next call.
+  std::string_view RestOfLine();
+  bool Run(TPadsFileStructure& structure, bool opened);
+
+  TPadsFileStructure* structure_ = nullptr;
+  int32_t lastRouteLayer_ = 0;
+  int32_t createdNetClasses_ = 0;
+  std::string restOfLine_;
 };
 
 }  // namespace kestrane

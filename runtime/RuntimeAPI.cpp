@@ -4,9 +4,10 @@
 
 namespace kestrane {
 
-void BindRuntimeApi() {
-  runtime::ModuleHandle const self = runtime::MainModule();
-#define RUNTIMEAPI(name, unbound, R, params) runtimeapi::name.Bind(runtime::FindExport(self, #name));
+void BindRuntimeApi() { BindRuntimeApi(runtime::MainModule()); }
+
+void BindRuntimeApi(runtime::ModuleHandle module) {
+#define RUNTIMEAPI(name, unbound, R, params) runtimeapi::name.Bind(runtime::FindExport(module, #name));
 #include "runtime/RuntimeApiTable.def"
 #undef RUNTIMEAPI
 }

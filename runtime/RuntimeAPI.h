@@ -4,8 +4,11 @@
 #include <cstdint>
 
 #include "runtime/HostFunction.h"
+#include "runtime/HostModule.h"
 
 namespace kestrane {
+
+class IForm;  // runtime/FormInterface.h
 
 namespace runtimeapi {
 #define RUNTIMEAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
@@ -13,7 +16,9 @@ namespace runtimeapi {
 #undef RUNTIMEAPI
 }  // namespace runtimeapi
 
-// Looks the runtime services up again in the host's main program.
+// Looks the runtime services up again in the host's main program (or in the given module; a null module
+// leaves them all unbound).
 void BindRuntimeApi();
+void BindRuntimeApi(runtime::ModuleHandle module);
 
 }  // namespace kestrane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/RuntimeAPI.h"
+#include "server/Client.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -37,6 +38,7 @@ TServerModule::TServerModule(IClient* client, std::string moduleName)
       moduleName_(std::move(moduleName)),
       commandLauncher_(std::make_unique<TCommandLauncher>()),
       processControl_(std::make_unique<TProcessControl>()) {
+  SetServerClient(client);
   gServerModule = this;
   RegisterCommands();
 }
@@ -44,6 +46,8 @@ TServerModule::TServerModule(IClient* client, std::string moduleName)
 TServerModule::~TServerModule() {
   // A module that outlived a newer one must not take the newer one's place away.
   if (gServerModule == this) gServerModule = nullptr;
+  // The client handed over with the module is the host's promise for the module's life, no longer.
+  if (client_ != nullptr && kestrane::Client() == client_) SetServerClient(nullptr);
 }
 
 void TServerModule::Idle() {

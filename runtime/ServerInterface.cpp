@@ -54,7 +54,12 @@ int32_t TCommandLauncher::LaunchCommand(const char* command, const char* paramet
                                         IInterface* context) {
   const TCommandHandler* handler = FindHandler(TextOf(command));
   if (handler == nullptr || handler->Procedure() == nullptr) return 0;
-  return handler->Procedure()(context, parameters != nullptr ? parameters : "");
+  // The host calls in through its interface table: no error of the plug-in may unwind into it.
+  try {
+    return handler->Procedure()(context, parameters != nullptr ? parameters : "");
+  } catch (...) {
+    return kCommandRaisedError;
+  }
 }
 
 void TCommandLauncher::GetCommandState(const char* command, const char* parameters, IInterface* context,
@@ -67,8 +72,14 @@ void TCommandLauncher::GetCommandState(const char* command, const char* paramete
   std::string imageText;
   const TCommandHandler* handler = FindHandler(TextOf(command));
   if (handler != nullptr && handler->StateProcedure() != nullptr) {
-    handler->StateProcedure()(context, parameters != nullptr ? parameters : "", isEnabled, isChecked, isVisible,
-                              captionText, imageText);
+    try {
+      handler->StateProcedure()(context, parameters != nullptr ? parameters : "", isEnabled, isChecked,
+                                isVisible, captionText, imageText);
+    } catch (...) {
+      isEnabled = 0;  // a command whose state cannot be told is not offered
+      captionText.clear();
+      imageText.clear();
+    }
   }
   if (enabled != nullptr) *enabled = isEnabled;
   if (checked != nullptr) *checked = isChecked;

@@ -1,14 +1,18 @@
 #include "server/ClientAPI.h"
 
-#include "runtime/HostModule.h"
+#include "server/Client.h"
 
 namespace kestrane {
 
-void BindClientApi() {
-  runtime::ModuleHandle const self = runtime::MainModule();
-#define CLIENTAPI(name, unbound, R, params) clientapi::name.Bind(runtime::FindExport(self, #name));
+void BindClientApi() { BindClientApi(runtime::MainModule()); }
+
+void BindClientApi(runtime::ModuleHandle module) {
+#define CLIENTAPI(name, unbound, R, params) clientapi::name.Bind(runtime::FindExport(module, #name));
 #include "server/ClientApiTable.def"
 #undef CLIENTAPI
+  IClient* client = nullptr;
+  clientapi::ClientAPI_GetClientInterface(&client);
+  SetHostClient(client);
 }
 
 }  // namespace kestrane

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/HostFunction.h"
+#include "runtime/HostModule.h"
 
 namespace kestrane {
 
@@ -17,7 +18,9 @@ namespace clientapi {
 #undef CLIENTAPI
 }  // namespace clientapi
 
-// Looks the client functions up again in the host's main program.
+// Looks the client functions up again in the host's main program (or in the given module; a null module
+// leaves them all unbound) and asks the host for its client interface.
 void BindClientApi();
+void BindClientApi(runtime::ModuleHandle module);
 
 }  // namespace kestrane

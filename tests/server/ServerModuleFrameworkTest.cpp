@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ int32_t SecondHandler(IInterface*, const char* parameters) {
   gCalls.log.push_back(std::string("second:") + parameters);
   return 1;
 }
+int32_t RaisingHandler(IInterface*, const char*) { throw std::runtime_error("handler failed"); }
+void RaisingState(IInterface*, const char*, int32_t& enabled, int32_t&, int32_t&, std::string& caption,
+                  std::string&) {
+  enabled = -1;
+  caption = "half-written";
+  throw std::runtime_error("state failed");
+}
 void DisablingState(IInterface*, const char* parameters, int32_t& enabled, int32_t& checked, int32_t& visible,
                     std::string& caption, std::string& imageFile) {
   enabled = 0;
@@ -51,15 +59,17 @@ class Launcher : public ::testing::Test {
     launcher.RegisterCommand("Alpha", FirstHandler, DisablingState);
     launcher.RegisterCommand("beta", SecondHandler);
     launcher.RegisterCommand("ALPHA", SecondHandler);  // same name in other letters: ignored
+    launcher.RegisterCommand("raising", RaisingHandler, RaisingState);
   }
   TCommandLauncher launcher;
 };
 
 TEST_F(Launcher, KeepsNamesSortedWithoutRegardToCaseAndIgnoresDuplicates) {
-  ASSERT_EQ(launcher.CommandCount(), 3);
+  ASSERT_EQ(launcher.CommandCount(), 4);
   EXPECT_EQ(launcher.CommandName(0), "Alpha");
   EXPECT_EQ(launcher.CommandName(1), "beta");
-  EXPECT_EQ(launcher.CommandName(2), "zeta");
+  EXPECT_EQ(launcher.CommandName(2), "raising");
+  EXPECT_EQ(launcher.CommandName(3), "zeta");
 }
 
 TEST_F(Launcher, LaunchFindsNamesInAnyCaseAndRunsTheFirstHandler) {
@@ -79,6 +89,7 @@ TEST_F(Launcher, LaunchFindsNamesInAnyCaseAndRunsTheFirstHandler) {
       {"alph", "", nullptr, 0, {}},
       {"", "", nullptr, 0, {}},
       {nullptr, "", nullptr, 0, {}},
+      {"Raising", "", nullptr, kCommandRaisedError, {}},  // the error stops at the launcher
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
@@ -111,6 +122,9 @@ TEST_F(Launcher, CommandStateStartsAtDefaultsAndIsBoundedWhenAProcedureChangesIt
   EXPECT_EQ(visible, 0);
   EXPECT_EQ(std::string(caption), "P" + std::string(254, 'c'));
   EXPECT_STREQ(image, "icon.bmp");
+  iface.GetCommandState("raising", "", nullptr, &enabled, &checked, &visible, caption, image, 256);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_STREQ(caption, "");
   iface.GetCommandState("alpha", "P", nullptr, &enabled, &checked, &visible, caption, image, 4);
   EXPECT_STREQ(caption, "Pcc");
   EXPECT_STREQ(image, "ico");
@@ -247,20 +261,20 @@ TEST(ServerModuleBase, IdleStepPostsToTheApplicationOnlyWhenMessagesWait) {
   bool destroyed = false;
   IServerModule* server = std::make_unique<TTestModule>(nullptr, &destroyed).release();
   server->AddRef();
-  host::ClearThreadMessages();
-  host::TakePostedMessages();
-  const int idleBefore = host::ApplicationIdleRuns();
+  corvane::ClearThreadMessages();
+  corvane::TakePostedMessages();
+  const int idleBefore = corvane::ApplicationIdleRuns();
 
   server->Idle();
-  EXPECT_TRUE(host::TakePostedMessages().empty());
-  EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 1);
+  EXPECT_TRUE(corvane::TakePostedMessages().empty());
+  EXPECT_EQ(corvane::ApplicationIdleRuns(), idleBefore + 1);
 
-  host::QueueThreadMessage(15);
+  corvane::QueueThreadMessage(15);
   server->Idle();
   server->Idle();  // the waiting message was only looked at, so it is still there
-  EXPECT_EQ(host::TakePostedMessages(), (std::vector<uint32_t>{1024, 1024}));
-  EXPECT_EQ(host::ApplicationIdleRuns(), idleBefore + 3);
-  host::ClearThreadMessages();
+  EXPECT_EQ(corvane::TakePostedMessages(), (std::vector<uint32_t>{1024, 1024}));
+  EXPECT_EQ(corvane::ApplicationIdleRuns(), idleBefore + 3);
+  corvane::ClearThreadMessages();
   server->Release();
 }
 

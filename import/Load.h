@@ -1,0 +1,49 @@
+#pragma once
+// The importer's entry points and the import pipeline behind them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+inline constexpr const char* kImporterDescription = "PADS Ascii files (*.ASC)";
+// The load error of a file whose header names no accepted writer or version (CR separates its lines).
+inline constexpr const char* kUnsupportedFileVersion =
+    "Unsupported file version. Please try to import ASCII files created using one of the following programs:\r"
+    "PADS POWERPCB versions V1, V1.5, V2.0, V3.0 or V3.5,\r"
+    "PADS-PCB version V5.0\r"
+    "PADS2000 versions V3.0 and V4.0,\r"
+    "PERFORM version V6.";
+// The import error recorded when an error passes through the pipeline; what went wrong follows it.
+inline constexpr const char* kImportStoppedByError = "Import stopped by an unexpected error: ";
+
+// True when a regular file exists at the path and its first line carries an accepted header.
+bool RecognisedPCBFile(std::string_view path) noexcept;
+
+// Imports the file into the host's board (the import command's board, else the editor's current one).
+// The options text is accepted and ignored. True when the file was recognised, read and translated to
+// the end. Never throws: an error that passes through is recorded in the report, which is still written.
+bool ImportFileIntoPcb(std::string_view path, std::string_view options) noexcept;
+
+const char* GetPcbImporterDescription() noexcept;
+
+// Binds the host PCB editor's, the client's and the runtime's functions by name, as every import does.
+void BindHostFunctions();
+
+// A length-prefixed string (one length byte, at most 255 characters); an absent one is empty.
+std::string FromShortString(const uint8_t* text);
+
+// Points of the pipeline a probe can watch (and, in tests, make fail by throwing).
+enum class ImportStage {
+  Started,           // host bound, state reset, report manager created
+  ReaderCreated,     // reader and model exist, the reader is attached to the report manager
+  TranslatorCreated, // the file was read; the translator exists
+  Translated,        // Translate returned, nothing freed yet
+  Freed,             // reader, model and translator freed
+  PostImportDone,    // teardrops and polygon notifications sent (as far as they apply)
+};
+inline std::function<void(ImportStage)> ImportProbe;
+
+}  // namespace kestrane

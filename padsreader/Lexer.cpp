@@ -1,0 +1,387 @@
+#include "padsreader/Lexer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "import/ReportManager.h"
+#include "runtime/RuntimeAPI.h"
+
+namespace kestrane {
+namespace {
+
+constexpr size_t kBlockSize = size_t{1} << 20;
+
+// Character classes of the scanning loops.
+constexpr uint8_t kBlank = 1;    // passed between tokens
+constexpr uint8_t kEnds = 2;     // ends a token
+constexpr uint8_t kLineEnd = 4;  // CR or LF
+constexpr uint8_t kOdd = 8;      // outside the characters the PADS tools write
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> c{};
+  for (int i = 0; i < 256; ++i) {
+    if (i < 32 || i > 126) c[i] = kOdd;
+  }
+  // A stray end-of-file mark inside the file is passed like a blank: it would end a token without
+  // being passed itself, and nothing would move past it.
+  for (int i : {0, 9, 26, 32}) c[i] = kBlank | kEnds;
+  c[10] = c[13] = kEnds | kLineEnd;
+  return c;
+}
+constexpr std::array<uint8_t, 256> kClass = MakeClasses();
+
+inline uint8_t ClassOf(char ch) { return kClass[static_cast<unsigned char>(ch)]; }
+
+inline char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+struct HeaderEntry {
+  std::string_view text;
+  uint8_t type;
+};
+constexpr HeaderEntry kHeaders[] = {
+    {"*PCB*", section::Pcb},         {"*TEXT*", section::Text},
+    {"*LINES*", section::Lines},     {"*CLUSTER*", section::Cluster},
+    {"*VIA*", section::Via},         {"*PARTDECAL*", section::PartDecal},
+    {"*PARTTYPE*", section::PartType}, {"*PART*", section::Part},
+    {"*JUMPER*", section::Jumper},   {"*CONNECTION*", section::Connection},
+    {"*ROUTE*", section::Route},     {"*MISC*", section::Misc},
+    {"*POUR*", section::Pour},       {"*TESTPOINT*", section::TestPoint},
+    {"*END*", section::End},
+};
+
+}  // namespace
+
+uint8_t SectionTypeOfHeader(std::string_view token) {
+  if (token.size() < 5 || token.front() != '*' || token.back() != '*') return 0;
+  for (const HeaderEntry& h : kHeaders) {
+    if (h.text == token) return h.type;
+  }
+  return 0;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool ContainsText(std::string_view keyword, std::string_view token) {
+  if (keyword.empty()) return token.empty();
+  if (keyword.size() > token.size()) return false;
+  for (size_t i = 0; i + keyword.size() <= token.size(); ++i) {
+    if (SameText(keyword, token.substr(i, keyword.size()))) return true;
+  }
+  return false;
+}
+
+bool ParseIntegerToken(std::string_view t, int32_t& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    i = 1;
+  }
+  if (i == t.size()) return false;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+    if (d > 9) return false;
+    v = v * 10 + d;
+    if (v > int64_t{2147483648}) return false;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ParseNumberToken(std::string_view t, double& value) {
+  // The grammar is checked here, so that "inf", "nan", hexadecimal forms and partial conversions are
+  // refused whatever the conversion routine would accept.
+  size_t i = 0;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) i = 1;
+  size_t intDigits = 0, fracDigits = 0;
+  int magnitude = 0;  // decimal exponent of the first significant digit, before the written exponent
+  bool significant = false;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+    if (t[i] != '0' || significant) {
+      if (!significant) magnitude = -1;
+      significant = true;
+      ++magnitude;
+    }
+    ++i;
+    ++intDigits;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+      if (!significant) {
+        --magnitude;
+        if (t[i] != '0') significant = true;
+      }
+      ++i;
+      ++fracDigits;
+    }
+  }
+  if (intDigits + fracDigits == 0) return false;
+  long exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negExp = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negExp = t[i++] == '-';
+    if (i == t.size()) return false;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+      if (exponent < 100000) exponent = exponent * 10 + (t[i] - '0');
+      ++i;
+    }
+    if (negExp) exponent = -exponent;
+  }
+  if (i != t.size()) return false;
+  std::string_view digits = t.substr(t[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is no number.
+    if (significant && magnitude + exponent > 0) return false;
+    v = t[0] == '-' ? -0.0 : 0.0;
+  } else if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+TPadsLexer::TPadsLexer() { Close(); }
+
+TPadsLexer::~TPadsLexer() { Close(); }
+
+void TPadsLexer::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  storage_.assign(1, '\n');
+  buffer_ = p_ = storage_.data();
+  end_ = buffer_;
+  base_ = 0;
+}
+
+bool TPadsLexer::OpenFile(std::string_view path) {
+  Close();
+  fileName_.assign(path);
+  if (path.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(fileName_), ec)) return false;
+  file_ = std::fopen(fileName_.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  storage_.assign(kBlockSize + 1, '\n');
+  buffer_ = p_ = end_ = storage_.data();
+  return true;
+}
+
+void TPadsLexer::OpenText(std::string_view text, std::string_view name) {
+  Close();
+  fileName_.assign(name);
+  storage_.assign(text.begin(), text.end());
+  storage_.push_back('\n');
+  buffer_ = p_ = storage_.data();
+  end_ = buffer_ + text.size();
+}
+
+bool TPadsLexer::Refill() {
+  if (file_ == nullptr) return false;
+  base_ += end_ - buffer_;
+  char* const block = storage_.data();
+  const size_t n = std::fread(block, 1, kBlockSize, file_);
+  buffer_ = p_ = block;
+  end_ = block + n;
+  storage_[n] = '\n';
+  return n > 0;
+}
+
+int32_t TPadsLexer::Column() const {
+  const int64_t c = Offset() - lineStart_;
+  return c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
+}
+
+void TPadsLexer::Start() {
+  line_ = 1;
+  lineStart_ = -1;
+  tokenLength_ = 0;
+  kind_ = TokenKind::None;
+  sectionType_ = 0;
+  endReported_ = false;
+  tokenCount_ = 0;
+  SkipBlanks();
+}
+
+void TPadsLexer::SkipBlanks() {
+  for (;;) {
+    const char* p = p_;
+    while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+    p_ = p;
+    if (p != end_ || !Refill()) return;
+  }
+}
+
+void TPadsLexer::NextToken() {
+  SkipBlanks();
+  ++tokenCount_;
+  runtimeapi::RuntimeUI_ProcessMessages();
+  if (p_ == end_) {
+    EndOfFileReached();
+    return;
+  }
+  if (ClassOf(*p_) & kLineEnd) {
+    ReadLineEndToken();
+    return;
+  }
+  ReadWord();
+  Classify();
+  SkipBlanks();
+}
+
+void TPadsLexer::EndOfFileReached() {
+  if (!endReported_ && report_ != nullptr) {
+    report_->AddLoadError("End of file was reached before *END* token, invalid file:  " + fileName_, 1);
+  }
+  endReported_ = true;
+  tokenLength_ = 0;
+  kind_ = TokenKind::EndOfFile;
+  sectionType_ = section::End;
+  position_ = Column();
+}
+
+void TPadsLexer::PassLineEnd() {
+  // The current character is CR or LF.
+  if (*p_ == '\r') {
+    ++p_;
+    if (p_ == end_) Refill();
+    if (p_ != end_ && *p_ == '\n') ++p_;
+  } else {
+    ++p_;
+  }
+  ++line_;
+  lineStart_ = Offset();
+}
+
+void TPadsLexer::ReadLineEndToken() {
+  PassLineEnd();
+  std::memcpy(token_.data(), kLineEndToken.data(), kLineEndToken.size());
+  tokenLength_ = kLineEndToken.size();
+  kind_ = TokenKind::LineEnd;
+  position_ = Column();
+  SkipBlanks();
+}
+
+void TPadsLexer::ReadWord() {
+  size_t length = 0;
+  char* const out = token_.data();
+  for (;;) {
+    const char* const start = p_;
+    const char* p = start;
+    while (!(ClassOf(*p) & kEnds)) ++p;  // the sentinel ends every word
+    const size_t n = static_cast<size_t>(p - start);
+    if (length < kMaxTokenLength) {
+      const size_t keep = std::min(n, kMaxTokenLength - length);
+      std::memcpy(out + length, start, keep);
+      length += keep;
+    }
+    p_ = p;
+    if (p != end_ || !Refill()) break;
+  }
+  tokenLength_ = length;
+  position_ = Column() - static_cast<int32_t>(length);
+}
+
+void TPadsLexer::Classify() {
+  const std::string_view t = Token();
+  const char c0 = t[0];
+  if (c0 == '*') {
+    if (t.size() == 8 && SameText(t, "*REMARK*")) {
+      PassToLineEnd();
+      if (p_ == end_) {
+        EndOfFileReached();
+      } else {
+        ReadLineEndToken();
+      }
+      return;
+    }
+    if (t == kLineEndToken) {
+      kind_ = TokenKind::LineEnd;
+      return;
+    }
+    if (const uint8_t type = SectionTypeOfHeader(t); type != 0) {
+      kind_ = TokenKind::SectionHeader;
+      sectionType_ = type;
+      return;
+    }
+    if (t.size() == 8 && SameText(t, "*SIGNAL*")) {
+      kind_ = TokenKind::SignalKeyword;
+      return;
+    }
+  } else if ((t.size() == 3 && SameText(t, "PAD")) || (t.size() == 6 && SameText(t, "SIGPIN"))) {
+    kind_ = TokenKind::SignalKeyword;
+    return;
+  } else if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {
+    if (ParseIntegerToken(t, integer_)) {
+      number_ = integer_;
+      kind_ = TokenKind::Integer;
+      return;
+    }
+    if (ParseNumberToken(t, number_)) {
+      kind_ = TokenKind::Number;
+      return;
+    }
+  }
+  kind_ = TokenKind::Text;
+  CheckOddCharacters(t);
+}
+
+void TPadsLexer::CheckOddCharacters(std::string_view text) {
+  uint8_t& flag = oddChars_[sectionType_ % section::Count];
+  if (flag != 0) return;
+  for (const char ch : text) {
+    if ((ClassOf(ch) & kOdd) && ch != 0 && ch != 9 && ch != 10 && ch != 13 && ch != 26) {
+      flag = 1;
+      return;
+    }
+  }
+}
+
+void TPadsLexer::PassToLineEnd() {
+  for (;;) {
+    const char* p = p_;
+    while (!(ClassOf(*p) & kLineEnd)) ++p;  // the sentinel is a line end
+    p_ = p;
+    if (p != end_ || !Refill()) return;
+  }
+}
+
+void TPadsLexer::CopyToLineEnd(std::string& out) {
+  out.clear();
+  for (;;) {
+    const char* const start = p_;
+    const char* p = start;
+    while (!(ClassOf(*p) & kLineEnd)) ++p;
+    if (out.size() < kMaxTokenLength) {
+      out.append(start, std::min(static_cast<size_t>(p - start), kMaxTokenLength - out.size()));
+    }
+    p_ = p;
+    if (p != end_ || !Refill()) return;
+  }
+}
+
+void TPadsLexer::PassCharacter() {
+  if (p_ == end_ && !Refill()) return;
+  if (ClassOf(*p_) & kLineEnd) {
+    PassLineEnd();
+  } else {
+    ++p_;
+  }
+}
+
+}  // namespace kestrane

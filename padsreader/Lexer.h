@@ -1,0 +1,167 @@
+#pragma once
+// The character level of the PADS ASCII reader: one pass over the file, one character of look-ahead,
+// tokens of at most 255 characters.
+//
+// The file is read in large blocks, but what a caller sees is a one-pass lexer: the current character
+// (look-ahead), the current token with its kind, the line and the column where the token starts.
+//
+// Line ends: CR LF, a lone LF and a lone CR are each one line end. The line number grows by one per line
+// end and the column counts the characters passed on the current line (from 1 on the first line, from 0
+// on every later one, as the PADS tools count them).
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane {
+
+class TReportManager;
+
+// Token kinds: the numbers are those the report and the grammars use.
+enum class TokenKind : uint8_t {
+  None = 0,
+  Remark = 1,         // "*REMARK*"; seen only inside the lexer
+  SignalKeyword = 2,  // "*SIGNAL*", "SIGPIN" or "PAD", ignoring case
+  Integer = 4,        // the whole token is a signed 32-bit integer
+  Number = 5,         // the whole token is a floating value and no integer
+  Text = 6,
+  SectionHeader = 8,
+  LineEnd = 9,
+  EndOfFile = 10,
+};
+
+// Section types, set when a section header is read (and End at the end of the file).
+namespace section {
+inline constexpr uint8_t None = 0;
+inline constexpr uint8_t Pcb = 1;
+inline constexpr uint8_t Text = 2;
+inline constexpr uint8_t Lines = 3;
+inline constexpr uint8_t Cluster = 4;
+inline constexpr uint8_t Via = 5;
+inline constexpr uint8_t PartDecal = 6;
+inline constexpr uint8_t PartType = 7;
+inline constexpr uint8_t Part = 8;
+inline constexpr uint8_t Jumper = 9;
+inline constexpr uint8_t Connection = 10;
+inline constexpr uint8_t Route = 11;
+inline constexpr uint8_t Misc = 12;
+inline constexpr uint8_t Pour = 15;
+inline constexpr uint8_t TestPoint = 16;
+inline constexpr uint8_t End = 17;
+inline constexpr int Count = 19;  // size of the per-section flag arrays of the model
+}  // namespace section
+
+inline constexpr size_t kMaxTokenLength = 255;
+inline constexpr std::string_view kLineEndToken = "**CRLF**";
+inline constexpr char kEndOfFileMark = 26;
+
+// The section type a header text names (exact comparison), or 0 when it names none.
+uint8_t SectionTypeOfHeader(std::string_view token);
+// ASCII comparison ignoring letter case.
+bool SameText(std::string_view a, std::string_view b);
+// The keyword occurs in the token, ignoring case; an empty keyword matches only an empty token.
+bool ContainsText(std::string_view keyword, std::string_view token);
+// Whole-token conversions as the lexer classifies: a signed 32-bit decimal integer ("+" or "-" allowed),
+// and a finite floating value with "." and an optional exponent.
+bool ParseIntegerToken(std::string_view token, int32_t& value);
+bool ParseNumberToken(std::string_view token, double& value);
+
+class TPadsLexer {
+ public:
+  TPadsLexer();
+  ~TPadsLexer();
+  TPadsLexer(const TPadsLexer&) = delete;
+  TPadsLexer& operator=(const TPadsLexer&) = delete;
+
+  // Input. OpenFile answers false when the path is empty, a folder, or cannot be opened for reading.
+  bool OpenFile(std::string_view path);
+  // Reads from a copy of the given text (tests and tools); `name` stands for the file name in messages.
+  void OpenText(std::string_view text, std::string_view name = {});
+  void Close();
+  const std::string& FileName() const { return fileName_; }
+
+  // Where messages go (none: nothing is reported) and where the odd-character flags are set (19 bytes,
+  // indexed by section type; none: the lexer keeps its own).
+  void SetLexerReport(TReportManager* report) { report_ = report; }
+  void SetOddCharFlags(uint8_t* flags) { oddChars_ = flags != nullptr ? flags : ownOddChars_.data(); }
+  const uint8_t* OddCharFlags() const { return oddChars_; }
+
+  // Line 1, column 0, then blanks are skipped, which reads the first character.
+  void Start();
+  // One lexer step: blanks are skipped, the host may process its messages, then the next token is read.
+  void NextToken();
+
+  std::string_view Token() const { return {token_.data(), tokenLength_}; }
+  TokenKind Kind() const { return kind_; }
+  bool AtLineEnd() const { return kind_ == TokenKind::LineEnd; }
+  bool AtEnd() const { return kind_ == TokenKind::EndOfFile; }
+  // Kind 4 or 5: IntegerValue and NumberValue then hold the converted token (NumberValue also for 4).
+  bool IsNumeric() const { return kind_ == TokenKind::Integer || kind_ == TokenKind::Number; }
+  int32_t IntegerValue() const { return integer_; }
+  double NumberValue() const { return number_; }
+
+  uint8_t SectionType() const { return sectionType_; }
+  int32_t Line() const { return line_; }
+  // Column where the current token starts: the column minus the token length; for a line end the column.
+  int32_t Position() const { return position_; }
+  // Characters passed on the current line.
+  int32_t Column() const;
+  // The look-ahead character: 26 at the end of the file.
+  char CurrentChar() const { return p_ != end_ ? *p_ : kEndOfFileMark; }
+  // Number of lexer steps so far; a loop that must make progress compares it before and after a step.
+  uint64_t TokenCount() const { return tokenCount_; }
+
+ protected:
+  // Passes characters up to the next line end (not included) or the end of the file.
+  void PassToLineEnd();
+  // The same, keeping the first 255 characters passed in `out`.
+  void CopyToLineEnd(std::string& out);
+  // Passes the current character; a line end is passed as one (CR LF together).
+  void PassCharacter();
+  // Sets the odd-character flag of the current section when the text holds a character outside the
+  // accepted set (0, 9, 10, 13, 26, 32 to 126). Runs only while the flag is clear.
+  void CheckOddCharacters(std::string_view text);
+
+  TReportManager* report_ = nullptr;
+
+ private:
+  bool Refill();
+  int64_t Offset() const { return base_ + (p_ - buffer_); }
+  void SkipBlanks();
+  void PassLineEnd();
+  void ReadLineEndToken();
+  void ReadWord();
+  void Classify();
+  void EndOfFileReached();
+
+  // Input: [buffer_, end_) holds the current block; *end_ is a sentinel line feed, so that scanning
+  // loops need one test per character. base_ is the file offset of buffer_[0].
+  std::FILE* file_ = nullptr;
+  std::vector<char> storage_;
+  const char* buffer_ = nullptr;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  int64_t base_ = 0;
+  int64_t lineStart_ = -1;  // file offset where the column is 0
+  std::string fileName_;
+
+  std::array<char, kMaxTokenLength + 1> token_{};
+  size_t tokenLength_ = 0;
+  TokenKind kind_ = TokenKind::None;
+  int32_t integer_ = 0;
+  double number_ = 0;
+  uint8_t sectionType_ = 0;
+  int32_t line_ = 1;
+  int32_t position_ = 0;
+  uint64_t tokenCount_ = 0;
+  bool endReported_ = false;
+
+  std::array<uint8_t, section::Count> ownOddChars_{};
+  uint8_t* oddChars_ = ownOddChars_.data();
+};
+
+}  // namespace kestrane

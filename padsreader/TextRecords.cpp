@@ -1,0 +1,193 @@
+// The text record shared by free texts, line items and decals, and the labels of decals, parts and
+// jumpers.
+#include <memory>
+#include <string>
+
+#include "padsmodel/PadsFile.h"
+#include "padsreader/PadsReader.h"
+#include "padsreader/SectionReaders.h"
+
+namespace kestrane {
+namespace {
+
+std::string InLine(const char* text, int32_t line, const char* after = "") {
+  return text + std::to_string(line) + after;
+}
+
+void ReportEmptyContent(TPADSReader& r) {
+  r.LogWarning(InLine("Error in line: ", r.Line(), "."), 1);
+  r.LogWarning("Nothing to load, empty line!", 2);
+}
+
+// Position, rotation, layer and sizes, the six values that texts and labels share.
+bool ReadPlacement(TPADSReader& r, TPadsText& text) {
+  bool ok = r.ReadNumber(text.X);
+  ok &= r.ReadNumber(text.Y);
+  ok &= r.ReadNumber(text.Rotation);
+  ok &= r.ReadInteger(text.Layer);
+  ok &= r.ReadNumber(text.Height);
+  ok &= r.ReadNumber(text.Width);
+  return ok;
+}
+
+const MessageTemplate kLoadedText("Loaded text data from line: %1.");
+
+template <class Owner>
+bool ReadOwnedText(TPADSReader& r, Owner& owner, TList_AutoDestructItems<TPadsText>& list, bool report) {
+  auto text = std::make_unique<TPadsText>(&owner);
+  if (ReadTextRecord(r, *text)) {
+    list.Add(std::move(text));
+    if (report) r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedText, r.Line());
+    return true;
+  }
+  if (report) {
+    r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
+    r.LogError("Can't load Text Data.", 2);
+    r.LogError("Please check data in this and previous line.", 3);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadTextRecord(TPADSReader& r, TPadsText& text) {
+  const TFormatLayout layout = r.Structure().Layout();
+  r.SkipLineEnds();
+  bool ok = ReadPlacement(r, text);
+
+  if (r.AtLineEnd()) {
+    text.Mirrored = 0;
+  } else if (r.TokenIs("M")) {
+    text.Mirrored = 1;
+    r.NextToken();
+  } else if (r.TokenIs("N")) {
+    text.Mirrored = 0;
+    r.NextToken();
+  } else {
+    ok = false;
+    r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
+    r.LogError("Mirror information for text data incorect", 2);
+    r.SkipLine();
+  }
+  ok &= ReadJustification(r, text);
+  if (!r.AtLineEnd()) ok &= r.ReadReuseSuffix(text);
+
+  if (layout.TextContentOnRecordLine && !r.AtLineEnd() && !r.AtEnd()) {
+    std::string content(r.Token());
+    content += ' ';
+    std::string rest;
+    r.ReadRestOfLine(rest);
+    content += rest;
+    text.Content = std::string_view(content).substr(0, TShortString::MaxLength);
+  } else {
+    r.ReadWholeLine(text.Content);
+  }
+  if (text.Content.empty()) ReportEmptyContent(r);
+  return ok;
+}
+
+bool ReadJustification(TPADSReader& r, TPadsText& text) {
+  if (!r.Structure().Layout().HasJustification || r.AtLineEnd()) return true;
+  std::string horizontal, vertical;
+  r.ReadString(horizontal);
+  r.ReadString(vertical);
+  int base = -1;
+  if (SameText(horizontal, "LEFT")) base = 0;
+  if (SameText(horizontal, "CENTER")) base = 3;
+  if (SameText(horizontal, "RIGHT")) base = 6;
+  if (base < 0) {
+    text.Justification = 0;
+    r.LogError(InLine("Error loading label text justification attributes from line: ", r.Line()), 1);
+    return false;
+  }
+  if (SameText(vertical, "UP")) text.Justification = static_cast<uint8_t>(base + 1);
+  if (SameText(vertical, "CENTER")) text.Justification = static_cast<uint8_t>(base + 2);
+  if (SameText(vertical, "DOWN")) text.Justification = static_cast<uint8_t>(base + 3);
+  return true;
+}
+
+bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
+  if (!r.Structure().Layout().HasLabels || labels.Count == 0) return true;
+  bool ok = true;
+  const uint8_t type = r.SectionType();
+  for (int64_t i = 0; i < labels.Count && r.SectionType() == type; ++i) {
+    r.SkipLineEnds();
+    TPadsLabel* label = labels.AddLabel(std::make_unique<TPadsLabel>(&labels));
+    if (!ReadLabel(r, *label)) {
+      labels.RemoveLabel(label);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
+  if (!r.Structure().Layout().HasLabels) return true;
+  bool ok = true;
+  r.SkipLineEnds();
+
+  static constexpr std::string_view kVisibility[] = {"VALUE", "FULL_NAME", "NAME", "FULL_BOTH", "BOTH", "NONE"};
+  bool known = false;
+  for (uint8_t v = 0; v < 6; ++v) {
+    if (r.TokenIs(kVisibility[v])) {
+      label.Visibility = v;
+      known = true;
+      break;
+    }
+  }
+  if (!known) {
+    ok = false;
+    r.LogError(InLine("Error loading label visibility attribute from line: ", r.Line()), 1);
+  }
+  r.NextToken();
+
+  ok &= ReadPlacement(r, label);
+
+  if (r.TokenIs("1") || r.TokenIs("M")) {
+    label.Mirrored = 1;
+  } else if (r.TokenIs("0") || r.TokenIs("N")) {
+    label.Mirrored = 0;
+  } else {
+    ok = false;
+    r.LogError(InLine("Error loading label mirrored attribute from line: ", r.Line()), 1);
+  }
+  r.NextToken();
+
+  ok &= ReadJustification(r, label);
+
+  if (!r.AtLineEnd() && !r.AtEnd()) {
+    if (r.TokenIs("ORTHO")) {
+      label.RightReading = TPadsLabel::RightReadings::Ortho;
+    } else if (r.TokenIs("ANGLED")) {
+      label.RightReading = TPadsLabel::RightReadings::Angled;
+    } else if (r.TokenIs("NONE")) {
+      label.RightReading = TPadsLabel::RightReadings::NoneSet;
+    } else {
+      ok = false;
+      r.LogError(InLine("Error loading label right-reading attribute from line: ", r.Line()), 1);
+    }
+    // Files that end the label line with this word carry the label's text on the next line, as after
+    // the justification words; what follows the word on its own line, if anything, is taken instead.
+    r.ReadWholeLine(label.Content);
+    if (label.Content.empty()) r.ReadWholeLine(label.Content);
+  } else {
+    r.ReadWholeLine(label.Content);
+  }
+  if (label.Content.empty()) ReportEmptyContent(r);
+  return ok;
+}
+
+bool ReadFreeText(TPADSReader& r) {
+  if (r.SectionType() != section::Text) return true;
+  return ReadOwnedText(r, r.Board(), r.Board().Texts, true);
+}
+
+bool ReadLineItemText(TPADSReader& r, TPADSLine& lineItem) {
+  return ReadOwnedText(r, lineItem, lineItem.Texts, true);
+}
+
+bool ReadDecalText(TPADSReader& r, TPADSFootPrint& decal) {
+  return ReadOwnedText(r, decal, decal.Texts, false);
+}
+
+}  // namespace kestrane

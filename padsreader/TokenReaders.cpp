@@ -1,0 +1,171 @@
+// The token readers, keyword tests and positioning of the reader.
+#include <string>
+
+#include "padsreader/PadsReader.h"
+
+namespace kestrane {
+namespace {
+
+const MessageTemplate kLoadedInteger("Loaded integer from position %1 in line: %2.");
+const MessageTemplate kExpectedInteger("Expected integer in line: %2 at position %1");
+const MessageTemplate kLoadedNumber("Loaded number from position %1 in line: %2.");
+const MessageTemplate kLoadedString("Loaded string from position %1 in line: %2.");
+const MessageTemplate kLoadedPlotType("Loaded plot type from position %1 in line: %2.");
+const MessageTemplate kLoadedDeviceType("Loaded CAM device type from position %1 in line: %2.");
+const MessageTemplate kLoadedWholeLine("Loaded whole line: %1.");
+
+}  // namespace
+
+void TPADSReader::Log(std::string_view message, int kind, DetailLevel level) {
+  if (report_ == nullptr) return;
+  switch (kind) {
+    case 0: report_->AddLoadEvent(message, level); break;
+    case 1: report_->AddLoadWarning(message, level); break;
+    default: report_->AddLoadError(message, level); break;
+  }
+}
+
+bool TPADSReader::ReadInteger(int32_t& value) {
+  if (Kind() == TokenKind::Integer) {
+    value = IntegerValue();
+    LogTemplated(MessageKind::LoadEvent, 4, kLoadedInteger, Position(), Line());
+    NextToken();
+    return true;
+  }
+  LogTemplated(MessageKind::LoadError, 1, kExpectedInteger, Position(), Line());
+  SkipLine();
+  return false;
+}
+
+bool TPADSReader::ReadNumber(double& value) {
+  if (IsNumeric()) {
+    value = NumberValue();
+    LogTemplated(MessageKind::LoadEvent, 4, kLoadedNumber, Position(), Line());
+    NextToken();
+    return true;
+  }
+  if (report_ != nullptr) {
+    std::string m = "Expected number in line: ";
+    m += std::to_string(Line());
+    m += " at position ";
+    m += std::to_string(Position());
+    m += " and found this: ";
+    m += Token();
+    report_->AddLoadError(m, 1);
+  }
+  SkipLine();
+  return false;
+}
+
+void TPADSReader::LogStringLoaded() {
+  LogTemplated(MessageKind::LoadEvent, 4, kLoadedString, Position(), Line());
+}
+
+bool TPADSReader::ReadPlotType(uint8_t& value) {
+  LogTemplated(MessageKind::LoadEvent, 4, kLoadedPlotType, Position(), Line());
+  static constexpr std::string_view kTypes[] = {"CUSTOM",   "PLANE",         "ROUTING",
+                                                "PASTE_MASK", "SOLDER_MASK", "ASSEMBLY",
+                                                "DRILL_DRAWING", "NC_DRILL", "VERIFY_PHOTO"};
+  value = 9;
+  for (uint8_t i = 0; i < 9; ++i) {
+    if (TokenIs(kTypes[i])) {
+      value = i;
+      break;
+    }
+  }
+  return true;
+}
+
+bool TPADSReader::ReadCamDeviceType(uint8_t& value) {
+  static constexpr std::string_view kTypes[] = {"PRINTER", "PEN", "PHOTO", "DRILL"};
+  value = 4;
+  for (uint8_t i = 0; i < 4; ++i) {
+    if (TokenIs(kTypes[i])) {
+      value = i;
+      break;
+    }
+  }
+  LogTemplated(MessageKind::LoadEvent, 4, kLoadedDeviceType, Position(), Line());
+  return true;
+}
+
+std::string_view TPADSReader::RestOfLine() {
+  CopyToLineEnd(restOfLine_);
+  CheckOddCharacters(restOfLine_);
+  NextToken();
+  return restOfLine_;
+}
+
+void TPADSReader::LogWholeLineLoaded() {
+  LogTemplated(MessageKind::LoadEvent, 4, kLoadedWholeLine, Line());
+}
+
+bool TPADSReader::IsKeyword(std::string_view keyword) {
+  SkipLineEnds();
+  return TokenIs(keyword);
+}
+
+bool TPADSReader::NextIsKeyword(std::string_view keyword) {
+  NextToken();
+  return IsKeyword(keyword);
+}
+
+bool TPADSReader::NextNumber(double& value) {
+  NextToken();
+  return ReadNumber(value);
+}
+
+bool TPADSReader::NextInteger(int32_t& value) {
+  NextToken();
+  return ReadInteger(value);
+}
+
+void TPADSReader::SkipLine() {
+  if (AtLineEnd()) return;
+  PassToLineEnd();
+  NextToken();
+}
+
+void TPADSReader::SkipPastLine() {
+  PassCharacter();
+  PassToLineEnd();
+  NextToken();
+}
+
+void TPADSReader::SkipLineEnds() {
+  while (AtLineEnd()) NextToken();
+}
+
+void TPADSReader::SkipSection() {
+  if (SectionType() == section::End) {
+    SkipLine();
+    return;
+  }
+  do {
+    NextToken();
+  } while (Kind() != TokenKind::SectionHeader && SectionType() != section::End && !AtEnd());
+}
+
+void TPADSReader::SectionFound(std::string_view name) {
+  if (report_ == nullptr) return;
+  std::string m(name);
+  m += " Section Found";
+  report_->AddLoadEvent(m, 3);
+}
+
+void TPADSReader::SectionDone(bool ok, std::string_view name) {
+  if (report_ == nullptr) return;
+  if (!ok) {
+    std::string m = "Errors encountered while processing of ";
+    m += name;
+    m += " section.";
+    report_->AddLoadError(m, 1);
+    report_->AddLoadError("Some data might be discarded. Please check the file.", 3);
+  }
+  std::string m = "Finished ";
+  m += name;
+  m += " section.";
+  report_->AddLoadEvent(m, 3);
+}
+
+}  // namespace kestrane
