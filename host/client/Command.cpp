@@ -266,6 +266,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
     out = (fs::current_path() / (stem + "-import")).string();
   }
   std::error_code error;
+  const bool created = !fs::exists(out, error);
   fs::create_directories(out, error);
   if (error || !fs::is_directory(out)) {
     Say("cannot create the folder " + out);
@@ -285,6 +286,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
   harnix::ClearLogs();
   const int32_t outcome = plugin.Launch(name, parameters);
   if (outcome == kCommandNotRegistered) {
+    if (created) fs::remove(out, error);  // only when still empty: nothing ran, nothing to keep
     std::printf("%s: no such command in the server module %s; nothing ran\n", name.c_str(),
                 plugin.Module()->ModuleName());
     return kExitFalse;

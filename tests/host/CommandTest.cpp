@@ -170,6 +170,9 @@ TEST(CommandLineCommand, ExitsWithTheOutcome) {
     if (fs::is_directory(out))
       for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report}) << c.why;
+    if (c.says == "nothing ran") {
+      EXPECT_FALSE(fs::exists(out)) << "a folder for a command that never ran";
+    }
   }
 }
 

@@ -1,0 +1,116 @@
+// CAM_SECTION of the *MISC* section: the CAM documents. Only plot type, device type, layers and pad
+// oversize are kept; the drill and aperture tables are passed over.
+
+#include <memory>
+#include <string>
+
+#include "padsmodel/PadsFile.h"
+#include "padsreader/MiscReader.h"
+#include "padsreader/PadsReader.h"
+
+namespace kestrane {
+namespace misc {
+
+namespace {
+
+// A value stands on the key's line.
+bool HasValue(const TPADSReader& reader) { return InSection(reader) && !reader.AtLineEnd(); }
+
+// A table block (keyword consumed): "{", anything, "}". Inner blocks are passed whole.
+bool SkipTable(TPADSReader& reader) {
+  if (!Accept(reader, "{")) return false;
+  return SkipRestOfBlock(reader);
+}
+
+// CAM_DOC_NAME name-to-end-of-line { DOC_PLOT_TYPE t DOC_DEVICE_TYPE d DOC_LAYER_NUMBERS n ... DOC_PAD_OVERSIZE x
+// ... }, with CAM_DOC_NAME the current token.
+bool ReadDocument(TPADSReader& reader) {
+  TPADSCamDocumentSection& cam = reader.Structure().CamSection;
+  auto document = std::make_unique<TPADSCamDocument>(&cam);
+  std::string name;
+  reader.ReadWholeLine(name);
+  document->Name = name;
+  bool ok = true;
+  if (Accept(reader, "{")) {
+    while (!AtBlockEnd(reader)) {
+      if (Accept(reader, "DOC_PLOT_TYPE")) {
+        if (HasValue(reader)) {
+          reader.ReadPlotType(document->PlotType);
+          reader.NextToken();
+        } else {
+          document->PlotType = CamPlotType::Other;
+        }
+      } else if (Accept(reader, "DOC_DEVICE_TYPE")) {
+        if (HasValue(reader)) {
+          reader.ReadCamDeviceType(document->DeviceType);
+          reader.NextToken();
+        } else {
+          document->DeviceType = CamDeviceType::Other;
+        }
+      } else if (Accept(reader, "DOC_LAYER_NUMBERS")) {
+        // The numbers run to the end of the line (or to the document's closing brace, when the document
+        // stands on one line); a failed one skips the rest of the line.
+        while (HasValue(reader) && !reader.TokenIs("}")) {
+          int32_t layer = 0;
+          if (!TakeInteger(reader, layer)) {
+            ok = false;
+            break;
+          }
+          document->IncludeLayer(layer);  // only 1 .. 30 are recorded
+        }
+      } else if (Accept(reader, "DOC_PAD_OVERSIZE")) {
+        if (!TakeNumber(reader, document->PadOversize)) ok = false;
+      } else {
+        reader.NextToken();
+      }
+    }
+    if (!CloseBlock(reader)) ok = false;
+  }
+  if (cam.Documents.AddPadsItemObject(name, std::move(document)) == nullptr)
+    reader.LogWarning("CAM document " + name + " in line: " + std::to_string(reader.Line()) +
+                          " is defined twice; the first definition is kept.",
+                      1);
+  return ok;
+}
+
+// CAM_DOC_LIST { CAM_DOC_DIRECTORY dir CAM_DOC_NAME ... }, keyword consumed.
+bool ReadDocumentList(TPADSReader& reader) {
+  if (!Accept(reader, "{")) return false;
+  bool ok = true;
+  TPADSCamDocumentSection& cam = reader.Structure().CamSection;
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "CAM_DOC_DIRECTORY")) {
+      cam.Directory = TakeValue(reader);
+    } else if (reader.TokenIs("CAM_DOC_NAME")) {
+      if (!ReadDocument(reader)) ok = false;
+    } else {
+      reader.NextToken();
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool ReadCamSection(TPADSReader& reader) {
+  if (!Accept(reader, "{")) return false;
+  bool ok = true;
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "CAM_DOC_LIST")) {
+      if (!ReadDocumentList(reader)) ok = false;
+    } else if (Accept(reader, "CAM_DRILL_SPEED_FEED_TABLE") || Accept(reader, "CAM_APERTURE_TABLE") ||
+               Accept(reader, "CAM_DRILL_SYMBOL_TABLE")) {
+      if (!SkipTable(reader)) ok = false;
+    } else if (Accept(reader, "CAM_AUGMENT_ON_THE_FLY")) {
+      TakeValue(reader);
+    } else {
+      reader.NextToken();
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+}  // namespace misc
+}  // namespace kestrane

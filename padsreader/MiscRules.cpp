@@ -1,0 +1,428 @@
+// RULES_SECTION of the *MISC* section: net classes, pin-pair groups, rule sets and differential pairs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "padsmodel/PadsFile.h"
+#include "padsreader/MiscReader.h"
+#include "padsreader/PadsReader.h"
+
+namespace kestrane {
+namespace misc {
+
+namespace {
+
+TPadsRulesCollection& RulesOf(TPADSReader& reader) { return reader.Structure().Rules; }
+
+void ReportDuplicate(TPADSReader& reader, std::string_view what, std::string_view name) {
+  reader.LogWarning(std::string(what) + " " + std::string(name) + " in line: " + std::to_string(reader.Line()) +
+                        " is defined twice; the first definition is kept.",
+                    1);
+}
+
+// NET_CLASS DATA { NET_CLASS name { NET net ... } ... } and GROUP DATA { GROUP name { CONNECTION a,b ... } }
+// have one shape; `Item` is the class or the group, `Members` its list of names.
+template <class Item>
+bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_view memberKeyword,
+                    TStringList_AutoDestructObjects<Item>& list, std::vector<TShortString> Item::*members,
+                    std::string_view what) {
+  bool ok = true;
+  if (!Accept(reader, keyword)) {
+    ReportExpected(reader, keyword);
+    ok = false;
+  }
+  if (!Accept(reader, "DATA")) {
+    ReportExpected(reader, "DATA");
+    ok = false;
+  }
+  if (!Accept(reader, "{")) return ok;
+  while (Accept(reader, keyword)) {
+    auto item = std::make_unique<Item>(&RulesOf(reader));
+    item->Name = TakeValue(reader);
+    // Without its brace the item is dropped; its lines are still read, so that its closing brace does not
+    // end the list.
+    const bool opened = Accept(reader, "{");
+    if (!opened) ReportExpected(reader, "{");
+    while (Accept(reader, memberKeyword)) {
+      const std::string member = TakeValue(reader);
+      if (!member.empty()) ((*item).*members).emplace_back(member);
+    }
+    if (!CloseBlock(reader)) {
+      // Something else stands in the block: it is passed whole, and the item, not knowing what it lost,
+      // is dropped.
+      if (InSection(reader)) PassUnknownToken(reader);
+      SkipRestOfBlock(reader);
+      continue;
+    }
+    if (!opened) continue;
+    const TShortString name = item->Name;
+    if (list.AddPadsItemObject(name, std::move(item)) == nullptr) ReportDuplicate(reader, what, name);
+  }
+  // A complete list counts as read even when its keywords were missing.
+  return CloseBlock(reader);
+}
+
+// The scope block after FOR : or AGAINST :. Several NET entries in a FOR scope become one net class made
+// for the rule.
+bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
+  if (!Accept(reader, "{")) {
+    ReportExpected(reader, "{");
+    return false;
+  }
+  bool ok = true;
+  TPadsRulesCollection& rules = RulesOf(reader);
+  std::string firstNet;
+  int nets = 0;
+  TPadsNetClass* created = nullptr;
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "DEFAULT")) {
+      scope.Kind = TPadsScope::Default;
+      scope.Text = "DEFAULT";
+      Accept(reader, ":");
+    } else if (Accept(reader, "NET")) {
+      const std::string net = TakeValue(reader);
+      if (!forScope || nets == 0) {
+        scope.Kind = TPadsScope::Net;
+        scope.Text = net;
+        firstNet = net;
+      } else if (nets == 1) {
+        std::string name;
+        do {
+          name = "Corvane Created NetClass - " + std::to_string(reader.NextCreatedNetClassNumber());
+        } while (rules.NetClasses.Contains(name));
+        auto netClass = std::make_unique<TPadsNetClass>(&rules);
+        netClass->Name = name;
+        netClass->Nets.emplace_back(firstNet);
+        netClass->Nets.emplace_back(net);
+        created = rules.NetClasses.AddPadsItemObject(name, std::move(netClass));
+        scope.Kind = TPadsScope::NetClass;
+        scope.Text = name;
+      } else if (created != nullptr) {
+        created->Nets.emplace_back(net);
+      }
+      ++nets;
+    } else if (Accept(reader, "NET_CLASS")) {
+      scope.Kind = TPadsScope::NetClass;
+      scope.Text = TakeValue(reader);
+    } else if (Accept(reader, "GROUP")) {
+      scope.Kind = TPadsScope::Group;
+      scope.Text = TakeValue(reader);
+    } else if (Accept(reader, "CONNECTION")) {
+      scope.Kind = TPadsScope::Connection;
+      scope.Text = TakeValue(reader);
+    } else {
+      PassUnknownToken(reader);
+      ok = false;
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+// A layer number of a rule: -1 stands for all layers like 0; outside 0 .. 31 it is reported and not used.
+// Answers whether the number is usable.
+bool CheckRuleLayer(TPADSReader& reader, const TPadsRule& rule, int32_t& layer) {
+  if (layer == -1) layer = 0;
+  if (layer >= 0 && layer < 32) return true;
+  reader.LogError("Layer information out of range for ruleset :" + rule.Name + " in line: " +
+                      std::to_string(reader.Line()),
+                  1);
+  return false;
+}
+
+// ":" and "{" after a value keyword; `required` makes a missing one fail the block.
+bool OpenValueBlock(TPADSReader& reader, bool required) {
+  bool ok = true;
+  if (!Accept(reader, ":")) {
+    ReportExpected(reader, ":");
+    if (required) ok = false;
+  }
+  if (!Accept(reader, "{")) {
+    ReportExpected(reader, "{");
+    if (required) ok = false;
+  }
+  return ok;
+}
+
+int ClearanceKeyIndex(const TPADSReader& reader) {
+  for (int i = 0; i < ClearanceKey::Count; ++i)
+    if (reader.TokenIs(kClearanceKeyWords[static_cast<size_t>(i)])) return i;
+  return -1;
+}
+
+bool ReadClearanceRule(TPADSReader& reader, TPadsRule& rule) {
+  reader.Structure().HasClearanceRules = true;
+  rule.Kind = RuleKind::Clearance;
+  rule.Clearance.fill(0);
+  bool ok = OpenValueBlock(reader, false);
+  while (!AtBlockEnd(reader)) {
+    const int index = ClearanceKeyIndex(reader);
+    if (index < 0) {
+      PassUnknownToken(reader);
+      continue;
+    }
+    reader.NextToken();
+    if (!TakeNumber(reader, rule.Clearance[static_cast<size_t>(index)])) ok = false;
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string>& viaTypes) {
+  reader.Structure().HasRoutingRules = true;
+  rule.Kind = RuleKind::Routing;
+  rule.Routing = TPadsRoutingValues{};
+  bool ok = OpenValueBlock(reader, true);
+  TPadsRoutingValues& values = rule.Routing;
+  const struct {
+    std::string_view word;
+    TShortString TPadsRoutingValues::*text;
+  } kTextKeys[] = {
+      {"COPPER_SHARE", &TPadsRoutingValues::CopperShare}, {"AUTO_ROUTE", &TPadsRoutingValues::AutoRoute},
+      {"RIPUP", &TPadsRoutingValues::Ripup},              {"SHOVE", &TPadsRoutingValues::Shove},
+      {"SHOVE_PROTECTED", &TPadsRoutingValues::ShoveProtected},
+  };
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "LENGTH_MINIMIZATION_TYPE")) {
+      if (!TakeInteger(reader, values.LengthMinimizationType)) ok = false;
+      continue;
+    }
+    if (Accept(reader, "ROUTE_PRIORITY")) {
+      if (!TakeInteger(reader, values.RoutePriority)) ok = false;
+      continue;
+    }
+    if (Accept(reader, "VALID_LAYER")) {
+      int32_t layer = 0;
+      if (!TakeInteger(reader, layer))
+        ok = false;
+      else if (CheckRuleLayer(reader, rule, layer))
+        values.AddValidLayer(layer);  // 0 and 31 (all layers) add nothing
+      continue;
+    }
+    if (Accept(reader, "VALID_VIA_TYPE")) {
+      std::string via = TakeValue(reader);
+      if (!via.empty()) viaTypes.push_back(std::move(via));
+      continue;
+    }
+    bool known = false;
+    for (const auto& key : kTextKeys)
+      if (Accept(reader, key.word)) {
+        values.*(key.text) = TakeValue(reader);
+        known = true;
+        break;
+      }
+    if (!known) PassUnknownToken(reader);
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+bool ReadHighSpeedRule(TPADSReader& reader, TPadsRule& rule) {
+  reader.Structure().HasHighSpeedRules = true;
+  rule.Kind = RuleKind::HighSpeed;
+  rule.HighSpeed = TPadsHighSpeedValues{};
+  bool ok = OpenValueBlock(reader, true);
+  TPadsHighSpeedValues& values = rule.HighSpeed;
+  const struct {
+    std::string_view word;
+    double TPadsHighSpeedValues::*number;
+  } kNumberKeys[] = {
+      {"MIN_LENGTH", &TPadsHighSpeedValues::MinLength},
+      {"MAX_LENGTH", &TPadsHighSpeedValues::MaxLength},
+      {"STUB_LENGTH", &TPadsHighSpeedValues::StubLength},
+      {"PARALLEL_LENGTH", &TPadsHighSpeedValues::ParallelLength},
+      {"PARALLEL_GAP", &TPadsHighSpeedValues::ParallelGap},
+      {"TANDEM_LENGTH", &TPadsHighSpeedValues::TandemLength},
+      {"TANDEM_GAP", &TPadsHighSpeedValues::TandemGap},
+      {"MIN_DELAY", &TPadsHighSpeedValues::MinDelay},
+      {"MAX_DELAY", &TPadsHighSpeedValues::MaxDelay},
+      {"MIN_CAPACITANCE", &TPadsHighSpeedValues::MinCapacitance},
+      {"MAX_CAPACITANCE", &TPadsHighSpeedValues::MaxCapacitance},
+      {"MIN_IMPEDANCE", &TPadsHighSpeedValues::MinImpedance},
+      {"MAX_IMPEDANCE", &TPadsHighSpeedValues::MaxImpedance},
+      {"SHIELD_GAP", &TPadsHighSpeedValues::ShieldGap},
+      {"MATCH_LENGTH_TOLERANCE", &TPadsHighSpeedValues::MatchLengthTolerance},
+  };
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "SHIELD_NET")) {
+      values.ShieldNet = TakeValue(reader);
+      continue;
+    }
+    bool known = false;
+    for (const auto& key : kNumberKeys)
+      if (Accept(reader, key.word)) {
+        if (!TakeNumber(reader, values.*(key.number))) ok = false;
+        known = true;
+        break;
+      }
+    if (!known) PassUnknownToken(reader);
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+// The rule goes into the collection; the via types its routing block named follow it.
+void KeepRule(TPADSReader& reader, std::unique_ptr<TPadsRule> rule, const std::vector<std::string>& viaTypes) {
+  TPadsRulesCollection& rules = RulesOf(reader);
+  const TPadsRule* kept = rules.AddRule(std::move(rule));
+  for (const std::string& via : viaTypes) rules.ViaTypes.push_back(TPadsViaType{via, kept});
+}
+
+// RULE_SET name { FOR : {...} AGAINST : {...} LAYER n value-block }, RULE_SET consumed.
+void ReadRuleSet(TPADSReader& reader) {
+  auto rule = std::make_unique<TPadsRule>(&RulesOf(reader));
+  rule->Name = TakeValue(reader);
+  if (!Accept(reader, "{")) {
+    // Without its block the rule has no scope and no value: it is dropped rather than kept as a default
+    // clearance rule of zeros, which would override the board's clearances.
+    ReportExpected(reader, "{");
+    return;
+  }
+  bool ok = true;
+  if (!Accept(reader, "FOR")) ReportExpected(reader, "FOR");
+  if (!Accept(reader, ":")) ReportExpected(reader, ":");
+  if (!ReadScope(reader, rule->ForScope, true)) ok = false;
+  if (!Accept(reader, "AGAINST")) ReportExpected(reader, "AGAINST");
+  if (!Accept(reader, ":")) ReportExpected(reader, ":");
+  if (!ReadScope(reader, rule->AgainstScope, false)) ok = false;
+
+  if (Accept(reader, "LAYER")) {
+    int32_t layer = 0;
+    if (TakeInteger(reader, layer) && CheckRuleLayer(reader, *rule, layer)) {
+      rule->LayerScope.Kind = TPadsScope::Layer;
+      rule->LayerScope.Text = layer >= 1 && layer <= PadsLayer::MaxNumber ? std::to_string(layer) : std::string();
+    }
+  } else {
+    ReportExpected(reader, "LAYER");
+  }
+
+  std::vector<std::string> viaTypes;
+  if (Accept(reader, "CLEARANCE_RULE")) {
+    if (!ReadClearanceRule(reader, *rule)) ok = false;
+  } else if (Accept(reader, "ROUTE_RULE")) {
+    if (!ReadRouteRule(reader, *rule, viaTypes)) ok = false;
+  } else if (Accept(reader, "HIGH_SPEED_RULE")) {
+    if (!ReadHighSpeedRule(reader, *rule)) ok = false;
+  } else {
+    ReportExpected(reader, "CLEARANCE_RULE' or 'ROUTE_RULE' or 'HIGH_SPEED_RULE");
+    ok = false;  // a rule without values would stand for zeros
+  }
+
+  if (!CloseBlock(reader)) {
+    ok = false;
+    SkipRestOfBlock(reader);  // so that what is left of it does not end the DESIGN RULES block
+  }
+  if (ok) KeepRule(reader, std::move(rule), viaTypes);
+}
+
+// DIF_PAIR name { NET a NET b (or CONNECTION ...) MIN_LENGTH x MAX_LENGTH y GAP z }, DIF_PAIR consumed.
+void ReadDifferentialPair(TPADSReader& reader) {
+  auto rule = std::make_unique<TPadsRule>(&RulesOf(reader));
+  rule->Kind = RuleKind::DifferentialPair;
+  rule->Name = TakeValue(reader);
+  bool ok = true;
+  if (Accept(reader, "{")) {
+    const bool byNet = At(reader, "NET");
+    if (byNet || At(reader, "CONNECTION")) {
+      const std::string_view word = byNet ? "NET" : "CONNECTION";
+      const uint8_t kind = byNet ? TPadsScope::Net : TPadsScope::Connection;
+      reader.NextToken();
+      rule->ForScope.Kind = kind;
+      rule->ForScope.Text = TakeValue(reader);
+      if (Accept(reader, word)) {
+        rule->AgainstScope.Kind = kind;
+        rule->AgainstScope.Text = TakeValue(reader);
+      } else {
+        ReportExpected(reader, word);
+      }
+    } else {
+      ReportExpected(reader, "NET' or 'CONNECTION");
+      ok = false;
+    }
+    const struct {
+      std::string_view word;
+      double TPadsDifferentialPairValues::*number;
+    } kKeys[] = {{"MIN_LENGTH", &TPadsDifferentialPairValues::MinLength},
+                 {"MAX_LENGTH", &TPadsDifferentialPairValues::MaxLength},
+                 {"GAP", &TPadsDifferentialPairValues::Gap}};
+    for (const auto& key : kKeys) {
+      if (!Accept(reader, key.word)) {
+        ReportExpected(reader, key.word);
+        ok = false;
+      } else if (!TakeNumber(reader, rule->DifferentialPair.*(key.number))) {
+        ok = false;
+      }
+    }
+    if (!CloseBlock(reader)) {
+      ok = false;
+      SkipRestOfBlock(reader);
+    }
+  } else {
+    ReportExpected(reader, "{");
+    ok = false;  // as a rule set without its block: nothing to keep
+  }
+  if (ok)
+    KeepRule(reader, std::move(rule), {});
+  else
+    reader.LogError("Error loading differential pair rule: " + rule->Name, 1);
+}
+
+bool ReadDesignRules(TPADSReader& reader) {
+  bool ok = true;
+  if (!Accept(reader, "DESIGN")) {
+    ReportExpected(reader, "DESIGN");
+    ok = false;
+  }
+  if (!Accept(reader, "RULES")) {
+    ReportExpected(reader, "RULES");
+    ok = false;
+  }
+  if (!Accept(reader, "{")) return ok;
+  while (!AtBlockEnd(reader)) {
+    if (Accept(reader, "RULE_SET"))
+      ReadRuleSet(reader);
+    else if (Accept(reader, "DIF_PAIR"))
+      ReadDifferentialPair(reader);
+    else {
+      ReportExpected(reader, "RULE_SET' or 'DIF_PAIR");
+      reader.NextToken();
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool ReadRulesSection(TPADSReader& reader) {
+  TPadsFileStructure& design = reader.Structure();
+  TPadsRulesCollection& rules = design.Rules;
+  bool ok = true;
+  // The unit word stands on the RULES_SECTION line; any other word (or none) counts as MILS.
+  std::string unit;
+  if (!reader.AtLineEnd() && !reader.TokenIs("{")) unit = TakeValue(reader);
+  // Kept for the report's sake: the values are taken in the file's units.
+  design.RulesUnits = SameText(unit, "METRIC")   ? PadsUnits::Metric
+                      : SameText(unit, "INCHES") ? PadsUnits::Inches
+                                                 : PadsUnits::Mils;
+  if (Accept(reader, "{")) {
+    if (!ReadNamedLists<TPadsNetClass>(reader, "NET_CLASS", "NET", rules.NetClasses, &TPadsNetClass::Nets,
+                                       "Net class"))
+      ok = false;
+    if (!ReadNamedLists<TPadsPinPairGroup>(reader, "GROUP", "CONNECTION", rules.PinPairGroups,
+                                           &TPadsPinPairGroup::Connections, "Pin-pair group"))
+      ok = false;
+    if (!ReadDesignRules(reader)) ok = false;
+    if (!CloseBlock(reader)) ok = false;
+  }
+  if (rules.Rules.empty()) {
+    design.HasClearanceRules = false;
+    design.HasRoutingRules = false;
+    design.HasHighSpeedRules = false;
+  }
+  return ok;
+}
+
+}  // namespace misc
+}  // namespace kestrane

@@ -1,0 +1,223 @@
+// The *MISC* section: finds its layer data, rules and CAM blocks, and reads the layer definitions.
+
+#include <memory>
+#include <string>
+
+#include "padsmodel/PadsFile.h"
+#include "padsreader/MiscReader.h"
+#include "padsreader/PadsReader.h"
+#include "padsreader/SectionReaders.h"
+
+namespace kestrane {
+namespace misc {
+
+bool InSection(const TPADSReader& reader) {
+  return reader.SectionType() == section::Misc && reader.Kind() != TokenKind::SectionHeader && !reader.AtEnd();
+}
+
+bool At(TPADSReader& reader, std::string_view keyword) {
+  if (!InSection(reader)) return false;
+  reader.SkipLineEnds();
+  return InSection(reader) && reader.TokenIs(keyword);
+}
+
+bool Accept(TPADSReader& reader, std::string_view keyword) {
+  if (!At(reader, keyword)) return false;
+  reader.NextToken();
+  return true;
+}
+
+bool AtBlockEnd(TPADSReader& reader) {
+  if (InSection(reader)) reader.SkipLineEnds();
+  return !InSection(reader) || reader.TokenIs("}");
+}
+
+bool CloseBlock(TPADSReader& reader) { return Accept(reader, "}"); }
+
+bool SkipRestOfBlock(TPADSReader& reader) {
+  // Depth only grows by one per token consumed, so it stays within the file's token count.
+  int64_t depth = 1;
+  while (InSection(reader)) {
+    if (reader.TokenIs("{")) {
+      ++depth;
+    } else if (reader.TokenIs("}") && --depth == 0) {
+      reader.NextToken();
+      return true;
+    }
+    reader.NextToken();
+  }
+  return false;
+}
+
+std::string TakeValue(TPADSReader& reader) {
+  if (!InSection(reader) || reader.AtLineEnd()) return {};
+  std::string value;
+  reader.ReadString(value);
+  return value;
+}
+
+bool TakeInteger(TPADSReader& reader, int32_t& value) {
+  return InSection(reader) && reader.ReadInteger(value);
+}
+
+bool TakeNumber(TPADSReader& reader, double& value) {
+  return InSection(reader) && reader.ReadNumber(value);
+}
+
+void ReportExpected(TPADSReader& reader, std::string_view keyword) {
+  // Where the section (or the file) has ended, everything after is missing: that has been reported once.
+  if (!InSection(reader)) return;
+  reader.LogError("Error, expected keyword: '" + std::string(keyword) + "'" + " in line: " +
+                      std::to_string(reader.Line()),
+                  1);
+}
+
+void PassUnknownToken(TPADSReader& reader) {
+  reader.LogWarning("Unknown token: " + std::string(reader.Token()) + " in line: " + std::to_string(reader.Line()),
+                    1);
+  reader.NextToken();
+}
+
+namespace {
+
+enum class LayerValue : uint8_t { RestOfLine, Token, Number, PlaneNet };
+
+struct LayerKey {
+  std::string_view word;
+  LayerValue value;
+  TShortString TPadsLayer::*text;
+  double TPadsLayer::*number;
+};
+
+// In the order the keys are tested.
+const LayerKey kLayerKeys[] = {
+    {"LAYER_NAME", LayerValue::RestOfLine, &TPadsLayer::LayerName, nullptr},
+    {"LAYER_TYPE", LayerValue::Token, &TPadsLayer::LayerType, nullptr},
+    {"PLANE", LayerValue::Token, &TPadsLayer::Plane, nullptr},
+    {"ROUTING_DIRECTION", LayerValue::Token, &TPadsLayer::RoutingDirection, nullptr},
+    {"COMPONENT", LayerValue::Token, &TPadsLayer::Component, nullptr},
+    {"ROUTABLE", LayerValue::Token, &TPadsLayer::Routable, nullptr},
+    {"VISIBLE", LayerValue::Token, &TPadsLayer::Visible, nullptr},
+    {"SELECTABLE", LayerValue::Token, &TPadsLayer::Selectable, nullptr},
+    {"LAYER_THICKNESS", LayerValue::Number, nullptr, &TPadsLayer::LayerThickness},
+    {"COPPER_THICKNESS", LayerValue::Number, nullptr, &TPadsLayer::CopperThickness},
+    {"DIELECTRIC", LayerValue::Number, nullptr, &TPadsLayer::Dielectric},
+    {"NET", LayerValue::PlaneNet, nullptr, nullptr},
+    {"ASSOCIATED_SILK_SCREEN", LayerValue::RestOfLine, &TPadsLayer::AssociatedSilkScreen, nullptr},
+    {"ASSOCIATED_PASTE_MASK", LayerValue::RestOfLine, &TPadsLayer::AssociatedPasteMask, nullptr},
+    {"ASSOCIATED_SOLDER_MASK", LayerValue::RestOfLine, &TPadsLayer::AssociatedSolderMask, nullptr},
+    {"ASSOCIATED_ASSEMBLY", LayerValue::RestOfLine, &TPadsLayer::AssociatedAssembly, nullptr},
+};
+
+// One LAYER n block, with its number read. Keys PADS writes that the model does not keep (costs and
+// other settings) are passed over token by token.
+bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
+  TPadsFileStructure& design = reader.Structure();
+  bool ok = Accept(reader, "{");
+  auto layer = std::make_unique<TPadsLayer>(&reader.Board(), number);
+  while (!AtBlockEnd(reader)) {
+    const LayerKey* key = nullptr;
+    for (const LayerKey& candidate : kLayerKeys)
+      if (reader.TokenIs(candidate.word)) {
+        key = &candidate;
+        break;
+      }
+    if (key == nullptr) {
+      reader.NextToken();
+      continue;
+    }
+    switch (key->value) {
+      case LayerValue::RestOfLine: {
+        std::string text;
+        reader.ReadRestOfLine(text);
+        (*layer).*(key->text) = text;
+        break;
+      }
+      case LayerValue::Token:
+        reader.NextToken();
+        (*layer).*(key->text) = TakeValue(reader);
+        break;
+      case LayerValue::Number: {
+        reader.NextToken();
+        double value = 0;
+        if (TakeNumber(reader, value))
+          (*layer).*(key->number) = value;
+        else
+          ok = false;
+        break;
+      }
+      case LayerValue::PlaneNet: {
+        reader.NextToken();
+        // A NET key without a name names no net.
+        const std::string net = TakeValue(reader);
+        if (!net.empty()) design.PlaneNets.push_back(TPlaneNet{net, number});
+        break;
+      }
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  if (ok) {
+    design.Layers.Add(std::move(layer));  // a second definition of a name is dropped: the first one stays
+    reader.LogEvent("Loaded information for layer: " + std::to_string(number), 3);
+  } else {
+    reader.LogError("Error loading information for layer: " + std::to_string(number), 2);
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool ReadLayerData(TPADSReader& reader) {
+  reader.SkipLine();
+  reader.LogEvent("Information about layers found in file.", 3);
+  bool ok = Accept(reader, "{");
+  while (!AtBlockEnd(reader)) {
+    if (!Accept(reader, "LAYER")) {
+      reader.NextToken();
+      continue;
+    }
+    int32_t number = 0;
+    if (TakeInteger(reader, number)) {
+      if (!ReadSingleLayer(reader, number)) ok = false;
+    } else {
+      // Without its number the block cannot be kept; passing it whole keeps its closing brace from ending
+      // the layer data early.
+      ok = false;
+      if (Accept(reader, "{")) SkipRestOfBlock(reader);
+    }
+  }
+  if (!CloseBlock(reader)) ok = false;
+  reader.Structure().LayersLoaded = ok;
+  if (ok)
+    reader.LogEvent("Information about layers sucessfuly loaded.", 2);
+  else
+    reader.LogError("Error loading information about layers.", 1);
+  return ok;
+}
+
+}  // namespace misc
+
+bool ReadMiscSection(TPADSReader& reader) {
+  bool ok = true;
+  const TPadsFileStructure& design = reader.Structure();
+  // The first token is the section header. Some writers put a second *MISC* header after the first: the
+  // reader returns there, and the dispatcher reads it as a section of its own.
+  reader.NextToken();
+  while (misc::InSection(reader)) {
+    if (reader.TokenIs("RULES_SECTION")) {
+      reader.NextToken();
+      if (!misc::ReadRulesSection(reader)) ok = false;
+    } else if (reader.TokenIs("CAM_SECTION")) {
+      reader.NextToken();
+      if (!misc::ReadCamSection(reader)) ok = false;
+    } else if (reader.TokenIs("LAYER") && !design.LayersLoaded) {
+      if (!misc::ReadLayerData(reader)) ok = false;
+    } else {
+      reader.NextToken();
+    }
+  }
+  reader.SectionDone(ok, "*MISC*");
+  return ok;
+}
+
+}  // namespace kestrane
