@@ -287,6 +287,7 @@ struct BoardRec {
   std::array<std::size_t, kMaxObjectKind> liveCount{};
   std::array<std::size_t, kLayerCount> layerCount{};  // objects per layer, any kind
   SpatialIndex spatial;
+  std::uint64_t removals = 0;  // index entries taken out so far: spatial iterators made before it may hold stale ones
 };
 
 // --- Iterators -----------------------------------------------------------------------------------
@@ -302,6 +303,7 @@ struct IteratorRec {
   // Spatial iterator: the objects found when it was made.
   std::vector<Handle> results;
   std::size_t resultPos = 0;
+  std::uint64_t removals = 0;  // the board's count when the query ran
 };
 
 // --- The store -----------------------------------------------------------------------------------
