@@ -219,7 +219,9 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
 bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t container, int32_t net,
                                PcbLayer layer, Coord width) {
   if (layer == kNoLayer) return false;
-  {
+  // Only the board's own tracks can be duplicates: a component's are laid out in its frame, which the
+  // board's coordinates do not share until the component is placed.
+  if (container == Board->BoardHandle) {
     TNearbyObjects nearby(Board->BoardHandle, x1, y1, layer, kTrackObject);
     for (int32_t h = nearby.First(); h != 0; h = nearby.Next()) {
       TPcbTrack other(h);
