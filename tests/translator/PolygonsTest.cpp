@@ -158,6 +158,21 @@ TEST_F(PolygonsTest, TheBoardOutlineIsDrawnOnTheKeepOutLayer) {
   EXPECT_EQ(harnix::CountObjects(board_, kBoardOutlineObject), 0u);
 }
 
+TEST_F(PolygonsTest, EveryPieceOfTheLogoIsATrackOnTopOverlay) {
+  // A silkscreen logo: open pieces of two corners on PADS layer 26, which maps to Top Overlay.
+  ImportFile(std::string(KESTRANE_FIXTURES_DIR) + "/logo-v2.1-mils.asc");
+  size_t segments = 0;
+  for (int32_t i = 0; i < design_.Board.Lines.Count(); ++i)
+    for (const TPadsAbstractPolygon& piece : design_.Board.GetLine(i)->Pieces) segments += piece.Corners.size() - 1;
+  ASSERT_EQ(segments, 736u);
+  const std::vector<TPcbTrack> tracks = Tracks();
+  EXPECT_EQ(tracks.size(), segments);
+  for (const TPcbTrack& t : tracks) EXPECT_EQ(t.Layer, kTopOverlay);
+  EXPECT_TRUE(Arcs().empty());
+  EXPECT_TRUE(Polygons().empty());
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
 TEST_F(PolygonsTest, CirclesAndArcsOfLinePieces) {
   // A circle given by two ends of a diameter; an arc corner carries the box of its circle and the angles
   // in tenths of a degree (a clockwise sweep is drawn counter-clockwise from its end).

@@ -76,6 +76,13 @@ class TImportTest : public TranslatorTest {
     ASSERT_TRUE(reader.LoadText(design_, text, "test.asc"));
   }
   void Translate() { ASSERT_TRUE(translator_->Translate(design_)); }
+  // A file on disk through the reader, then the translation.
+  void ImportFile(const std::string& path) {
+    TPADSReader reader;
+    reader.SetReportManager(&report_);
+    ASSERT_TRUE(reader.Load(design_, path)) << path;
+    Translate();
+  }
 
   // Objects of a kind on the board itself (not inside components), read from the host, in creation order.
   template <class Mirror>
