@@ -297,6 +297,46 @@ void TPadsLexer::ReadWord() {
   position_ = Column() - static_cast<int32_t>(length);
 }
 
+bool TPadsLexer::ClassifyPlainNumber(std::string_view t) {
+  // Most tokens of a file are plain decimals: [sign] digits [. digits]. Up to 15 digits they convert
+  // exactly and with correct rounding as mantissa / 10^k; everything else goes the long way.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '-' || t[0] == '+') i = 1;
+  uint64_t mantissa = 0;
+  size_t digits = 0;
+  size_t n = t.size();
+  for (; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+    if (d > 9) break;
+    mantissa = mantissa * 10 + d;
+    ++digits;
+  }
+  if (digits == 0 || digits > 15) return false;
+  if (i == n) {
+    const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    integer_ = static_cast<int32_t>(v);
+    number_ = static_cast<double>(integer_);
+    kind_ = TokenKind::Integer;
+    return true;
+  }
+  if (t[i] != '.') return false;
+  size_t fraction = 0;
+  for (++i; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+    if (d > 9) return false;
+    mantissa = mantissa * 10 + d;
+    ++fraction;
+  }
+  if (digits + fraction > 15) return false;
+  const double v = static_cast<double>(mantissa) / kPow10[fraction];
+  number_ = negative ? -v : v;
+  kind_ = TokenKind::Number;
+  return true;
+}
+
 void TPadsLexer::Classify() {
   const std::string_view t = Token();
   const char c0 = t[0];
@@ -327,6 +367,7 @@ void TPadsLexer::Classify() {
     kind_ = TokenKind::SignalKeyword;
     return;
   } else if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {
+    if (ClassifyPlainNumber(t)) return;
     if (ParseIntegerToken(t, integer_)) {
       number_ = integer_;
       kind_ = TokenKind::Integer;

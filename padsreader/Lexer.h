@@ -136,6 +136,7 @@ class TPadsLexer {
   void ReadLineEndToken();
   void ReadWord();
   void Classify();
+  bool ClassifyPlainNumber(std::string_view token);
   void EndOfFileReached();
 
   // Input: [buffer_, end_) holds the current block; *end_ is a sentinel line feed, so that scanning
