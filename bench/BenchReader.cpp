@@ -8,6 +8,8 @@
 // messages and the reader's buffers), counted by this program.
 
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +64,19 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// Runs "wc -w" on the file, its output thrown away; the time of the whole child process.
-double TimeWordCount(const std::string& path) {
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Times {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// Runs "wc -w" on the file, its output thrown away; the times of the whole child process.
+Times TimeWordCount(const std::string& path) {
   const Clock::time_point start = Clock::now();
   std::fflush(stdout);
   const pid_t child = fork();
@@ -74,8 +87,12 @@ double TimeWordCount(const std::string& path) {
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  const double t = Seconds(start);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Times t;
+  t.wall = Seconds(start);
+  t.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "wc -w failed on %s\n", path.c_str());
     std::exit(1);
@@ -85,6 +102,7 @@ double TimeWordCount(const std::string& path) {
 
 struct ReadResult {
   double seconds = 0;
+  double cpu = 0;
   size_t peakBytes = 0;
   size_t reportBytes = 0;
   size_t messages = 0;
@@ -97,6 +115,7 @@ ReadResult TimeRead(const std::string& path) {
   const size_t before = gCurrent;
   gPeak = gCurrent;
   const Clock::time_point start = Clock::now();
+  const double cpuStart = CpuSeconds();
   {
     auto report = std::make_unique<kestrane::TReportManager>();
     auto model = std::make_unique<kestrane::TPadsFileStructure>();
@@ -109,6 +128,7 @@ ReadResult TimeRead(const std::string& path) {
       }
     }
     r.seconds = Seconds(start);
+    r.cpu = CpuSeconds() - cpuStart;
     r.peakBytes = gPeak - before;
     r.reportBytes = report->MemoryUsed();
     for (int k = 0; k < 3; ++k) r.messages += report->ListSize(static_cast<kestrane::MessageKind>(k));
@@ -146,10 +166,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--runs N] <file>...\n", argv[0]);
     return 2;
   }
-  std::printf("%-28s %9s %9s %9s %7s %10s %7s %9s %7s\n", "file", "size MB", "wc -w s", "read s", "x wc", "peak MB",
-              "x size", "corners", "errors");
+  std::printf("%-22s %8s | %8s %8s %6s | %8s %8s %6s | %8s %7s %9s %10s %9s %6s\n", "", "", "wall", "", "",
+              "cpu", "", "", "", "", "", "", "", "");
+  std::printf("%-22s %8s | %8s %8s %6s | %8s %8s %6s | %8s %7s %9s %10s %9s %6s\n", "file", "size MB", "wc -w s",
+              "read s", "x wc", "wc -w s", "read s", "x wc", "peak MB", "x size", "report MB", "messages", "corners",
+              "errors");
   struct Row {
-    double bytes, seconds, wcRatio, memRatio;
+    double bytes, cpu, cpuRatio, memRatio;
   };
   std::vector<Row> rows;
   for (const std::string& path : files) {
@@ -160,32 +183,42 @@ int main(int argc, char** argv) {
       return 1;
     }
     WarmUp(path);
-    double wc = 1e30;
+    Times wc{1e30, 1e30};
     ReadResult best;
-    best.seconds = 1e30;
+    best.seconds = best.cpu = 1e30;
     for (int k = 0; k < runs; ++k) {
-      wc = std::min(wc, TimeWordCount(path));
+      const Times w = TimeWordCount(path);
+      wc.wall = std::min(wc.wall, w.wall);
+      wc.cpu = std::min(wc.cpu, w.cpu);
       const ReadResult r = TimeRead(path);
-      if (r.seconds < best.seconds) best = r;
+      if (r.cpu < best.cpu) {
+        const double wall = std::min(best.seconds, r.seconds);
+        best = r;
+        best.seconds = wall;
+      } else {
+        best.seconds = std::min(best.seconds, r.seconds);
+      }
     }
     const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
-    std::printf("%-28s %9.1f %9.3f %9.3f %7.2f %10.1f %7.2f %9zu %7zu\n",
-                std::filesystem::path(path).filename().string().c_str(), mb, wc, best.seconds, best.seconds / wc,
-                static_cast<double>(best.peakBytes) / (1024.0 * 1024.0),
-                static_cast<double>(best.peakBytes) / static_cast<double>(size), best.corners, best.errors);
-    rows.push_back({static_cast<double>(size), best.seconds, best.seconds / wc,
-                    static_cast<double>(best.peakBytes) / static_cast<double>(size)});
+    const double memRatio = static_cast<double>(best.peakBytes) / static_cast<double>(size);
+    std::printf("%-22s %8.1f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.1f %7.2f %9.1f %10zu %9zu %6zu\n",
+                std::filesystem::path(path).filename().string().c_str(), mb, wc.wall, best.seconds,
+                best.seconds / wc.wall, wc.cpu, best.cpu, best.cpu / wc.cpu,
+                static_cast<double>(best.peakBytes) / (1024.0 * 1024.0), memRatio,
+                static_cast<double>(best.reportBytes) / (1024.0 * 1024.0), best.messages, best.corners, best.errors);
+    rows.push_back({static_cast<double>(size), best.cpu, best.cpu / wc.cpu, memRatio});
   }
 
-  // The floors: reading at most 2 times "wc -w" and at most 8 times the file size in memory, and a time
-  // that grows linearly (the largest file against the smallest: at most 1.1 times the size ratio).
+  // The floors, on processor time (the machine may be shared; both programs are measured alike): reading
+  // at most 2 times "wc -w", at most 8 times the file size in memory, and a time that grows linearly (the
+  // largest file against the smallest: at most 1.1 times the size ratio).
   bool ok = true;
-  for (const Row& r : rows) ok = ok && r.wcRatio <= 2.0 && r.memRatio <= 8.0;
+  for (const Row& r : rows) ok = ok && r.cpuRatio <= 2.0 && r.memRatio <= 8.0;
   std::printf("\nfloors: read <= 2 x wc -w, peak memory <= 8 x file size: %s\n", ok ? "met" : "NOT MET");
   if (rows.size() >= 2) {
     const Row& small = rows.front();
     const Row& large = rows.back();
-    const double sizeRatio = large.bytes / small.bytes, timeRatio = large.seconds / small.seconds;
+    const double sizeRatio = large.bytes / small.bytes, timeRatio = large.cpu / small.cpu;
     const bool linear = timeRatio <= 1.1 * sizeRatio;
     std::printf("growth: %.1f x the size took %.1f x the time (floor: at most %.1f x): %s\n", sizeRatio, timeRatio,
                 1.1 * sizeRatio, linear ? "met" : "NOT MET");

@@ -25,6 +25,13 @@ void TPADSReader::Log(std::string_view message, int kind, DetailLevel level) {
   }
 }
 
+void TPADSReader::LogJoined(int kind, DetailLevel level, std::initializer_list<std::string_view> pieces) {
+  if (report_ == nullptr) return;
+  message_.clear();
+  for (std::string_view piece : pieces) message_ += piece;
+  Log(message_, kind, level);
+}
+
 bool TPADSReader::ReadInteger(int32_t& value) {
   if (Kind() == TokenKind::Integer) {
     value = IntegerValue();
