@@ -1,6 +1,7 @@
 // The token readers, keyword tests and positioning of the reader.
 #include <string>
 
+#include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 
 namespace kestrane {
@@ -115,6 +116,13 @@ bool TPADSReader::IsKeyword(std::string_view keyword) {
 bool TPADSReader::NextIsKeyword(std::string_view keyword) {
   NextToken();
   return IsKeyword(keyword);
+}
+
+bool TPADSReader::NextStringToPlaneNets(int32_t layerNumber) {
+  std::string net;
+  if (!NextString(net)) return false;
+  structure_->PlaneNets.push_back(TPlaneNet{net, layerNumber});
+  return true;
 }
 
 bool TPADSReader::NextNumber(double& value) {
