@@ -98,9 +98,11 @@ bool TPADSReader::ReadReuseSuffix(TPADSItem& item) {
   if (AtLineEnd()) NextToken();
   if (TokenIs(".REUSE.") || TokenIs("REUSE")) {
     NextToken();
+    // Texts carry one word after the keyword, other records two: a word that is missing leaves its field
+    // empty and the line end in place, so that what follows the line is not taken for the record.
     TShortString first, second;
-    const bool ok1 = ReadString(first);
-    const bool ok2 = ReadString(second);
+    const bool ok1 = AtLineEnd() || ReadString(first);
+    const bool ok2 = AtLineEnd() || ReadString(second);
     item.SetReuseField1(first);
     item.SetReuseField2(second);
     return ok1 && ok2;

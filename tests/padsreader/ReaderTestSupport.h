@@ -63,13 +63,16 @@ struct TReading {
 };
 
 // Lines joined with CR LF, as the PADS tools write them.
-inline std::string Crlf(std::initializer_list<std::string_view> lines) {
+inline std::string Crlf(const std::vector<std::string_view>& lines) {
   std::string out;
   for (std::string_view l : lines) {
     out += l;
     out += "\r\n";
   }
   return out;
+}
+inline std::string Crlf(std::initializer_list<std::string_view> lines) {
+  return Crlf(std::vector<std::string_view>(lines));
 }
 
 }  // namespace kestrane::test
