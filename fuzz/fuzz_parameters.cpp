@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<char> before(buffer.get(), buffer.get() + bufferSize);
   const bool written = kestrane::SetParameter(buffer.get(), bufferSize, name, value);
   if (!written) {
-    Check(std::memcmp(before.data(), buffer.get(), bufferSize) == 0);
+    Check(bufferSize == 0 || std::memcmp(before.data(), buffer.get(), bufferSize) == 0);
     return 0;
   }
   Check(std::memchr(buffer.get(), '\0', bufferSize) != nullptr);
