@@ -64,6 +64,8 @@ struct TPcblayerPair {
   PcbLayer SecondLayer = 0;
   uint8_t HostByte1 = 0;
   uint8_t HostByte2 = 0;
+
+  bool operator==(const TPcblayerPair&) const = default;
 };
 
 struct TDielectric {
@@ -71,12 +73,16 @@ struct TDielectric {
   uint8_t Type = 1;
   double Constant = kDefaultDielectricConstant;
   Coord Height = kDefaultDielectricHeight;
+
+  bool operator==(const TDielectric&) const = default;
 };
 
 struct TLayerInfo {
   uint8_t Flag1 = 0;
   uint8_t Flag2 = 0;
   int32_t Value = 0;
+
+  bool operator==(const TLayerInfo&) const = default;
 };
 
 struct TBoardGrids {
@@ -84,6 +90,8 @@ struct TBoardGrids {
   uint8_t ElectricalGridEnabled = 0;
   Coord VisibleGrid1 = 0, VisibleGrid2 = 0;
   uint8_t VisibleGridKind = 0, SnapToBoardOutline = 0;
+
+  bool operator==(const TBoardGrids&) const = default;
 };
 
 struct TOutputOptions {
@@ -94,11 +102,15 @@ struct TOutputOptions {
   uint8_t IncludeUnconnectedPads = 0, IncludeMechanicalOnAll = 0, PlotPadNets = 0;
   std::array<uint8_t, kIndexCount + 1> PlotLayers{};  // entry 0 unused
   std::array<uint8_t, kIndexCount + 1> FlipLayers{};
+
+  bool operator==(const TOutputOptions&) const = default;
 };
 
 struct TGerberOptions {
   uint8_t Units = 0, IntegerDigits = 0, DecimalDigits = 0, CentrePlots = 0, EmbeddedApertures = 0;
   Coord FilmSizeX = 0, FilmSizeY = 0, BorderSize = 0, MaxApertureSize = 0;
+
+  bool operator==(const TGerberOptions&) const = default;
 };
 
 struct TPrinterOptions {
@@ -107,25 +119,33 @@ struct TPrinterOptions {
   struct Pen {
     uint8_t Used = 0;
     int32_t Width = 0;
+    bool operator==(const Pen&) const = default;
   };
   struct CompositeLayer {
     uint8_t Print = 0, PenNumber = 0, Solid = 0;
     int32_t Colour = 0;
+    bool operator==(const CompositeLayer&) const = default;
   };
   double Scale = 0.0, XCorrection = 0.0, YCorrection = 0.0;
   uint8_t ColourMode = 0, IncludeHoles = 0, Mirror = 0;
   std::array<Pen, kPenCount + 1> Pens{};                        // entry 0 unused
   std::array<CompositeLayer, kLastLayer + 1> CompositeLayers{};  // entry 0 unused
+
+  bool operator==(const TPrinterOptions&) const = default;
 };
 
 struct TPlacerOptions {
   Coord PlacementGridX = 0, PlacementGridY = 0, ComponentSpacing = 0;
   uint8_t AllowBottomSide = 0, GroupByNet = 0;
+
+  bool operator==(const TPlacerOptions&) const = default;
 };
 
 struct TChangeOrderOptions {
   uint8_t OrderKind = 0, Direction = 0;
   int32_t StartNumber = 0, Increment = 0;
+
+  bool operator==(const TChangeOrderOptions&) const = default;
 };
 
 class TPcbBoard {

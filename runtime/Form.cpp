@@ -1,6 +1,8 @@
 #include "runtime/Form.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "runtime/RuntimeAPI.h"
 
@@ -254,15 +256,27 @@ uint8_t TForm::KeyDown(int32_t key, int32_t shiftState) {
   return 1;
 }
 
+// Tab goes through the controls of a container in their tab order, containers taking their own place in
+// the order of their parent (by tab order, then by creation; one without a tab order after the others).
+std::vector<std::pair<int32_t, int32_t>> TForm::TabPath(int32_t c) const {
+  std::vector<std::pair<int32_t, int32_t>> path;
+  for (size_t steps = 0; Valid(c) && steps <= controls_.size(); ++steps) {
+    const TControl& control = *controls_[static_cast<size_t>(c)];
+    path.emplace_back(control.TabOrder < 0 ? INT32_MAX : control.TabOrder, c);
+    c = control.Parent;
+  }
+  return {path.rbegin(), path.rend()};
+}
+
 void TForm::MoveFocusByTab(bool backwards) {
   std::vector<int32_t> order;
   for (int32_t i = 0; i < ControlCount(); ++i)
     if (At(i).TabOrder >= 0 && At(i).TakesFocus() && Usable(i)) order.push_back(i);
   if (order.empty()) return;
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    if (At(a).Parent != At(b).Parent) return a < b;  // containers keep their place in creation order
-    return At(a).TabOrder < At(b).TabOrder;
-  });
+  std::vector<std::pair<std::vector<std::pair<int32_t, int32_t>>, int32_t>> keyed;
+  for (int32_t i : order) keyed.emplace_back(TabPath(i), i);
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].second;
   const auto here = std::find(order.begin(), order.end(), focused_);
   size_t next = 0;
   if (here != order.end()) {
@@ -276,6 +290,7 @@ void TForm::MoveFocusByTab(bool backwards) {
 
 void TForm::Choose(int32_t c, int32_t index) {
   TControl& control = At(c);
+  if (index < 0 || index >= static_cast<int32_t>(control.Items.size())) return;  // a handler changed the list
   const bool wasDropped = control.DroppedDown;
   control.ItemIndex = index;
   control.Caption = control.Items[static_cast<size_t>(index)];

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/FormInterface.h"
@@ -160,6 +161,7 @@ class TForm : public IForm {
   bool Usable(int32_t c) const { return EffectivelyVisible(c) && EffectivelyEnabled(c); }
   void Click(int32_t c);
   void MoveFocusByTab(bool backwards);
+  std::vector<std::pair<int32_t, int32_t>> TabPath(int32_t c) const;
   void Choose(int32_t c, int32_t index);
   int32_t RunWithoutHost();
 

@@ -13,6 +13,7 @@
 
 #include "host/client/Command.h"
 #include "host/client/Host.h"
+#include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
 
 namespace {
@@ -161,6 +162,7 @@ int Import(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   harnix::ClearLogs();
+  harnix::SetCurrentBoard(harnix::NewBoard());  // the import goes onto a new board
   const std::vector<uint8_t> path = ShortString(file);
   const std::vector<uint8_t> options = ShortString("");
   const bool ok = plugin.import(path.data(), options.data()) != 0;

@@ -208,6 +208,55 @@ TEST_F(EditorTest, BoardChangesReachTheEditor) {
   EXPECT_EQ(back.LayerPairs.size(), b.LayerPairs.size());
 }
 
+// Everything read from the editor and written back unchanged is what the editor holds afterwards.
+TEST_F(EditorTest, BoardReadThenWrittenUnchangedStaysTheSame) {
+  TPcbBoard first(board_);
+  ASSERT_EQ(first.Update(ReadFromHost), 0);
+  ASSERT_EQ(first.Update(WriteToHost), 0);
+  TPcbBoard second(board_);
+  ASSERT_EQ(second.Update(ReadFromHost), 0);
+
+  EXPECT_EQ(second.WindowHandle, first.WindowHandle);
+  EXPECT_EQ(second.Settings, first.Settings);
+  EXPECT_EQ(second.SettingsByte1, first.SettingsByte1);
+  EXPECT_EQ(second.OriginX, first.OriginX);
+  EXPECT_EQ(second.OriginY, first.OriginY);
+  EXPECT_EQ(second.SettingsValue2, first.SettingsValue2);
+  EXPECT_EQ(second.SettingsValue3, first.SettingsValue3);
+  EXPECT_EQ(second.ImperialUnits, first.ImperialUnits);
+  EXPECT_EQ(second.SettingsByte4, first.SettingsByte4);
+  EXPECT_EQ(second.SettingsSixBytes, first.SettingsSixBytes);
+  EXPECT_EQ(second.FirstExternalDielectric, first.FirstExternalDielectric);
+  EXPECT_EQ(second.SecondExternalDielectric, first.SecondExternalDielectric);
+  EXPECT_EQ(second.LayerInfo, first.LayerInfo);
+  EXPECT_EQ(second.Grids, first.Grids);
+  EXPECT_EQ(second.OutputOptions, first.OutputOptions);
+  EXPECT_EQ(second.GerberOptions, first.GerberOptions);
+  EXPECT_EQ(second.PrinterOptions, first.PrinterOptions);
+  EXPECT_EQ(second.PlacerOptions, first.PlacerOptions);
+  EXPECT_EQ(second.ChangeOrderOptions, first.ChangeOrderOptions);
+  EXPECT_EQ(second.LayerPairs, first.LayerPairs);
+  for (int layer = 1; layer <= kLastLayer; ++layer) {
+    SCOPED_TRACE(layer);
+    const TLayerObject& a = *first.LayerObject(static_cast<PcbLayer>(layer));
+    const TLayerObject& b = *second.LayerObject(static_cast<PcbLayer>(layer));
+    EXPECT_EQ(b.Name, a.Name);
+    EXPECT_EQ(b.CopperThickness, a.CopperThickness);
+    EXPECT_EQ(b.DielectricMaterial, a.DielectricMaterial);
+    EXPECT_EQ(b.DielectricType, a.DielectricType);
+    EXPECT_EQ(b.DielectricConstant, a.DielectricConstant);
+    EXPECT_EQ(b.DielectricHeight, a.DielectricHeight);
+    EXPECT_EQ(b.HostByte1, a.HostByte1);
+    EXPECT_EQ(b.Used, a.Used);
+    EXPECT_EQ(b.PreviousLayer, a.PreviousLayer);
+    EXPECT_EQ(b.NextLayer, a.NextLayer);
+    EXPECT_EQ(b.HostByte2, a.HostByte2);
+    EXPECT_EQ(second.GetPlaneNetName(static_cast<PcbLayer>(layer)), first.GetPlaneNetName(static_cast<PcbLayer>(layer)));
+  }
+  // The editor names its layers itself; the identifiers are only the defaults before the first read.
+  EXPECT_EQ(first.LayerObject(kTopLayer)->Name, "Top Layer");
+}
+
 TEST_F(EditorTest, BoardAddsObjects) {
   TPcbBoard b(board_);
   int32_t const track = pcbapi::PcbApi_CreateObject(kTrackObject);

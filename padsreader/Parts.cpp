@@ -1,0 +1,215 @@
+// The *PARTTYPE* and *PART* sections: part types with their decal lists and pin names, placed parts with
+// their labels.
+//
+// The blocks behind a part type line are found by their counts. Every counted loop also ends when the
+// section changes (a section header, or the end of the file), so a bad count cannot carry the reading
+// past its section.
+
+#include <memory>
+#include <string>
+
+#include "padsmodel/PadsFile.h"
+#include "padsreader/PadsReader.h"
+#include "padsreader/Parts.h"
+#include "padsreader/SectionReaders.h"
+
+namespace kestrane {
+namespace {
+
+// Nothing more of this record follows on the line: the line has ended, or the file, or a section header
+// has come (which stays the current token, for the dispatcher).
+bool LineEnded(const TPADSReader& r) {
+  return r.AtLineEnd() || r.AtEnd() || r.Kind() == TokenKind::SectionHeader;
+}
+
+// Moves past the current token unless it already ended the section or the file.
+void Advance(TPADSReader& r, uint8_t type) {
+  if (r.SectionType() == type && !r.AtEnd()) r.NextToken();
+}
+
+// Each block below answers whether it was complete: a block the section (or the file) ends before its
+// count leaves the part type incomplete.
+
+// The attribute lines are passed unread. They are passed line by line through the lexer, so that a
+// section header ends them like any other block.
+bool PassAttributes(TPADSReader& r, int32_t count) {
+  constexpr uint8_t type = section::PartType;
+  if (count <= 0) return true;
+  r.SkipLineEnds();
+  for (int64_t i = 0; i < count; ++i) {
+    if (i > 0) r.NextToken();
+    if (r.SectionType() != type || r.AtEnd()) return false;
+    r.SkipLine();
+  }
+  return true;
+}
+
+// The gate blocks: "G", a value, the pin count n, then n entries that may run over several lines.
+bool PassGates(TPADSReader& r, int32_t count) {
+  constexpr uint8_t type = section::PartType;
+  if (count <= 0) return true;
+  // Whole lines are passed up to the first gate. The search ends with the section: a part type whose
+  // count is wrong must not carry the reading into the sections behind it.
+  while (r.SectionType() == type && !r.AtEnd() && !r.IsKeyword("G") && !r.IsKeyword("S")) {
+    if (r.SectionType() != type) break;
+    r.SkipLine();
+  }
+  bool complete = true;
+  for (int64_t gate = 0; gate < count && complete; ++gate) {
+    r.SkipLineEnds();
+    if (r.SectionType() != type || r.AtEnd()) {
+      complete = false;
+      break;
+    }
+    Advance(r, type);
+    Advance(r, type);
+    int32_t pins = 0;
+    r.ReadInteger(pins);
+    int64_t passed = 0;
+    for (; passed < pins && r.SectionType() == type && !r.AtEnd(); r.NextToken())
+      if (!r.AtLineEnd()) ++passed;
+    complete = passed >= pins;
+  }
+  if (!LineEnded(r)) r.SkipLine();
+  return complete;
+}
+
+// The signal pin block: each "SIGPIN" line counts one.
+bool PassSignalPins(TPADSReader& r, int32_t count) {
+  constexpr uint8_t type = section::PartType;
+  if (count <= 0) return true;
+  int64_t seen = 0;
+  while (seen < count && r.SectionType() == type && !r.AtEnd()) {
+    if (SameText(r.Token(), "SIGPIN")) {
+      r.SkipLine();
+      ++seen;
+    }
+    if (seen < count) r.NextToken();
+  }
+  if (!LineEnded(r)) r.SkipLine();
+  return seen >= count;
+}
+
+bool ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
+  constexpr uint8_t type = section::PartType;
+  if (partType.PinNameCount <= 0) return true;
+  const auto wanted = static_cast<size_t>(partType.PinNameCount);
+  while (partType.PinNames.size() < wanted && r.SectionType() == type && !r.AtEnd()) {
+    if (!r.AtLineEnd()) partType.PinNames.emplace_back(r.Token());
+    r.NextToken();
+  }
+  if (!LineEnded(r)) r.SkipLine();
+  return partType.PinNames.size() >= wanted;
+}
+
+}  // namespace
+
+bool ReadPartTypeSection(TPADSReader& reader) {
+  return reader.SectionLoop(section::PartType, "*PARTTYPE*", [](TPADSReader& r) { return ReadPartType(r); });
+}
+
+bool ReadPartSection(TPADSReader& reader) {
+  return reader.SectionLoop(section::Part, "*PART*", [](TPADSReader& r) { return ReadPart(r); });
+}
+
+bool ReadPartType(TPADSReader& r) {
+  if (r.SectionType() != section::PartType) return true;
+  auto partType = std::make_unique<TPADSPartType>(&r.Board());
+  TPADSPartType& t = *partType;
+  bool ok = true;
+  r.ReadString(t.Name);
+  r.ReadString(t.DecalNames);
+  if (r.IsKeyword("I") || r.IsKeyword("M")) {
+    std::string letter;
+    r.ReadString(letter);
+    t.Units = SameText(letter, "M") ? PadsUnits::Metric : PadsUnits::Mils;
+  } else {
+    t.Units = PadsUnits::Mils;
+  }
+  r.ReadString(t.Family);
+  ok &= r.ReadInteger(t.AttributeCount);
+  ok &= r.ReadInteger(t.GateCount);
+  ok &= r.ReadInteger(t.SignalPinCount);
+  ok &= r.ReadInteger(t.PinNameCount);
+  if (r.Kind() == TokenKind::Integer) {
+    r.ReadInteger(t.Flags);
+  } else {
+    // The older line has no attribute count: the four numbers are gates, signal pins, pin names, flags.
+    t.Flags = t.PinNameCount;
+    t.PinNameCount = t.SignalPinCount;
+    t.SignalPinCount = t.GateCount;
+    t.GateCount = t.AttributeCount;
+    t.AttributeCount = 0;
+  }
+  if (!LineEnded(r)) r.SkipLine();
+
+  ok &= PassAttributes(r, t.AttributeCount);
+  ok &= PassGates(r, t.GateCount);
+  ok &= PassSignalPins(r, t.SignalPinCount);
+  ok &= ReadPinNames(r, t);
+
+  const std::string name = t.Name.str();
+  if (!ok) {
+    r.LogError("Error loading part type: " + name + ".", 1);
+    r.LogError("Data will be discarded", 2);
+    return false;
+  }
+  r.Board().PartTypes.AddPadsItemObject(name, std::move(partType));
+  r.LogEvent("Loaded part type: " + name + ".", 3);
+  return true;
+}
+
+bool ReadPart(TPADSReader& r) {
+  constexpr uint8_t type = section::Part;
+  if (r.SectionType() != type) return true;
+  const TFormatLayout layout = r.Structure().Layout();
+  auto part = std::make_unique<TPadsPart>(&r.Board());
+  TPadsPart& p = *part;
+  bool ok = r.ReadString(p.Name);
+  ok &= r.ReadString(p.PartTypeName);
+  ok &= r.ReadNumber(p.X);
+  ok &= r.ReadNumber(p.Y);
+  ok &= r.ReadNumber(p.Rotation);
+
+  if (r.TokenIs("U")) {
+    p.Glued = 0;
+  } else if (r.TokenIs("G")) {
+    p.Glued = 1;
+  } else {
+    ok = false;
+  }
+  Advance(r, type);
+  if (r.TokenIs("N")) {
+    p.Mirrored = 0;
+  } else if (r.TokenIs("M")) {
+    p.Mirrored = 1;
+  } else {
+    ok = false;
+  }
+  Advance(r, type);
+
+  if (layout.PartLineHasLabelPosition) {
+    ok &= r.ReadNumber(p.LabelX);
+    ok &= r.ReadNumber(p.LabelY);
+    ok &= r.ReadNumber(p.LabelRotation);
+  }
+  ok &= r.ReadInteger(p.AltDecalIndex);
+  if (!LineEnded(r)) ok &= r.ReadInteger(p.ExtraNumber1);
+  if (!LineEnded(r)) ok &= r.ReadInteger(p.ExtraNumber2);
+  if (!LineEnded(r)) ok &= r.ReadString(p.ExtraText);
+  if (!LineEnded(r)) r.ReadInteger(p.LabelCount);  // not every writer gives it
+  if (r.AtLineEnd()) r.NextToken();
+
+  ok &= r.ReadReuseSuffix(p);
+  if (layout.HasLabels && p.LabelCount != 0 && r.SectionType() == type) {
+    p.Labels.Count = p.LabelCount;
+    ok &= ReadLabels(r, p.Labels);
+    if (r.SectionType() != type && p.Labels.LabelTotal() < p.LabelCount) ok = false;  // cut by the section end
+  }
+  if (!ok) return false;
+  const std::string name = p.Name.str();
+  r.Board().Parts.AddPadsItemObject(name, std::move(part));
+  return true;
+}
+
+}  // namespace kestrane
