@@ -14,6 +14,7 @@
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
+#include "import/ImportState.h"
 #include "import/Load.h"
 
 namespace {
@@ -49,9 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   harnix::ResetAll();
   harnix::ClearLogs();
+  harnix::SetProgressOutput(false);
   corvane::ResetHost();
   corvane::Settings().echo = false;
   corvane::Settings().projectPath = Folder() + "/";
+  kestrane::ResetImportState();
+  kestrane::TargetBoardHandle = 0;
+  kestrane::CommandBoardHandle = 0;
   kestrane::ImportFileIntoPcb(path, "");
   std::error_code ignored;
   fs::remove(Folder() + "/fuzz.rep", ignored);

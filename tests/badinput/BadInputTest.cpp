@@ -274,7 +274,12 @@ std::vector<BadInput> Table() {
   t.push_back({"line-ends-lf", [] { return WithLineEnds(SmallBoard(), "lf"); }, 0, Eof::NotReported});
   t.push_back({"line-ends-cr", [] { return WithLineEnds(SmallBoard(), "cr"); }, 0, Eof::NotReported});
   t.push_back({"line-ends-mixed", [] { return WithLineEnds(SmallBoard(), "mixed"); }, 0, Eof::NotReported});
-  t.push_back({"line-ends-none-at-the-end", [] { return SmallBoard() + "*END*"; }, 0, Eof::NotReported});
+  t.push_back({"line-ends-none-at-the-end", [] { return SmallBoard().substr(0, SmallBoard().size() - 2); }, 0,
+               Eof::NotReported});
+  // A record that fails on the last line, which is "*END*" without a line end: the failing reader
+  // passes the rest of that line and meets the end of the file after *END*.
+  t.push_back({"end-without-line-end-after-a-bad-record", [] { return kV35 + "*PART*\r\nU1 T1\r\n*END*"; }, 0,
+               Eof::NotReported});
   // ---- Not a board at all, whatever its first line says.
   const std::string spice =
       "Version 4\nSHEET 1 880 680\nWIRE 208 96 112 96\nWIRE 112 176 112 96\nFLAG 112 176 0\n"
