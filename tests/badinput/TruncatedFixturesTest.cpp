@@ -5,6 +5,7 @@
 // that their sections go through the reader and the translation.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ std::string Name(const Fixture& f) {
     if (c == '.') c = '_';
   return name;
 }
+
+void PrintTo(const Fixture& f, std::ostream* out) { *out << Name(f); }
 
 class TruncatedFixture : public ::testing::TestWithParam<Fixture> {};
 
