@@ -13,6 +13,7 @@
 
 #include "host/client/Command.h"
 #include "host/client/Host.h"
+#include "host/client/Render.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
 
@@ -33,7 +34,7 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: kestrane recognise FILE\n"
                "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [FORM ACTION ...]\n"
-               "%s"
+               "%s%s"
                "\n"
                "recognise  exit 0 when the importer accepts FILE, 1 when not\n"
                "import     import FILE into a new board; the report goes into DIR (default ./<file stem>-import/);\n"
@@ -47,7 +48,7 @@ void PrintUsage() {
                "it closes; one naming a control the form lacks waits for the next form; a form whose actions\n"
                "run out is closed with its default button):\n%s"
                "exit 2: wrong arguments\n",
-               corvane::CommandLineUsage().c_str(), corvane::CommandLineHelp().c_str(),
+               corvane::RenderUsage().c_str(), corvane::CommandLineUsage().c_str(), corvane::CommandLineHelp().c_str(),
                corvane::FormOptionsUsage().c_str());
 }
 
@@ -167,6 +168,8 @@ int Import(const std::vector<std::string>& args) {
   const std::vector<uint8_t> options = ShortString("");
   const bool ok = plugin.import(path.data(), options.data()) != 0;
 
+  if (std::string pictureProblem; !corvane::WriteBoardPictures(folder, pictureProblem))
+    std::fprintf(stderr, "kestrane: %s\n", pictureProblem.c_str());
   std::printf("%s: import %s; output in %s\n", file.c_str(), ok ? "succeeded" : "failed", folder.c_str());
   for (const harnix::CommandRecord& command : harnix::CommandLog())
     std::fprintf(stderr, "editor: command %s \"%s\"\n", command.command.c_str(), command.parameters.c_str());
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "recognise" || command == "recognize") return Recognise(args);
   if (command == "import") return Import(args);
+  if (command == "render") return corvane::RenderCommandLine(args);
   if (command == "command") return corvane::RunCommandLine(args, ExecutableFolder() + "/" + KESTRANE_PLUGIN_FILE);
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage();
