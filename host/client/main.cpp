@@ -13,6 +13,7 @@
 
 #include "host/client/Command.h"
 #include "host/client/Host.h"
+#include "host/client/OptionsDialogDriver.h"
 #include "host/client/Render.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
@@ -33,7 +34,8 @@ using DescriptionFn = const char* (*)();
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: kestrane recognise FILE\n"
-               "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [FORM ACTION ...]\n"
+               "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [--settings-dir DIR]\n"
+               "                        [FORM ACTION ...]\n"
                "%s%s"
                "\n"
                "recognise  exit 0 when the importer accepts FILE, 1 when not\n"
@@ -43,6 +45,9 @@ void PrintUsage() {
                "  --out DIR        where the report (and later the board) is written\n"
                "  --view-report    when the report is opened in the host, print its path and contents\n"
                "  --interactive    ask for form actions on standard input when the scripted ones run out\n"
+               "                   (the options dialog is drawn in the terminal and edited line by line)\n"
+               "  --settings-dir DIR  keep the plug-in's settings (Kestrane.ini) in DIR instead of the user's\n"
+               "                   configuration folder\n"
                "\n"
                "Form actions, applied in order to the modal forms the import shows (each form takes them until\n"
                "it closes; one naming a control the form lacks waits for the next form; a form whose actions\n"
@@ -133,6 +138,10 @@ int Import(const std::vector<std::string>& args) {
     } else if (arg == "--interactive") {
       settings.interactive = true;
       ++at;
+    } else if (arg == "--settings-dir") {
+      if (at + 1 >= args.size() || args[at + 1].empty()) return Usage("--settings-dir takes one DIR");
+      corvane::SetSettingsFolder(args[at + 1]);
+      at += 2;
     } else if (arg.rfind("--", 0) == 0) {
       std::string error;
       const int used = corvane::ParseFormOption(args, at, corvane::Script(), error);
@@ -146,6 +155,7 @@ int Import(const std::vector<std::string>& args) {
     }
   }
   if (!haveFile || file.empty()) return Usage("import needs a FILE");
+  corvane::CompleteOptionsDialogScript(corvane::Script(), settings.interactive);
   if (file.size() > kMaxShortString) return Usage("a path for the importer has at most 255 characters");
   if (!haveOut) out = (fs::current_path() / (fs::path(file).stem().string() + "-import")).string();
 
