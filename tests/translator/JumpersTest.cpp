@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct JumperCase {
   const char* corners;
   double startX, startY, endX, endY;  // of the S end and the E end, in mil
   double rotation;
+  friend void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JumperGeometryTest : public JumpersTest, public ::testing::WithParamInterface<JumperCase> {};
@@ -159,6 +161,7 @@ struct JumperFailure {
   std::vector<std::string> user;
   int maxLayer;
   std::vector<std::string> errors;
+  friend void PrintTo(const JumperFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class JumperFailureTest : public JumpersTest, public ::testing::WithParamInterface<JumperFailure> {};

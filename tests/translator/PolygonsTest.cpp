@@ -5,10 +5,13 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "import/ImportState.h"
+#include "pcb/PCBProcs.h"
+#include "translator/Pieces.h"
 #include "translator/RoutesTestSupport.h"
 
 namespace kestrane {
@@ -113,6 +116,7 @@ struct KeepoutCase {
   PcbLayer layer;
   bool flagged;
   const char* warning;
+  friend void PrintTo(const KeepoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeepoutTest : public PolygonsTest, public ::testing::WithParamInterface<KeepoutCase> {};
@@ -200,12 +204,38 @@ TEST_F(PolygonsTest, CirclesAndArcsOfLinePieces) {
   EXPECT_TRUE(Tracks().empty());
 }
 
+TEST_F(PolygonsTest, FootprintPiecesGoIntoTheComponentOnTopOverlayAtRelativePositions) {
+  Import(PadsFile("*PARTDECAL*  ITEMS\nDEC I 0 0 2 0 0\nCIRCLE 2 5 1 T\n-10 0\n30 0\nKPTCLS 3 10 ALL T RV\n0 0\n40 0\n40 40\n"));
+  const TPADSFootPrint* decal = design_.Board.FindDecal("DEC");
+  ASSERT_NE(decal, nullptr);
+  const int32_t component = pcbapi::PcbApi_CreateObject(kComponentObject);
+  for (const TPadsAbstractPolygon& piece : decal->Pieces)
+    TranslatePiece(*translator_, piece, component, TPieceTarget::Component);
+  const std::vector<TPcbArc> arcs = Children<TPcbArc>(component, kArcObject);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].X, Mil(10));  // the midpoint of the diameter's ends
+  EXPECT_EQ(arcs[0].Y, 0);
+  EXPECT_EQ(arcs[0].Radius, Mil(20));
+  EXPECT_EQ(arcs[0].Layer, kTopOverlay);
+  const std::vector<TPcbTrack> tracks = Children<TPcbTrack>(component, kTrackObject);
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(tracks[1].X, Mil(40));
+  EXPECT_EQ(tracks[1].Y2, Mil(40));
+  for (const TPcbTrack& t : tracks) {
+    EXPECT_EQ(t.Layer, kTopOverlay);
+    EXPECT_FALSE(t.IsKeepout());
+  }
+  EXPECT_EQ(Count(MessageKind::ImportEvent, "Added track to board from:    (0mil; 0mil) to 40mil; 0mil) ."), 0u);
+  pcbapi::PcbApi_DestroyObject(component);
+}
+
 // The hatch width of a polygon held within the width rule of its net.
 struct WidthRuleCase {
   const char* name;
   double minimum, maximum;
   Coord width;
   const char* warning;
+  friend void PrintTo(const WidthRuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WidthRuleTest : public PolygonsTest, public ::testing::WithParamInterface<WidthRuleCase> {};

@@ -2,6 +2,7 @@
 // onto the simulated editor's board.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct DuplicateCase {
   const char* second;  // corner lines of the second connection
   size_t tracks;
   size_t duplicates;
+  friend void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DuplicateTrackTest : public RoutesTest, public ::testing::WithParamInterface<DuplicateCase> {};
@@ -159,6 +161,7 @@ struct ArcCase {
   double startX, startY, endX, endY;
   const char* direction;
   double startAngle, endAngle;  // as the host draws it, counter-clockwise
+  friend void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RouteArcTest : public RoutesTest, public ::testing::WithParamInterface<ArcCase> {};
