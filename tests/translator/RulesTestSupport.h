@@ -21,6 +21,14 @@
 
 namespace kestrane::test {
 
+// A number as a file or a test shows it: 2.5, 45.
+inline std::string Number(double v) {
+  std::string text = std::to_string(v);
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
 class RulesTest : public TranslatorTest {
  protected:
   // Reads tests/data/translator/<name> into the design and attaches it, all three rule options on.
@@ -234,12 +242,6 @@ class RulesTest : public TranslatorTest {
       default:
         return "";
     }
-  }
-  static std::string Number(double v) {
-    std::string text = std::to_string(v);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
   }
 
  private:
