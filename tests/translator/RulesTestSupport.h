@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,35 @@ inline std::string Number(double v) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
+}
+
+// One pad of a pad stack or via made by a test.
+struct TPadSpec {
+  int32_t Layer = PadsLayer::StackTop;
+  double Width = 0;
+  uint8_t Shape = PadShape::R;
+  double Length = -1;  // -1: as Width
+  double Drill = 0;
+  double SpokeWidth = 0;
+  int32_t SpokeCount = 0;
+};
+
+// A pad stack (or via definition) owned by the item, so that it finds the design's mask layers.
+template <class Stack = TPadStack>
+std::unique_ptr<Stack> MakeStack(TPADSItem* owner, const std::vector<TPadSpec>& pads) {
+  auto stack = std::make_unique<Stack>(owner);
+  for (const TPadSpec& spec : pads) {
+    auto pad = std::make_unique<TPad>(stack.get());
+    pad->Layer = spec.Layer;
+    pad->Width = spec.Width;
+    pad->Shape = spec.Shape;
+    pad->Length = spec.Length < 0 ? spec.Width : spec.Length;
+    pad->Drill = spec.Drill;
+    pad->SpokeWidth = spec.SpokeWidth;
+    pad->SpokeCount = spec.SpokeCount;
+    stack->Pads.Add(std::move(pad));
+  }
+  return stack;
 }
 
 class RulesTest : public TranslatorTest {
