@@ -195,7 +195,8 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
     const std::string file = SupportedCopy();
     std::filesystem::remove(Folder() + "board.rep");
     ImportProbe = [failing](ImportStage stage) {
-      if (stage == ImportStage::ReaderCreated) TeardropsRequested = true;
+      // A translation that ran to its end sets the flag from its own option, so ask again after it.
+      if (stage == ImportStage::ReaderCreated || stage == ImportStage::Translated) TeardropsRequested = true;
       if (stage == failing) throw std::runtime_error("the probe failed here");
     };
     EXPECT_FALSE(ImportFileIntoPcb(file, ""));
@@ -203,8 +204,9 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
     EXPECT_NE(report.find("\r\nImport Errors : 1\r\nImport stopped by an unexpected error: the probe failed here\r\n"),
               std::string::npos)
         << report;
-    ASSERT_EQ(corvane::FormLog().size(), 1u);
-    EXPECT_EQ(corvane::FormLog()[0].summary.front(), "Errors occured during translation");
+    // The options dialog comes first once the file was read; the status dialog closes every import.
+    ASSERT_EQ(corvane::FormLog().size(), failing >= ImportStage::Translated ? 2u : 1u);
+    EXPECT_EQ(corvane::FormLog().back().summary.front(), "Errors occured during translation");
     // Teardrops asked for before the error are still made (the first stage fails before anyone asks).
     EXPECT_EQ(Teardrops().size(), failing == ImportStage::Started ? 0u : 1u);
     // Polygon notifications follow only a translation that ran to its end: here only when the error
