@@ -368,15 +368,15 @@ std::string RuleDescription(const TPadsRule& rule) {
 }
 
 std::string UniqueRuleName(TPadsTranslator& t, std::string_view name) {
+  // Names recorded in RuleNames by other means join the index before it is asked.
+  if (t.RuleNameIndex.size() != t.RuleNames.size()) t.RuleNameIndex = {t.RuleNames.begin(), t.RuleNames.end()};
   std::string result(name);
-  for (const std::string& used : t.RuleNames) {
-    if (used == result) {
-      ++t.RuleNameCounter;
-      result += "_" + std::to_string(t.RuleNameCounter);
-      break;
-    }
+  if (t.RuleNameIndex.contains(result)) {
+    ++t.RuleNameCounter;
+    result += "_" + std::to_string(t.RuleNameCounter);
   }
   t.RuleNames.push_back(result);
+  t.RuleNameIndex.insert(result);
   return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "translator/RulesTestSupport.h"
 
 namespace kestrane::test {
@@ -105,6 +107,29 @@ TEST_F(RulesStageTest, ClassNamesWithUnsupportedCharactersAreReportedAndKept) {
   EXPECT_EQ(Imports(MessageKind::ImportError),
             (Strings{"Unsupported characters found in net class name:PWR\xB5 @1",
                      "Unsupported characters found in from-to class name:BUS\xB5 @1"}));
+}
+
+TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
+  LoadFixture("rules_pinpairs.asc");
+  ASSERT_TRUE(translator_->Translate(design_));  // the options dialog closed with OK
+  const nlohmann::json board = harnix::BoardToJson(board_);
+  const nlohmann::json* rule = nullptr;
+  for (const nlohmann::json& r : board["rules"])
+    if (r["name"] == "'PinPairs vs. Net on Layer' PADS rule") rule = &r;
+  ASSERT_NE(rule, nullptr) << board["rules"].dump(1);
+  EXPECT_EQ((*rule)["ruleKindName"], "Clearance Constraint");
+  const nlohmann::json& scopes = (*rule)["scopes"];
+  ASSERT_EQ(scopes.size(), 2u);
+  EXPECT_EQ(scopes[0][0]["kind"], kNetScope);
+  EXPECT_EQ(scopes[0][0]["name"], "N1");
+  EXPECT_EQ(scopes[0][1]["kind"], kLayerScope);
+  EXPECT_EQ(scopes[0][1]["layer"], kTopLayer);
+  EXPECT_EQ(scopes[1][0]["kind"], kFromToScope);
+  EXPECT_EQ(scopes[1][0]["name"], "N2 (U2-2 : U3-2)");
+  bool group = false;
+  for (const nlohmann::json& c : board["classes"])
+    group = group || (c["name"] == "BUS" && c["members"].size() == 2);
+  EXPECT_TRUE(group) << board["classes"].dump(1);
 }
 
 }  // namespace
