@@ -19,11 +19,12 @@ const char* const kPairKeys[] = {"TRACK_TO_TRACK", "VIA_TO_TRACK", "VIA_TO_VIA",
                                  "PAD_TO_PAD",     "SMD_TO_TRACK", "SMD_TO_VIA", "SMD_TO_PAD",   "SMD_TO_SMD"};
 
 // Ten pair clearances of 6 mil, changed or completed by the values given.
-std::string ClearanceSet(const std::string& name, const std::string& forScope, int layer, const Values& changes) {
+std::string ClearanceSet(const std::string& name, const std::string& forScope, int layer, const Values& changes,
+                         const std::string& againstScope = "DEFAULT :") {
   Values v;
   for (const char* key : kPairKeys) v[key] = 6;
   for (const auto& [key, value] : changes) v[key] = value;
-  std::string text = "RULE_SET (" + name + ")\n{\nFOR :\n{\n" + forScope + "\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER " +
+  std::string text = "RULE_SET (" + name + ")\n{\nFOR :\n{\n" + forScope + "\n}\nAGAINST :\n{\n" + againstScope + "\n}\nLAYER " +
                      std::to_string(layer) + "\nCLEARANCE_RULE :\n{\n";
   for (const auto& [key, value] : v) text += key + " " + Number(value) + "\n";
   return text + "}\n}\n";
@@ -140,7 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Clearance Constraint | 'Class' PADS rule | [class SIG] | [objects track pad smd via kind5 kind6] "
                     "| gap 60000",
                     "Clearance Constraint | 'Class' PADS rule_2 | [class SIG, objects pad] | [objects pad] | gap "
-                    "90000"}}),
+                    "90000"}},
+        // The default against a class: the FOR scope names nothing to inherit from either.
+        ObjectCase{"the default against a class",
+                   {ClearanceSet("1", "DEFAULT :", 0, {}),
+                    ClearanceSet("2", "DEFAULT :", 0,
+                                 {{"TRACK_TO_TRACK", 8}, {"VIA_TO_TRACK", 8}, {"VIA_TO_VIA", 8}, {"PAD_TO_TRACK", 8},
+                                  {"PAD_TO_VIA", 8}, {"PAD_TO_PAD", 8}, {"SMD_TO_TRACK", 8}, {"SMD_TO_VIA", 8},
+                                  {"SMD_TO_PAD", 8}, {"SMD_TO_SMD", 8}},
+                                 "NET_CLASS SIG")},
+                   {"Clearance Constraint | 'Default' PADS rule_2 | [board] | [board] | gap 60000",
+                    "Clearance Constraint | 'Class' PADS rule | [board] | [class SIG, objects track pad smd via kind5 "
+                    "kind6] | gap 80000"}}),
     [](const ::testing::TestParamInfo<ObjectCase>& info) {
       std::string name;
       for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
