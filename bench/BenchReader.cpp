@@ -199,13 +199,13 @@ int main(int argc, char** argv) {
         best.seconds = std::min(best.seconds, r.seconds);
       }
     }
-    const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
+    const double mb = static_cast<double>(size) / 1e6;
     const double memRatio = static_cast<double>(best.peakBytes) / static_cast<double>(size);
     std::printf("%-22s %8.1f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.1f %7.2f %9.1f %10zu %9zu %6zu\n",
                 std::filesystem::path(path).filename().string().c_str(), mb, wc.wall, best.seconds,
                 best.seconds / wc.wall, wc.cpu, best.cpu, best.cpu / wc.cpu,
-                static_cast<double>(best.peakBytes) / (1024.0 * 1024.0), memRatio,
-                static_cast<double>(best.reportBytes) / (1024.0 * 1024.0), best.messages, best.corners, best.errors);
+                static_cast<double>(best.peakBytes) / 1e6, memRatio,
+                static_cast<double>(best.reportBytes) / 1e6, best.messages, best.corners, best.errors);
     rows.push_back({static_cast<double>(size), best.cpu, best.cpu / wc.cpu, memRatio});
   }
 

@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  const uint64_t target = static_cast<uint64_t>(megabytes * 1024 * 1024);
+  const uint64_t target = static_cast<uint64_t>(megabytes * 1000 * 1000);
   // Everything but the routes grows with the size, in proportions of a routed board: about a third of
   // the file describes the library, the parts, texts, lines and pours, the rest is routes.
   const double scale = megabytes;
@@ -272,9 +272,10 @@ int main(int argc, char** argv) {
     Decals(w, r, decals);
     PartTypes(w, decals);
     Parts(w, r, parts, decals);
-    const uint64_t poursBytes = target / 12;
-    Routes(w, r, target > poursBytes ? target - poursBytes : target, parts);
-    Pours(w, r, 1 + static_cast<int>(scale * 60));
+    const int pours = 1 + static_cast<int>(scale * 60);
+    const uint64_t poursBytes = static_cast<uint64_t>(pours) * 620;  // about 32 corners of 17 bytes each
+    Routes(w, r, target > poursBytes ? target - poursBytes : 0, parts);
+    Pours(w, r, pours);
     w.Line("*END*     OF ASCII OUTPUT FILE");
   }
   return std::fclose(f) == 0 ? 0 : 1;

@@ -23,9 +23,62 @@ struct SignalValues {
   int32_t SignalInt4 = 0;
 };
 
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The names of the parts, for the pin reference test of every connection line: one probe in a flat
+// table instead of a walk through the part list's index and names. Names longer than a slot holds are
+// asked of the part list itself.
+class TPartNames {
+ public:
+  explicit TPartNames(const TStringList_AutoDestructObjects<TPadsPart>& parts) : parts_(parts) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(parts.Count()) * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    for (int32_t i = 0; i < parts.Count(); ++i) {
+      const std::string_view name = parts.NameAt(i);
+      if (name.empty() || name.size() > kInline) {
+        longNames_ = true;
+        continue;
+      }
+      size_t at = Hash(name) & mask_;
+      while (slots_[at].length != 0) at = (at + 1) & mask_;
+      slots_[at].length = static_cast<uint8_t>(name.size());
+      for (size_t k = 0; k < name.size(); ++k) slots_[at].name[k] = Folded(name[k]);
+    }
+  }
+  bool Contains(std::string_view name) const {
+    if (name.size() > kInline) return longNames_ && parts_.Contains(name);
+    for (size_t at = Hash(name) & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.length == 0) return false;
+      if (slot.length != name.size()) continue;
+      size_t k = 0;
+      while (k < name.size() && slot.name[k] == Folded(name[k])) ++k;
+      if (k == name.size()) return true;
+    }
+  }
+
+ private:
+  static constexpr size_t kInline = 15;
+  struct Slot {
+    uint8_t length = 0;
+    char name[kInline] = {};
+  };
+  static size_t Hash(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+  const TStringList_AutoDestructObjects<TPadsPart>& parts_;
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  bool longNames_ = false;
+};
+
 // What the grammar keeps while it reads one *ROUTE* section.
 struct TRouteContext {
-  explicit TRouteContext(TPADSReader& reader) : r(reader) {
+  explicit TRouteContext(TPADSReader& reader) : r(reader), partNames(reader.Board().Parts) {
     // A number can only be a pin reference when some part is named by digits alone; most boards have
     // none, and then the corner lines, which begin with a number, need no lookup.
     const auto& parts = reader.Board().Parts;
@@ -36,6 +89,7 @@ struct TRouteContext {
     }
   }
   TPADSReader& r;
+  TPartNames partNames;
   bool numericPartNames = false;
   // The answer of IsPinRef for the token of this lexer step (the loops ask it several times).
   uint64_t pinRefToken = ~uint64_t{0};
@@ -56,12 +110,12 @@ bool IsPinRef(TRouteContext& c) {
   const std::string_view token = c.r.Token();
   const size_t dot = token.find('.');
   c.pinRefToken = c.r.TokenCount();
-  c.pinRef = dot != std::string_view::npos && dot != 0 && c.r.Board().Parts.Contains(token.substr(0, dot));
+  c.pinRef = dot != std::string_view::npos && dot != 0 && c.partNames.Contains(token.substr(0, dot));
   return c.pinRef;
 }
 
 bool AtRecordStart(TRouteContext& c) {
-  return !InRoute(c.r) || IsPinRef(c) || c.r.TokenIs("*SIGNAL*");
+  return !InRoute(c.r) || c.r.TokenIs("*SIGNAL*") || IsPinRef(c);
 }
 
 std::string LineMessage(int32_t line) { return "Error in line: " + std::to_string(line); }
