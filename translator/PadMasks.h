@@ -1,6 +1,6 @@
 #pragma once
 // What a pad or via asks of the rules work once it stands on the board or in its component: its own
-// mask expansions or tenting from its stack's mask-layer pads.
+// mask expansions or tenting from its stack's mask-layer pads (made in Masks.cpp).
 
 namespace kestrane {
 
