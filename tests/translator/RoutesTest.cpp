@@ -154,6 +154,19 @@ TEST_F(RoutesTest, NoTeardropsWhenTheOptionIsOff) {
   EXPECT_TRUE(TeardropObjects.empty());
 }
 
+TEST_F(RoutesTest, AViaTakesTheSolderMaskOfItsDefinition) {
+  // Solder mask pads (PADS layers 21 and 28 without layer data) 10 mil wider than the 40 mil via pads.
+  Import(PadsFile("*VIA*        ITEMS\nMASKED 20 5\n-2 40 R\n-1 40 R\n0 40 R\n21 50 R\n28 50 R\n*ROUTE*\n"
+                  "*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n100 0 2 10 0 MASKED\n200 0 2 10 0\n"));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 1u);
+  TPcbPadCache cache;
+  cache.Update(ReadFromHost, vias[0].Handle);
+  EXPECT_EQ(cache.SolderMaskExpansion, Mil(5));
+  EXPECT_EQ(cache.SolderMaskExpansionMode, TPcbPadCache::kValueGiven);
+  EXPECT_EQ(Count(MessageKind::ImportEvent, "Changed 'Solder Mask Expansion' attribute for via at: 100mil; 0mil) ."), 1u);
+}
+
 // A route arc: the record before the direction record is its first point, the direction record its
 // centre, the next record its end.
 struct ArcCase {
