@@ -212,6 +212,20 @@ std::vector<BadInput> Table() {
                  return kV35 + "*MISC*\r\nLAYER MILS\r\n{\r\nLAYER " + billion + "\r\n{\r\nLAYER_NAME X\r\n}\r\n}\r\n" +
                         kEnd;
                }, 0});
+  // The same records as the last thing in the file: the end of the file, not a section header, cuts
+  // every count.
+  for (size_t i = 0, n = t.size(); i < n; ++i) {
+    if (t[i].name.rfind("count-", 0) != 0) continue;
+    const auto make = t[i].make;
+    t.push_back({t[i].name + "-at-the-end-of-the-file", [make] {
+                   std::string s = make();
+                   return s.substr(0, s.size() - kEnd.size());
+                 }, 0, Eof::Reported});
+    t.push_back({t[i].name + "-cut-after-the-count", [make, billion] {
+                   std::string s = make();
+                   return s.substr(0, s.find(billion) + billion.size());
+                 }, 0, Eof::Reported});
+  }
   t.push_back({"count-integer-overflow", [] {
                  return kV35 + "*LINES*\r\nL1 LINES 0 0 4294967297\r\nOPEN 99999999999999999999 10 26\r\n0 0\r\n" +
                         kEnd;
