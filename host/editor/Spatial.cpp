@@ -15,7 +15,9 @@ namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
-using Point = bg::model::point<std::int32_t, 2, bg::cs::cartesian>;
+// The tree measures boxes by the differences of their coordinates, taken in the coordinate type: a box
+// across the whole 32-bit range must not overflow there, so the tree holds them as 64-bit values.
+using Point = bg::model::point<std::int64_t, 2, bg::cs::cartesian>;
 using BBox = bg::model::box<Point>;
 // The handle in the low 32 bits, the kind above it.
 using Entry = std::pair<BBox, std::uint64_t>;

@@ -1,5 +1,6 @@
 // Board iterators by kind and layer, and spatial iterators checked against a brute-force search.
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <set>
 #include <vector>
@@ -152,6 +153,23 @@ TEST_F(IteratorTest, SpatialIteratorsSeeTheBoardAsItWasWhenMade) {
             (std::vector<int32_t>{a, later}));
   EXPECT_NE(loose, 0);
   EXPECT_EQ(PcbApi_CreateSpatialIterator(a, 0, 0, 1, 1, 0, 0), 0);
+}
+
+TEST_F(IteratorTest, BoxesAcrossTheWholeCoordinateRangeAreIndexed) {
+  // Objects of a damaged file clamped to the edges of the range: enough of them to split the tree's
+  // nodes, whose measures are differences of the extreme coordinates.
+  constexpr int32_t lo = INT32_MIN, hi = INT32_MAX;
+  std::vector<int32_t> all;
+  for (int i = 0; i < 100; ++i) {
+    const int32_t t = i % 2 == 0 ? MakeTrack(lo, lo + i, hi, hi - i) : MakeTrack(hi - i, lo, hi, lo + i);
+    ASSERT_EQ(PcbApi_AddObjectToContainer(board, t), 0);
+    all.push_back(t);
+  }
+  std::vector<int32_t> found = Drain(PcbApi_CreateSpatialIterator(board, lo, lo, hi, hi, PcbApiKindBit(4), 1), true);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, all);
+  // The odd ones lie along the right edge only: a window at the left edge finds the even ones.
+  EXPECT_EQ(Drain(PcbApi_CreateSpatialIterator(board, lo, 0, lo + 10, 0, PcbApiKindBit(4), 1), true).size(), 50u);
 }
 
 }  // namespace
