@@ -1,0 +1,25 @@
+#pragma once
+// What a pad asks of the rules work once it stands in its component: plane connection rules made for
+// it alone, and its own mask expansions or tenting. The pad stage calls these for every pad it creates;
+// they decide themselves whether the pad stack gives them anything to do.
+
+#include <string_view>
+
+namespace kestrane {
+
+class TPadsTranslator;
+class TPadStack;
+class TPcbPad;
+
+// A Power Plane Connect Style rule scoped to the pad, from the stack's thermal spokes. Called only for a
+// through-hole pad whose route ends ask for a thermal, when thermal rules were asked for.
+void CreatePadThermalRule(TPadsTranslator& translator, const TPadStack& stack, std::string_view padName);
+
+// A Power Plane Clearance rule scoped to the pad, from the stack's anti-pad. Called for every pad.
+void CreatePadPlaneClearanceRule(TPadsTranslator& translator, const TPadStack& stack, std::string_view padName);
+
+// The pad's paste and solder mask expansions (or its tenting) from the stack's mask-layer pads. Called for
+// every pad once it is in its component; `pad` mirrors the host pad as written.
+void ApplyPadMasks(TPadsTranslator& translator, TPcbPad& pad, const TPadStack& stack, std::string_view padName);
+
+}  // namespace kestrane
