@@ -187,6 +187,28 @@ TEST_F(ComponentsTest, APartWithoutFootprintIsReportedAndSkipped) {
                                       "Component: 'U3' added to the board. @4"}));
 }
 
+class OddNamesTest : public test::ImportedBoardTest {};
+
+TEST_F(OddNamesTest, DesignatorsAndFootprintNamesOutsidePrintableAsciiAreReportedAndKept) {
+  ASSERT_TRUE(Import("!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
+                     "*PARTDECAL*  ITEMS\n"
+                     "D\xE9 I 0 0 0 1 1 0 0\n"
+                     "T0 0 0 0 1\n"
+                     "PAD 0 1\n"
+                     "-2 60 R\n\n"
+                     "*PARTTYPE*   ITEMS\n"
+                     "PT D\xE9 I UND 0 0 0 0 0\n\n"
+                     "*PART*       ITEMS\n"
+                     "U\xE9 PT 0 0 0 U N 0 -1 0 0 0\n"
+                     "*END*\n"));
+  EXPECT_EQ(Texts(MessageKind::ImportError),
+            (std::vector<std::string>{"Unsupported characters found in designator for component:U\xE9 @1",
+                                      "Unsupported characters found in comment for component:U\xE9 @1"}));
+  const int32_t component = Component("U\xE9");
+  ASSERT_NE(component, 0);
+  EXPECT_EQ(ComponentRecord(component).Pattern, "D\xE9");
+}
+
 // An editor that will not take components onto the board, and takes everything else.
 int32_t RefuseComponents(int32_t container, int32_t object) {
   if (harnix::ObjectKind(object) == kComponentObject) return 1;

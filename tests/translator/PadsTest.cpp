@@ -53,6 +53,8 @@ struct PadCase {
   std::vector<std::string> warnings;  // every import warning, "text @level"
 };
 
+void PrintTo(const PadCase& c, std::ostream* out) { *out << c.what; }
+
 constexpr uint8_t R = kRoundShape;
 constexpr uint8_t S = kRectangularShape;
 
