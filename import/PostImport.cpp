@@ -1,19 +1,22 @@
 #include "import/PostImport.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
+#include "pcb/Pcbclass.h"
 #include "server/Parameters.h"
 
 namespace kestrane {
 
 void SetSelectionFlag(int32_t handle) {
-  // The record that carries an object's flag word depends on its kind, and reading and writing it is the
-  // business of the object mirrors: the kind decides which one does it. Until the mirror of a kind is
-  // bound there is no flag word to set, and the object stays as it is.
-  (void)pcbapi::PcbApi_GetObjectIdFromObjectHandle(handle);
+  // The flag word travels in the object's own record, so the mirror of the object's kind carries it.
+  const std::unique_ptr<TPCBObject> object = MirrorForHandle(handle);
+  if (object == nullptr) return;  // the host knows no object of that handle
+  object->Flags = static_cast<uint16_t>(object->Flags | kSelectionFlag);
+  object->Update(WriteToHost);
 }
 
 int32_t BoardWindowHandle(int32_t board) {

@@ -38,6 +38,9 @@ uint64_t GetVarint(const uint8_t*& p, const uint8_t* end) {
 
 uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
+// Wrapping arithmetic, so that any two values round-trip without signed overflow.
+int64_t Difference(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
+int64_t Sum(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
 
 const char* const kHeadings[kMessageKindCount] = {
     "Load Event List :", "Load Warnings : ", "Load Errors : ",
@@ -117,8 +120,9 @@ void TReportManager::AddTemplated(MessageKind kind, DetailLevel level, const Mes
     list.bytes.push_back(static_cast<uint8_t>(level | (kFormEscape << 3)));
     PutVarint(list.bytes, id);
   }
-  PutVarint(list.bytes, ZigZag(first));
-  PutVarint(list.bytes, ZigZag(second - list.lastSecond));
+  PutVarint(list.bytes, ZigZag(Difference(first, list.lastFirst)));
+  PutVarint(list.bytes, ZigZag(Difference(second, list.lastSecond)));
+  list.lastFirst = first;
   list.lastSecond = second;
   Count(list, level);
 }
@@ -128,6 +132,7 @@ void TReportManager::ForEach(MessageKind kind, Visit&& visit) const {
   const List& list = lists_[Index(kind)];
   const uint8_t* p = list.bytes.data();
   const uint8_t* const end = p + list.bytes.size();
+  int64_t first = 0;
   int64_t second = 0;
   while (p < end) {
     const uint8_t header = *p++;
@@ -142,8 +147,8 @@ void TReportManager::ForEach(MessageKind kind, Visit&& visit) const {
       continue;
     }
     const uint32_t id = form == kFormEscape ? static_cast<uint32_t>(GetVarint(p, end)) : form - 1u;
-    const int64_t first = UnZigZag(GetVarint(p, end));
-    second += UnZigZag(GetVarint(p, end));
+    first = Sum(first, UnZigZag(GetVarint(p, end)));
+    second = Sum(second, UnZigZag(GetVarint(p, end)));
     const MessageTemplate* tmpl = MessageTemplate::FromId(id);
     const std::string text = tmpl ? FormatTemplate(*tmpl, first, second) : std::string();
     visit(std::string_view(text), level);

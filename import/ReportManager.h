@@ -93,7 +93,10 @@ class TReportManager {
   struct List {
     std::vector<uint8_t> bytes;
     size_t entries = 0;
-    int64_t lastSecond = 0;  // the second template value is stored as a difference: it is mostly a line
+    // Template values are stored as differences from the list's previous ones: they are mostly line
+    // numbers and positions, which change little from one message to the next.
+    int64_t lastFirst = 0;
+    int64_t lastSecond = 0;
     std::array<int32_t, kMaxDetailLevel + 1> counts{};
   };
   static size_t Index(MessageKind kind) { return static_cast<size_t>(kind) % kMessageKindCount; }

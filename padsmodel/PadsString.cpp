@@ -14,11 +14,6 @@ size_t WordsFor(size_t length) { return (length + 2 + sizeof(Word) - 1) / sizeof
 
 }  // namespace
 
-TShortString::TShortString(TShortString&& other) noexcept {
-  std::memcpy(raw_, other.raw_, sizeof raw_);
-  std::memset(other.raw_, 0, sizeof other.raw_);
-}
-
 TShortString& TShortString::operator=(const TShortString& other) {
   if (this != &other) Assign(other.view());
   return *this;
@@ -33,33 +28,10 @@ TShortString& TShortString::operator=(TShortString&& other) noexcept {
   return *this;
 }
 
-const unsigned char* TShortString::Block() const noexcept {
-  const unsigned char* block = nullptr;
+void TShortString::ReleaseBlock() noexcept {
+  unsigned char* block = nullptr;
   std::memcpy(&block, raw_, sizeof block);
-  return block;
-}
-
-const char* TShortString::data() const noexcept {
-  if (IsInline()) return reinterpret_cast<const char*>(raw_ + 1);
-  const unsigned char* block = Block();
-  return block == nullptr ? "" : reinterpret_cast<const char*>(block + 1);
-}
-
-size_t TShortString::size() const noexcept {
-  if (IsInline()) return raw_[0] >> 1;
-  const unsigned char* block = Block();
-  return block == nullptr ? 0 : block[0];
-}
-
-void TShortString::Release() noexcept {
-  if (!IsInline()) {
-    unsigned char* block = nullptr;
-    std::memcpy(&block, raw_, sizeof block);
-    if (block != nullptr) {
-      std::allocator<Word>().deallocate(reinterpret_cast<Word*>(block), WordsFor(block[0]));
-    }
-  }
-  std::memset(raw_, 0, sizeof raw_);
+  std::allocator<Word>().deallocate(reinterpret_cast<Word*>(block), WordsFor(block[0]));
 }
 
 void TShortString::Assign(std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -24,8 +25,13 @@ class TShortString {
   TShortString(const char* text) { Assign(std::string_view(text)); }  // NOLINT
   TShortString(const std::string& text) { Assign(text); }           // NOLINT
   TShortString(const TShortString& other) { Assign(other.view()); }
-  TShortString(TShortString&& other) noexcept;
-  ~TShortString() { Release(); }
+  TShortString(TShortString&& other) noexcept {
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    std::memset(other.raw_, 0, sizeof other.raw_);
+  }
+  ~TShortString() {
+    if (!IsInline() && !IsEmptyPointer()) ReleaseBlock();
+  }
 
   TShortString& operator=(const TShortString& other);
   TShortString& operator=(TShortString&& other) noexcept;
@@ -39,9 +45,17 @@ class TShortString {
   std::string_view view() const noexcept { return std::string_view(data(), size()); }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit on purpose
   std::string str() const { return std::string(view()); }
-  const char* data() const noexcept;
+  const char* data() const noexcept {
+    if (IsInline()) return reinterpret_cast<const char*>(raw_ + 1);
+    const unsigned char* block = Block();
+    return block == nullptr ? "" : reinterpret_cast<const char*>(block + 1);
+  }
   const char* c_str() const noexcept { return data(); }
-  size_t size() const noexcept;
+  size_t size() const noexcept {
+    if (IsInline()) return raw_[0] >> 1;
+    const unsigned char* block = Block();
+    return block == nullptr ? 0 : block[0];
+  }
   size_t length() const noexcept { return size(); }
   bool empty() const noexcept { return size() == 0; }
   void clear() noexcept { Release(); }
@@ -59,9 +73,22 @@ class TShortString {
  private:
   static constexpr size_t InlineCapacity = 6;  // byte 0 is the tag, the text and its zero follow
   void Assign(std::string_view text);
-  void Release() noexcept;
+  void Release() noexcept {
+    if (!IsInline() && !IsEmptyPointer()) ReleaseBlock();
+    std::memset(raw_, 0, sizeof raw_);
+  }
+  void ReleaseBlock() noexcept;  // frees the heap block (the text is long)
   bool IsInline() const noexcept { return (raw_[0] & 1u) != 0; }
-  const unsigned char* Block() const noexcept;
+  bool IsEmptyPointer() const noexcept {
+    uint64_t bits = 0;
+    std::memcpy(&bits, raw_, sizeof bits);
+    return bits == 0;
+  }
+  const unsigned char* Block() const noexcept {
+    const unsigned char* block = nullptr;
+    std::memcpy(&block, raw_, sizeof block);
+    return block;
+  }
 
   // Either a tag byte (bit 0 set, length in the upper bits) followed by the text, or a pointer to a heap
   // block (its low bit is always clear: the block is allocated as 64-bit words), or all zero for empty.

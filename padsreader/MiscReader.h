@@ -45,7 +45,8 @@ bool TakeNumber(TPADSReader& reader, double& value);
 
 // "Error, expected keyword: '...' in line: ...", unless the section has ended.
 void ReportExpected(TPADSReader& reader, std::string_view keyword);
-// "Unknown token: ... in line: ...", then the token is consumed.
+// "Unknown token: ... in line: ..."; Pass... then consumes the token.
+void ReportUnknownToken(TPADSReader& reader);
 void PassUnknownToken(TPADSReader& reader);
 
 // The three blocks, each called with its keyword consumed (the layer data with its LAYER token still

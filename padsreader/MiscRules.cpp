@@ -51,7 +51,7 @@ bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_v
     if (!CloseBlock(reader)) {
       // Something else stands in the block: it is passed whole, and the item, not knowing what it lost,
       // is dropped.
-      if (InSection(reader)) PassUnknownToken(reader);
+      if (InSection(reader)) ReportUnknownToken(reader);
       SkipRestOfBlock(reader);
       continue;
     }

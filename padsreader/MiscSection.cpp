@@ -72,9 +72,13 @@ void ReportExpected(TPADSReader& reader, std::string_view keyword) {
                   1);
 }
 
-void PassUnknownToken(TPADSReader& reader) {
+void ReportUnknownToken(TPADSReader& reader) {
   reader.LogWarning("Unknown token: " + std::string(reader.Token()) + " in line: " + std::to_string(reader.Line()),
                     1);
+}
+
+void PassUnknownToken(TPADSReader& reader) {
+  ReportUnknownToken(reader);
   reader.NextToken();
 }
 

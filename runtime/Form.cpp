@@ -290,6 +290,7 @@ void TForm::MoveFocusByTab(bool backwards) {
 
 void TForm::Choose(int32_t c, int32_t index) {
   TControl& control = At(c);
+  if (index < 0 || index >= static_cast<int32_t>(control.Items.size())) return;  // a handler changed the list
   const bool wasDropped = control.DroppedDown;
   control.ItemIndex = index;
   control.Caption = control.Items[static_cast<size_t>(index)];

@@ -1,16 +1,268 @@
 #include "translator/PadsTranslator.h"
 
+#include <cmath>
+#include <limits>
+
+#include "import/ImportState.h"
+#include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
+#include "pcb/PcbBoard.h"
+#include "runtime/RuntimeAPI.h"
+#include "ui/UserTranslate.h"
 
 namespace kestrane {
 
-TPadsTranslator::TPadsTranslator(int32_t boardHandle) : boardHandle_(boardHandle) {
-  BindPcbApi();
-  if (boardHandle_ == 0) boardHandle_ = pcbapi::PcbApi_GetCurrentBoardHandle();
+namespace {
+
+constexpr double kMilsFactor = 10000.0;
+
+// Round half to even (the default rounding direction) and keep the result inside a Coord: a value read
+// from a damaged file must not turn into an undefined conversion.
+Coord RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = std::nearbyint(value);
+  if (r >= static_cast<double>(std::numeric_limits<Coord>::max())) return std::numeric_limits<Coord>::max();
+  if (r <= static_cast<double>(std::numeric_limits<Coord>::min())) return std::numeric_limits<Coord>::min();
+  return static_cast<Coord>(r);
 }
 
-TPadsTranslator::~TPadsTranslator() = default;
+Coord ClampToCoord(int64_t value) {
+  if (value > std::numeric_limits<Coord>::max()) return std::numeric_limits<Coord>::max();
+  if (value < std::numeric_limits<Coord>::min()) return std::numeric_limits<Coord>::min();
+  return static_cast<Coord>(value);
+}
 
-bool TPadsTranslator::Translate(const TPadsFileStructure&) { return true; }
+void SendBoardMessage(uint16_t code, int32_t data) { pcbapi::PcbApi_EventRouter_SendMessage(0, 0, code, data); }
+
+}  // namespace
+
+DetailLevel DetailLevelFromText(std::string_view text) {
+  if (text == "None") return 0;
+  if (text == "Brief") return 1;
+  if (text == "Full") return 3;
+  if (text == "Detailed") return 4;
+  return 2;
+}
+
+double UnitsFactor(uint8_t units) {
+  switch (units) {
+    case 0: return 0.26246719160104987;
+    case 1: return kMilsFactor;
+    case 2: return 393700.7874015748;
+    case 3: return 10000000.0;
+    default: return 0.0;
+  }
+}
+
+TPadsTranslator::TPadsTranslator(int32_t boardHandle) {
+  BindPcbApi();
+  if (boardHandle == 0) boardHandle = pcbapi::PcbApi_GetCurrentBoardHandle();
+  TargetBoardHandle = boardHandle;
+  Board = std::make_unique<TPcbBoard>(boardHandle);
+  Board->Update(ReadFromHost);
+}
+
+TPadsTranslator::~TPadsTranslator() {
+  if (Board) Board->Update(WriteToHost);
+}
+
+// ---- Conversions ---------------------------------------------------------------------------------
+
+Coord TPadsTranslator::ConvertX(double x) const {
+  const double origin = Design != nullptr ? Design->OriginX : 0.0;
+  return RoundHalfEven(origin * FileFactor + x * Factor);
+}
+
+Coord TPadsTranslator::ConvertY(double y) const {
+  const double origin = Design != nullptr ? Design->OriginY : 0.0;
+  return RoundHalfEven(origin * FileFactor + y * Factor);
+}
+
+Coord TPadsTranslator::ConvertLength(double value) const {
+  // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
+  const bool fileUnitsInsidePart =
+      Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
+  return RoundHalfEven(value * (fileUnitsInsidePart ? FileFactor : Factor));
+}
+
+void TPadsTranslator::SetUnitsFactor(uint8_t units) {
+  const double factor = UnitsFactor(units);
+  if (factor != 0.0) {
+    Factor = factor;
+    return;
+  }
+  Factor = kMilsFactor;
+  if (Report == nullptr) return;
+  ReportMessage("Error setting conversion factor!", 5, 1);
+  ReportMessage("This could lead to serious problems and unpredicted program behaviour.", 5, 2);
+  ReportMessage("Please make sure, that all data in file use valid PADS units (Basic, Mils, Milimeters, Inches).", 5,
+                3);
+}
+
+Coord TPadsTranslator::OriginCoordX() const {
+  return Design != nullptr ? RoundHalfEven(Design->OriginX * FileFactor) : 0;
+}
+
+Coord TPadsTranslator::OriginCoordY() const {
+  return Design != nullptr ? RoundHalfEven(Design->OriginY * FileFactor) : 0;
+}
+
+std::string TPadsTranslator::FormatX(Coord x) const {
+  return CoordToUnitText(ClampToCoord(int64_t{x} - OriginCoordX()), Board->ImperialUnits);
+}
+
+std::string TPadsTranslator::FormatY(Coord y) const {
+  return CoordToUnitText(ClampToCoord(int64_t{y} - OriginCoordY()), Board->ImperialUnits);
+}
+
+// ---- Reporting, progress, names ------------------------------------------------------------------
+
+void TPadsTranslator::ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const {
+  if (Report == nullptr) return;
+  text = text.substr(0, kMaxMessageLength);
+  switch (kind) {
+    case 3: Report->AddImportEvent(text, level); break;
+    case 4: Report->AddImportWarning(text, level); break;
+    case 5: Report->AddImportError(text, level); break;
+    default: break;
+  }
+}
+
+void TPadsTranslator::BeginStage(std::string_view caption, int32_t count) {
+  Progress += count;
+  const std::string text(caption);
+  pcbapi::PcbApi_Percent_Init(text.c_str(), ProgressTotal);
+  // A fresh bar starts at zero; bring it to the position the earlier stages reached.
+  for (int32_t i = 1; i <= Progress; ++i) pcbapi::PcbApi_Percent_Update(i);
+}
+
+void TPadsTranslator::AdvanceProgress(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) pcbapi::PcbApi_Percent_Update(++Progress);
+}
+
+bool TPadsTranslator::HasUnsupportedCharacters(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) return true;
+  }
+  return false;
+}
+
+int32_t TPadsTranslator::FindNetHandle(std::string_view netName) const {
+  const auto it = NetHandles.find(netName);
+  return it != NetHandles.end() ? it->second : 0;
+}
+
+void TPadsTranslator::NotifyBeforeOptionsDialog() { SendBoardMessage(13, 0); }
+
+void TPadsTranslator::NotifyBoardChangesBegin(int32_t boardHandle) {
+  SendBoardMessage(14, 0);
+  SendBoardMessage(12, boardHandle);
+  SendBoardMessage(7, 0);
+}
+
+void TPadsTranslator::NotifyBoardChangesEnd(int32_t boardHandle) {
+  SendBoardMessage(8, 0);
+  SendBoardMessage(10, 0);
+  SendBoardMessage(11, boardHandle);
+}
+
+bool TPadsTranslator::HostLayerHasObject(PcbLayer layer) const {
+  const int32_t iterator = pcbapi::PcbApi_CreateIterator(Board->BoardHandle, 0, layer);
+  if (iterator == 0) return false;
+  const bool found = pcbapi::PcbApi_GetFirstObject(iterator) != 0;
+  pcbapi::PcbApi_DestroyIterator(iterator);
+  return found;
+}
+
+// ---- The translation -----------------------------------------------------------------------------
+
+void TPadsTranslator::SetDefaultOptions() {
+  Options.AddMissingVias = true;
+  Options.ChangeLayerNames = Design->LayersLoaded != 0;
+  Options.CreateClearanceRules = Design->HasClearanceRules != 0;
+  Options.CreateRoutingRules = Design->HasRoutingRules != 0;
+  Options.CreateHighSpeedRules = Design->HasHighSpeedRules != 0;
+  Options.GenerateTeardrops = Design->HasTeardrops != 0;
+  Options.GenerateThermalRules = Design->HasThermals != 0;
+  Options.OverrideInnerWithLargest = Design->HasInnerPads != 0;
+}
+
+void TPadsTranslator::CountWork() {
+  const auto& board = Design->Board;
+  const size_t total = Design->Rules.Rules.size() + board.Texts.size() + board.Jumpers.size() +
+                       board.Signals.size() + board.Parts.size() + board.Pours.size();
+  ProgressTotal = total > static_cast<size_t>(std::numeric_limits<int32_t>::max())
+                      ? std::numeric_limits<int32_t>::max()
+                      : static_cast<int32_t>(total);
+}
+
+bool TPadsTranslator::RunOptionsDialog() {
+  TTranslateDialog dialog(*Design);
+  dialog.SetOptions(Options);
+  if (dialog.ShowModalOverHost() != kModalResultOK) return false;
+  Options = dialog.Options();
+  LayerMap = dialog.LayerMapping();
+  LayerMap[0] = 0;
+  if (Report != nullptr) {
+    const DetailLevel level = DetailLevelFromText(dialog.DetailLevelText());
+    const DetailLevel errors = dialog.ViewErrors() ? level : 0;
+    const DetailLevel warnings = dialog.ViewWarnings() ? level : 0;
+    const DetailLevel events = dialog.ViewEvents() ? level : 0;
+    Report->SetLoadErrorLevel(errors);
+    Report->SetImportErrorLevel(errors);
+    Report->SetLoadWarningLevel(warnings);
+    Report->SetImportWarningLevel(warnings);
+    Report->SetLoadEventLevel(events);
+    Report->SetImportEventLevel(events);
+  }
+  return true;
+}
+
+bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
+  Design = &design;
+  SetDefaultOptions();
+  FileFactor = design.UnitFactor;
+  RestoreFileFactor();
+  CountWork();
+
+  runtimeapi::RuntimeUI_UpdateWindow(Board->WindowHandle);
+  NotifyBeforeOptionsDialog();
+
+  if (!RunOptionsDialog()) {
+    ReportMessage("WARNING: User canceled import.", 4, 1);
+    pcbapi::PcbApi_Percent_Finish();
+    return false;
+  }
+
+  Board->OriginX = ConvertLength(design.OriginX);
+  Board->OriginY = ConvertLength(design.OriginY);
+  Board->Update(WriteToHost);
+
+  BeginStage("Creating Nets...", 0);
+  CreateNets();
+  if (design.LayersLoaded) AssignPlaneNets();
+  Board->ImperialUnits = design.FileUnits != 2;
+  if (Options.ChangeLayerNames) ApplyLayerAttributes();
+  ChooseJumperLayer();
+
+  BeginStage("Creating Rules...", 0);
+  CreateRules();
+  BeginStage("Creating Strings...", 0);
+  CreateFreeTexts();
+  BeginStage("Creating Parts...", 0);
+  CreateComponents();
+  BeginStage("Creating Tracks...", 0);
+  CreateRoutes();
+  BeginStage("Creating Lines...", 0);
+  CreateLines();
+  BeginStage("Creating Polygons...", 0);
+  CreatePolygons();
+
+  MarkUsedHostLayers();
+  TeardropsRequested = Options.GenerateTeardrops;
+  pcbapi::PcbApi_Percent_Finish();
+  return true;
+}
 
 }  // namespace kestrane

@@ -1,28 +1,146 @@
 #pragma once
-// Turns the design model into host objects on one board. (So far it creates nothing.)
+// Turns one loaded design model into objects on one host board: shows the options dialog, converts
+// PADS values into host values and runs the translation stages in their fixed order.
+//
+// The stages live in one source each (Nets.cpp, Rules.cpp, Texts.cpp, Components.cpp, Pads.cpp,
+// Routes.cpp, Polygons.cpp) as members of this class, so that they share its conversions and lookups.
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "import/ReportManager.h"
+#include "pcb/Pcbtypes.h"
+#include "translator/LayerMapping.h"
+#include "ui/ImportOptions.h"
 
 namespace kestrane {
 
-class TReportManager;
 class TPadsFileStructure;
+class TPadsPart;
+class TPadsPinPairConnection;
+class TPcbBoard;
+
+// One end of a PADS connection under the pin reference it names; the pad stage looks pads up by these.
+struct TPinConnectionEnd {
+  std::string_view Pin;  // the connection's PinA or PinB (the model outlives the translation)
+  const TPadsPinPairConnection* Connection = nullptr;
+  bool IsFrom = false;  // Pin is the connection's PinA
+};
+
+// "None" 0, "Brief" 1, "Full" 3, "Detailed" 4, anything else 2.
+DetailLevel DetailLevelFromText(std::string_view text);
+
+// Coord per file unit for a PadsUnits value (0 BASIC, 1 MILS, 2 METRIC, 3 INCHES); 0 for any other.
+double UnitsFactor(uint8_t units);
 
 class TPadsTranslator {
  public:
-  // Works on the given board, or on the editor's current board when the handle is 0.
+  // Works on the given board, or on the editor's current board when the handle is 0; reads the board.
   explicit TPadsTranslator(int32_t boardHandle);
+  // Writes the board record back to the host.
   ~TPadsTranslator();
   TPadsTranslator(const TPadsTranslator&) = delete;
   TPadsTranslator& operator=(const TPadsTranslator&) = delete;
 
-  void SetReportManager(TReportManager* manager) { report_ = manager; }
+  void SetReportManager(TReportManager* manager) { Report = manager; }
   // False when the user cancelled the options dialog.
   bool Translate(const TPadsFileStructure& design);
 
+  // ---- Conversions and lookups shared by the stages ----------------------------------------------
+  // Absolute board coordinates: the PADS origin and the value in file units, rounded half to even.
+  Coord ConvertX(double x) const;
+  Coord ConvertY(double y) const;
+  // Lengths and coordinates relative to a footprint.
+  Coord ConvertLength(double value) const;
+  // The factor for a footprint's own units; an unknown unit gives the MILS factor and three errors.
+  void SetUnitsFactor(uint8_t units);
+  void RestoreFileFactor() { Factor = FileFactor; }
+  // A PADS layer code to the host layer an object on it goes to.
+  PcbLayer MapPadsLayer(int32_t code) const;
+
+  // kind 3 import event, 4 import warning, 5 import error; anything else, or no report manager: nothing.
+  void ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const;
+
+  void BeginStage(std::string_view caption, int32_t count);
+  void AdvanceProgress(int32_t count);
+
+  // True when a character lies outside 32..126.
+  static bool HasUnsupportedCharacters(std::string_view text);
+
+  // A host coordinate as messages show it: relative to the PADS origin, in mil or mm as the board shows.
+  std::string FormatX(Coord x) const;
+  std::string FormatY(Coord y) const;
+
+  // Host net of a PADS net name (exact comparison), 0 when there is none.
+  int32_t FindNetHandle(std::string_view netName) const;
+
+  // Board notifications around the options dialog and after an import that added polygons.
+  static void NotifyBeforeOptionsDialog();
+  static void NotifyBoardChangesBegin(int32_t boardHandle);
+  static void NotifyBoardChangesEnd(int32_t boardHandle);
+
+  // ---- Steps on the layers as a whole (LayerMapping.cpp) -----------------------------------------
+  void AssignPlaneNets();
+  void ApplyLayerAttributes();
+  // Gives a host layer a new name unless it holds characters outside 32..127 (then a warning).
+  void RenameHostLayer(PcbLayer layer, const std::string& name);
+  void MarkUsedHostLayers();
+
+  // ---- Stages (one source each; those of later work are still empty) -----------------------------
+  void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
+  void ChooseJumperLayer();   // Texts.cpp: reserves a free mid layer for jumper wires
+  void CreateRules();         // Rules.cpp: net classes, from-tos and design rules
+  void CreateFreeTexts();     // Texts.cpp: free texts and dimensions
+  void CreateComponents();    // Components.cpp: components with footprints, pads through Pads.cpp
+  // Pads.cpp: the pads of the footprint of the part in hand (CurrentPart), inside the host component.
+  void CreateComponentPads(const TPadsPart& part, int32_t componentHandle);
+  // Pads.cpp: fills PinConnectionEnds from the signals, for the pads' nets and route ends.
+  void IndexConnectionEnds();
+  // Pads.cpp: the host pad shape of a PADS pad shape, and the host layer (0: the middle set) of a pad
+  // stack entry's layer code.
+  static uint8_t PadShapeFromPads(uint8_t padsShape);
+  PcbLayer PadLayerFromPads(int32_t code) const;
+  void CreateRoutes();        // Routes.cpp: tracks, arcs and vias of the signals
+  void CreateLines();         // Polygons.cpp: the LINES items (outlines, keepouts, copper, 2D lines)
+  void CreatePolygons();      // Polygons.cpp: copper pours
+
+  // ---- State (the stages read and write it; tests set it) ----------------------------------------
+  int32_t Progress = 0;
+  int32_t ProgressTotal = 0;
+  int32_t RuleNameCounter = 1;
+  std::vector<std::string> RuleNames;
+  std::vector<std::pair<std::string, int32_t>> FromToNames;
+  std::map<std::string, int32_t, std::less<>> NetHandles;
+  // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.
+  std::array<bool, 83> LayerUsed{};
+  TImportOptions Options;
+  TLayerMap LayerMap{};
+  TReportManager* Report = nullptr;
+  double Factor = 10000.0;
+  double FileFactor = 10000.0;
+  const TPadsFileStructure* Design = nullptr;
+  std::unique_ptr<TPcbBoard> Board;
+  const TPadsPart* CurrentPart = nullptr;
+  // Every connection end by pin reference (exact order), then in signal-list and file order; filled
+  // for the component stage only.
+  std::vector<TPinConnectionEnd> PinConnectionEnds;
+  PcbLayer JumperLayer = 0;
+
  private:
-  int32_t boardHandle_;
-  TReportManager* report_ = nullptr;
+  void SetDefaultOptions();
+  void CountWork();
+  // Shows the options dialog and takes its choices; false when it was cancelled.
+  bool RunOptionsDialog();
+  // The first object of the board on that layer exists.
+  bool HostLayerHasObject(PcbLayer layer) const;
+  Coord OriginCoordX() const;
+  Coord OriginCoordY() const;
 };
 
 }  // namespace kestrane

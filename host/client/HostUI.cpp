@@ -73,12 +73,30 @@ std::vector<std::string> Summary(IForm& form) {
   return lines;
 }
 
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label: return "label";
+    case ControlKind::Button: return "button";
+    case ControlKind::CheckBox: return "check box";
+    case ControlKind::ComboBox: return "list";
+    case ControlKind::Edit: return "edit";
+    case ControlKind::RichEdit: return "text";
+    case ControlKind::StringGrid: return "grid";
+    case ControlKind::Panel: return "panel";
+    case ControlKind::PageControl: return "pages";
+    case ControlKind::TabSheet: return "page";
+    case ControlKind::Bevel: return "line";
+    case ControlKind::ListBox: return "list box";
+    default: return "control";
+  }
+}
+
 void PrintState(IForm& form) {
   std::fprintf(stderr, "form \"%s\" (%s)\n", form.FormCaption(), form.FormClassName());
   for (int32_t c = 0; c < form.ControlCount(); ++c) {
     if (form.ControlVisible(c) == 0) continue;
-    std::fprintf(stderr, "  %s%s [%d] \"%s\"%s%s\n", c == form.FocusedControl() ? "*" : " ", form.ControlName(c),
-                 static_cast<int>(form.ControlKindOf(c)), form.ControlCaption(c),
+    std::fprintf(stderr, "  %s%s (%s) \"%s\"%s%s\n", c == form.FocusedControl() ? "*" : " ", form.ControlName(c),
+                 KindName(form.ControlKindOf(c)), form.ControlCaption(c),
                  form.ControlEnabled(c) ? "" : " (disabled)",
                  form.ControlKindOf(c) == ControlKind::CheckBox ? (form.ControlChecked(c) ? " checked" : " unchecked")
                                                                  : "");

@@ -13,6 +13,8 @@
 
 #include "host/client/Command.h"
 #include "host/client/Host.h"
+#include "host/client/OptionsDialogDriver.h"
+#include "host/client/Render.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
 
@@ -32,8 +34,9 @@ using DescriptionFn = const char* (*)();
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: kestrane recognise FILE\n"
-               "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [FORM ACTION ...]\n"
-               "%s"
+               "       kestrane import FILE [--out DIR] [--view-report] [--interactive] [--settings-dir DIR]\n"
+               "                        [FORM ACTION ...]\n"
+               "%s%s"
                "\n"
                "recognise  exit 0 when the importer accepts FILE, 1 when not\n"
                "import     import FILE into a new board; the report goes into DIR (default ./<file stem>-import/);\n"
@@ -42,12 +45,15 @@ void PrintUsage() {
                "  --out DIR        where the report (and later the board) is written\n"
                "  --view-report    when the report is opened in the host, print its path and contents\n"
                "  --interactive    ask for form actions on standard input when the scripted ones run out\n"
+               "                   (the options dialog is drawn in the terminal and edited line by line)\n"
+               "  --settings-dir DIR  keep the plug-in's settings (Kestrane.ini) in DIR instead of the user's\n"
+               "                   configuration folder\n"
                "\n"
                "Form actions, applied in order to the modal forms the import shows (each form takes them until\n"
                "it closes; one naming a control the form lacks waits for the next form; a form whose actions\n"
                "run out is closed with its default button):\n%s"
                "exit 2: wrong arguments\n",
-               corvane::CommandLineUsage().c_str(), corvane::CommandLineHelp().c_str(),
+               corvane::RenderUsage().c_str(), corvane::CommandLineUsage().c_str(), corvane::CommandLineHelp().c_str(),
                corvane::FormOptionsUsage().c_str());
 }
 
@@ -132,6 +138,10 @@ int Import(const std::vector<std::string>& args) {
     } else if (arg == "--interactive") {
       settings.interactive = true;
       ++at;
+    } else if (arg == "--settings-dir") {
+      if (at + 1 >= args.size() || args[at + 1].empty()) return Usage("--settings-dir takes one DIR");
+      corvane::SetSettingsFolder(args[at + 1]);
+      at += 2;
     } else if (arg.rfind("--", 0) == 0) {
       std::string error;
       const int used = corvane::ParseFormOption(args, at, corvane::Script(), error);
@@ -145,6 +155,7 @@ int Import(const std::vector<std::string>& args) {
     }
   }
   if (!haveFile || file.empty()) return Usage("import needs a FILE");
+  corvane::CompleteOptionsDialogScript(corvane::Script(), settings.interactive);
   if (file.size() > kMaxShortString) return Usage("a path for the importer has at most 255 characters");
   if (!haveOut) out = (fs::current_path() / (fs::path(file).stem().string() + "-import")).string();
 
@@ -167,6 +178,8 @@ int Import(const std::vector<std::string>& args) {
   const std::vector<uint8_t> options = ShortString("");
   const bool ok = plugin.import(path.data(), options.data()) != 0;
 
+  if (std::string pictureProblem; !corvane::WriteBoardPictures(folder, pictureProblem))
+    std::fprintf(stderr, "kestrane: %s\n", pictureProblem.c_str());
   std::printf("%s: import %s; output in %s\n", file.c_str(), ok ? "succeeded" : "failed", folder.c_str());
   for (const harnix::CommandRecord& command : harnix::CommandLog())
     std::fprintf(stderr, "editor: command %s \"%s\"\n", command.command.c_str(), command.parameters.c_str());
@@ -182,6 +195,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "recognise" || command == "recognize") return Recognise(args);
   if (command == "import") return Import(args);
+  if (command == "render") return corvane::RenderCommandLine(args);
   if (command == "command") return corvane::RunCommandLine(args, ExecutableFolder() + "/" + KESTRANE_PLUGIN_FILE);
   if (command == "--help" || command == "-h" || command == "help") {
     PrintUsage();

@@ -28,13 +28,11 @@ void OptionField(Dir d, double& stored, T* p) {
 
 // An option group: stored as it was last written and handed back unchanged; a new board holds the defaults.
 template <class... T>
-int32_t OptionGroup(uint8_t mode, int32_t board, const std::string& key, std::initializer_list<double> defaults,
-                    T*... fields) {
+int32_t OptionGroup(uint8_t mode, int32_t board, const std::string& key, T*... fields) {
   const Dir d = xc::DirOf(mode);
   BoardRec* b = GetBoard(board);
   if (b == nullptr || d == Dir::Invalid) return 1;
   auto& values = b->options[key];
-  if (values.empty()) values.assign(defaults);
   values.resize(sizeof...(T), 0.0);
   std::size_t i = 0;
   (OptionField(d, values[i++], fields), ...);
@@ -62,6 +60,28 @@ int32_t LayerRecord(uint8_t mode, uint8_t layer, int32_t board, bool plane, char
 }
 
 }  // namespace
+
+namespace harnix::store {
+
+// The option groups of a new document.
+void FillDefaultOptions(BoardRec& b) {
+  b.options["grids"] = {50000, 50000, 200000, 200000, 80000, 1, 50000, 1000000, 0, 0};
+  b.options["output"] = {0, 500000, 300000, 1, 1, 0};
+  for (int i = 1; i <= 109; ++i) {
+    b.options["plot:" + std::to_string(i)] = {i <= 82 ? static_cast<double>(b.layers[static_cast<std::size_t>(i)].used) : 0.0};
+    b.options["flip:" + std::to_string(i)] = {0};
+  }
+  b.options["gerber"] = {0, 2, 5, 1, 1, 200000000, 160000000, 10000000, 2500000};
+  b.options["printer"] = {1.0, 1.0, 1.0, 0, 0, 0};
+  for (int pen = 1; pen <= 8; ++pen) b.options["pen:" + std::to_string(pen)] = {1, 100000};
+  for (int l = 1; l < kLayerCount; ++l)
+    b.options["composite:" + std::to_string(l)] = {static_cast<double>(b.layers[static_cast<std::size_t>(l)].used),
+                                                   static_cast<double>(l % 8 + 1), 0, 0};
+  b.options["placer"] = {200000, 200000, 100000, 0, 0};
+  b.options["changeOrder"] = {0, 0, 1, 1};
+}
+
+}  // namespace harnix::store
 
 extern "C" {
 
@@ -155,7 +175,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryBoardGridsEx(uint8_t mode, int32_t board, int3
                                                int32_t* electricalGrid, uint8_t* electricalGridEnabled,
                                                int32_t* visibleGrid1, int32_t* visibleGrid2, uint8_t* visibleGridKind,
                                                uint8_t* snapToBoardOutline) {
-  return OptionGroup(mode, board, "grids", {50000, 50000, 200000, 200000, 80000, 1, 50000, 1000000, 0, 0}, snapGridX,
+  return OptionGroup(mode, board, "grids", snapGridX,
                      snapGridY, componentGridX, componentGridY, electricalGrid, electricalGridEnabled, visibleGrid1,
                      visibleGrid2, visibleGridKind, snapToBoardOutline);
 }
@@ -164,20 +184,20 @@ HARNIX_EXPORT int32_t PcbApi_QueryBoardOutputOptions(uint8_t mode, int32_t board
                                                      int32_t* drillSymbolSize, int32_t* drillGuideHoleSize,
                                                      uint8_t* includeUnconnectedPads, uint8_t* includeMechanicalOnAll,
                                                      uint8_t* plotPadNets) {
-  return OptionGroup(mode, board, "output", {0, 500000, 300000, 1, 1, 0}, drillSymbolKind, drillSymbolSize,
+  return OptionGroup(mode, board, "output", drillSymbolKind, drillSymbolSize,
                      drillGuideHoleSize, includeUnconnectedPads, includeMechanicalOnAll, plotPadNets);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardOutputOptionsPlotLayers(uint8_t mode, int32_t board, int32_t index,
                                                                uint8_t* plot) {
   if (index < 1 || index > 109) return 1;
-  return OptionGroup(mode, board, "plot:" + std::to_string(index), {0}, plot);
+  return OptionGroup(mode, board, "plot:" + std::to_string(index), plot);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardOutputOptionsFlipLayers(uint8_t mode, int32_t board, int32_t index,
                                                                uint8_t* flip) {
   if (index < 1 || index > 109) return 1;
-  return OptionGroup(mode, board, "flip:" + std::to_string(index), {0}, flip);
+  return OptionGroup(mode, board, "flip:" + std::to_string(index), flip);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardGerberOptions(uint8_t mode, int32_t board, uint8_t* units,
@@ -185,7 +205,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryBoardGerberOptions(uint8_t mode, int32_t board
                                                      uint8_t* centrePlots, uint8_t* embeddedApertures,
                                                      int32_t* filmSizeX, int32_t* filmSizeY, int32_t* borderSize,
                                                      int32_t* maxApertureSize) {
-  return OptionGroup(mode, board, "gerber", {0, 2, 5, 1, 1, 200000000, 160000000, 10000000, 2500000}, units,
+  return OptionGroup(mode, board, "gerber", units,
                      integerDigits, decimalDigits, centrePlots, embeddedApertures, filmSizeX, filmSizeY, borderSize,
                      maxApertureSize);
 }
@@ -193,37 +213,34 @@ HARNIX_EXPORT int32_t PcbApi_QueryBoardGerberOptions(uint8_t mode, int32_t board
 HARNIX_EXPORT int32_t PcbApi_QueryBoardPrinterOptions(uint8_t mode, int32_t board, double* scale, double* xCorrection,
                                                       double* yCorrection, uint8_t* colourMode, uint8_t* includeHoles,
                                                       uint8_t* mirror) {
-  return OptionGroup(mode, board, "printer", {1.0, 1.0, 1.0, 0, 0, 0}, scale, xCorrection, yCorrection, colourMode,
+  return OptionGroup(mode, board, "printer", scale, xCorrection, yCorrection, colourMode,
                      includeHoles, mirror);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardPrinterOptionsPlotterPen(uint8_t mode, int32_t board, int32_t pen,
                                                                 uint8_t* used, int32_t* width) {
   if (pen < 1 || pen > 8) return 1;
-  return OptionGroup(mode, board, "pen:" + std::to_string(pen), {1, 100000}, used, width);
+  return OptionGroup(mode, board, "pen:" + std::to_string(pen), used, width);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardPrinterOptionsCompositeLayer(uint8_t mode, int32_t board, uint8_t layer,
                                                                     uint8_t* print, uint8_t* penNumber,
                                                                     uint8_t* solid, int32_t* colour) {
   if (!BoardLayer(layer)) return 1;
-  const BoardRec* b = GetBoard(board);
-  const double used = b != nullptr ? b->layers[layer].used : 0;
-  return OptionGroup(mode, board, "composite:" + std::to_string(layer), {used, static_cast<double>(layer % 8 + 1), 0, 0},
-                     print, penNumber, solid, colour);
+  return OptionGroup(mode, board, "composite:" + std::to_string(layer), print, penNumber, solid, colour);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardPlacerOptions(uint8_t mode, int32_t board, int32_t* placementGridX,
                                                      int32_t* placementGridY, int32_t* componentSpacing,
                                                      uint8_t* allowBottomSide, uint8_t* groupByNet) {
-  return OptionGroup(mode, board, "placer", {200000, 200000, 100000, 0, 0}, placementGridX, placementGridY,
+  return OptionGroup(mode, board, "placer", placementGridX, placementGridY,
                      componentSpacing, allowBottomSide, groupByNet);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardChangeOrderOptions(uint8_t mode, int32_t board, uint8_t* orderKind,
                                                           uint8_t* direction, int32_t* startNumber,
                                                           int32_t* increment) {
-  return OptionGroup(mode, board, "changeOrder", {0, 0, 1, 1}, orderKind, direction, startNumber, increment);
+  return OptionGroup(mode, board, "changeOrder", orderKind, direction, startNumber, increment);
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryBoardLayerPairsCount(int32_t board, int32_t* count) {

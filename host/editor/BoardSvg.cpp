@@ -1,14 +1,419 @@
+// board.svg: a picture of a board given as board.json, drawn the way PCB designers look at a board:
+// black background, each layer in its usual colour, bottom layers first, in board coordinates with Y up,
+// fitted to the area in use, with a legend of the layers drawn.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/editor/Editor.h"
 
 namespace harnix {
-std::string RenderSvgText(const nlohmann::json&, const SvgOptions&) { return "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"; }
-bool RenderSvg(const nlohmann::json& board, const std::string& path, const SvgOptions& options) {
-  std::ofstream out(path, std::ios::binary);
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr double kCoordPerMil = 10000.0;
+constexpr int kKeepoutFlag = 0x1000;
+
+// Layer colours as designers know them from their editors.
+std::string LayerColour(int layer) {
+  static const char* const mids[] = {"#BCBC00", "#00BC00", "#C000C0", "#00C0C0", "#8080FF", "#FF8000"};
+  static const char* const planes[] = {"#00A000", "#A0A000", "#A000A0", "#00A0A0"};
+  static const char* const mechs[] = {"#C000C0", "#808000", "#008080", "#800080"};
+  if (layer == 1) return "#FF0000";
+  if (layer == 32) return "#0000FF";
+  if (layer >= 2 && layer <= 31) return mids[(layer - 2) % 6];
+  if (layer >= 39 && layer <= 54) return planes[(layer - 39) % 4];
+  if (layer >= 57 && layer <= 72) return mechs[(layer - 57) % 4];
+  switch (layer) {
+    case 33: return "#FFFF00";
+    case 34: return "#808000";
+    case 35: return "#808080";
+    case 36: return "#800000";
+    case 37: return "#800080";
+    case 38: return "#FF00FF";
+    case 55: return "#800000";
+    case 56: return "#FF00FF";
+    case 73: return "#FF002A";
+    case 74: return "#C0C0C0";
+    default: return "#808080";
+  }
+}
+
+// Drawing order: what lies under the board first, the top side last, then drawings and through-hole copper.
+std::vector<int> LayerOrder() {
+  std::vector<int> order = {34, 36, 38, 32};
+  for (int l = 31; l >= 2; --l) order.push_back(l);
+  for (int l = 54; l >= 39; --l) order.push_back(l);
+  for (int l : {1, 37, 35, 33, 55}) order.push_back(l);
+  for (int l = 57; l <= 72; ++l) order.push_back(l);
+  for (int l : {73, 56, 74}) order.push_back(l);
+  for (int l = 0; l <= 82; ++l)
+    if (std::find(order.begin(), order.end(), l) == order.end()) order.push_back(l);
+  return order;
+}
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string Mil(double coord) { return Num(coord / kCoordPerMil); }
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c >= 32 && c < 127) out += static_cast<char>(c);
+        else if (c >= 128) out += '?';  // texts come from files of any encoding
+    }
+  }
+  return out;
+}
+
+double D(const Json& j, const char* key, double fallback = 0) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+struct Extent {
+  double l = 1e300, b = 1e300, r = -1e300, t = -1e300;
+  void Add(double x, double y, double m = 0) {
+    l = std::min(l, x - m);
+    b = std::min(b, y - m);
+    r = std::max(r, x + m);
+    t = std::max(t, y + m);
+  }
+  bool Empty() const { return l > r; }
+};
+
+// One layer's drawing: tracks are merged into one path per width, so that a board of millions of tracks
+// stays a picture a browser can open.
+struct LayerDrawing {
+  std::map<double, std::string> tracks;
+  std::string items;
+  std::string holes;
+  bool any = false;
+};
+
+class Renderer {
+ public:
+  Renderer(const SvgOptions& options, double minStroke, bool sizingOnly)
+      : options_(options), minStroke_(minStroke), sizingOnly_(sizingOnly) {
+    for (int l : options.layers) wanted_.insert(l);
+  }
+
+  // The thinnest stroke still visible in the picture (0.6 pixel), in board units.
+  double MinStroke() const {
+    const Frame f = FrameFor();
+    return 0.6 / f.scale * kCoordPerMil;
+  }
+
+  void Collect(const Json& objects) {
+    for (const auto& o : objects) Object(o);
+  }
+
+  std::string Finish(const Json& board) {
+    std::map<int, std::string> names;
+    if (board.contains("layers"))
+      for (const auto& l : board["layers"])
+        names[static_cast<int>(D(l, "layer"))] = l.value("name", std::string());
+
+    const Frame f = FrameFor();
+    const double left = f.left, bottom = f.bottom, w = f.w, h = f.h, widthPx = f.widthPx, scale = f.scale;
+    const double heightPx = f.heightPx;
+    const double legendPx = 240;
+
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(widthPx + legendPx) << "\" height=\""
+        << Num(heightPx) << "\" viewBox=\"0 0 " << Num(widthPx + legendPx) << ' ' << Num(heightPx) << "\">\n";
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n";
+    // Board coordinates in mil, Y up: x' = (x - left) * s, y' = height - (y - bottom) * s.
+    const double tx = -(left / kCoordPerMil) * scale, ty = heightPx + (bottom / kCoordPerMil) * scale;
+    svg << "<g transform=\"matrix(" << Num(scale) << " 0 0 " << Num(-scale) << ' ' << Num(tx) << ' ' << Num(ty)
+        << ")\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    svg << outline_;
+    std::vector<int> drawn;
+    for (int layer : LayerOrder()) {
+      auto it = layers_.find(layer);
+      if (it == layers_.end() || !it->second.any) continue;
+      drawn.push_back(layer);
+      const std::string colour = LayerColour(layer);
+      const bool copper = (layer >= 1 && layer <= 32) || (layer >= 39 && layer <= 54);
+      svg << "<g id=\"layer-" << layer << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" opacity=\""
+          << (copper ? "0.75" : "0.9") << "\">\n";
+      for (const auto& [width, d] : it->second.tracks)
+        svg << "<path fill=\"none\" stroke-width=\"" << Mil(std::max(width, minStroke_)) << "\" d=\"" << d << "\"/>\n";
+      svg << it->second.items << "</g>\n";
+    }
+    // Holes go through everything.
+    svg << "<g fill=\"#202020\" stroke=\"none\">\n";
+    for (const auto& [layer, drawing] : layers_) svg << drawing.holes;
+    svg << "</g>\n</g>\n";
+
+    // Coordinates of the corners of the picture, in mil.
+    svg << "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#A0A0A0\">\n";
+    svg << "<text x=\"4\" y=\"" << Num(heightPx - 4) << "\">(" << Mil(left) << ", " << Mil(bottom) << ") mil</text>\n";
+    svg << "<text x=\"" << Num(widthPx - 4) << "\" y=\"14\" text-anchor=\"end\">(" << Mil(left + w) << ", "
+        << Mil(bottom + h) << ") mil</text>\n</g>\n";
+
+    // The legend: one swatch per layer drawn.
+    svg << "<g font-family=\"sans-serif\" font-size=\"13\">\n";
+    svg << "<rect x=\"" << Num(widthPx) << "\" y=\"0\" width=\"" << Num(legendPx) << "\" height=\"" << Num(heightPx)
+        << "\" fill=\"#202020\"/>\n";
+    svg << "<text x=\"" << Num(widthPx + 12) << "\" y=\"22\" fill=\"#FFFFFF\" font-weight=\"bold\">Layers</text>\n";
+    double y = 44;
+    for (int layer : drawn) {
+      std::string name = names.count(layer) ? names[layer] : std::string();
+      if (name.empty()) name = "Layer " + std::to_string(layer);
+      svg << "<rect x=\"" << Num(widthPx + 12) << "\" y=\"" << Num(y - 11) << "\" width=\"14\" height=\"14\" fill=\""
+          << LayerColour(layer) << "\"/>";
+      svg << "<text x=\"" << Num(widthPx + 34) << "\" y=\"" << Num(y) << "\" fill=\"#E0E0E0\">" << Escape(name)
+          << "</text>\n";
+      y += 20;
+    }
+    if (hasKeepouts_) {
+      svg << "<rect x=\"" << Num(widthPx + 12) << "\" y=\"" << Num(y - 11)
+          << "\" width=\"14\" height=\"14\" fill=\"none\" stroke=\"#FF00FF\" stroke-dasharray=\"3 2\"/>";
+      svg << "<text x=\"" << Num(widthPx + 34) << "\" y=\"" << Num(y) << "\" fill=\"#E0E0E0\">Keepout</text>\n";
+    }
+    svg << "</g>\n</svg>\n";
+    return svg.str();
+  }
+
+ private:
+  struct Frame {
+    double left, bottom, w, h, widthPx, scale, heightPx;
+  };
+  // The picture's window onto the board: the extent in use with a margin, the scale in pixels per mil.
+  Frame FrameFor() const {
+    Extent e = extent_;
+    if (e.Empty()) e.Add(0, 0, 1000000);
+    const double w0 = e.r - e.l, h0 = e.t - e.b;
+    const double pad = std::max(std::max(w0, h0) * 0.04, 200000.0);
+    Frame f{};
+    f.left = e.l - pad;
+    f.bottom = e.b - pad;
+    f.w = w0 + 2 * pad;
+    f.h = h0 + 2 * pad;
+    f.widthPx = std::clamp(options_.widthPx, 200, 20000);
+    f.scale = f.widthPx / (f.w / kCoordPerMil);
+    f.heightPx = std::clamp(f.h / kCoordPerMil * f.scale, 200.0, f.widthPx * 4);
+    // A very tall board is fitted by its height instead.
+    if (f.h / kCoordPerMil * f.scale > f.heightPx) f.scale = f.heightPx / (f.h / kCoordPerMil);
+    return f;
+  }
+
+  bool Wanted(int layer) const { return wanted_.empty() || wanted_.count(layer) > 0; }
+
+  LayerDrawing& Layer(int layer) {
+    if (sizingOnly_) {
+      scratch_ = LayerDrawing{};
+      return scratch_;
+    }
+    LayerDrawing& d = layers_[layer];
+    d.any = true;
+    return d;
+  }
+
+  static std::string KeepoutStyle(const Json& o) {
+    return (static_cast<int>(D(o, "flags")) & kKeepoutFlag) ? " stroke=\"#FF00FF\" stroke-dasharray=\"20 12\"" : "";
+  }
+
+  void Object(const Json& o) {
+    const std::string kind = o.value("kind", std::string());
+    const int layer = static_cast<int>(D(o, "layer"));
+    if (kind == "component") {
+      if (o.contains("children"))
+        for (const auto& c : o["children"]) Object(c);
+      return;
+    }
+    if (kind == "boardoutline") {
+      outline_ += "<path fill=\"#181818\" stroke=\"#FFFF00\" stroke-width=\"" + Mil(minStroke_ * 2) + "\" d=\"" +
+                  PolygonPath(o) + "\"/>\n";
+      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
+      return;
+    }
+    if (!Wanted(layer)) return;
+    if ((static_cast<int>(D(o, "flags")) & kKeepoutFlag) != 0) hasKeepouts_ = true;
+    if (kind == "track") {
+      const double x = D(o, "x"), y = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2"), width = D(o, "width");
+      extent_.Add(x, y, width / 2);
+      extent_.Add(x2, y2, width / 2);
+      if ((static_cast<int>(D(o, "flags")) & kKeepoutFlag) != 0) {
+        Layer(layer).items += "<path fill=\"none\"" + KeepoutStyle(o) + " stroke-width=\"" +
+                              Mil(std::max(width, minStroke_)) + "\" d=\"M" + Mil(x) + ' ' + Mil(y) + 'L' + Mil(x2) +
+                              ' ' + Mil(y2) + "\"/>\n";
+        return;
+      }
+      std::string& d = Layer(layer).tracks[width];
+      d += 'M' + Mil(x) + ' ' + Mil(y) + 'L' + Mil(x2) + ' ' + Mil(y2);
+    } else if (kind == "arc") {
+      const double cx = D(o, "x"), cy = D(o, "y"), r = std::fabs(D(o, "radius")), lw = D(o, "lineWidth");
+      double s = D(o, "startAngle"), e = D(o, "endAngle");
+      extent_.Add(cx, cy, r + lw / 2);
+      std::string d;
+      double sweep = std::fmod(e - s, 360.0);
+      if (sweep <= 0) sweep += 360.0;
+      if (std::fabs(e - s) >= 360.0) sweep = 360.0;
+      auto pt = [&](double a) {
+        return Mil(cx + r * std::cos(a * M_PI / 180.0)) + ' ' + Mil(cy + r * std::sin(a * M_PI / 180.0));
+      };
+      if (sweep >= 359.999) {
+        d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 1 1 " + pt(s + 180) + "A" + Mil(r) + ' ' + Mil(r) +
+            " 0 1 1 " + pt(s);
+      } else {
+        d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + pt(s + sweep);
+      }
+      Layer(layer).items += "<path fill=\"none\"" + KeepoutStyle(o) + " stroke-width=\"" + Mil(std::max(lw, minStroke_)) +
+                            "\" d=\"" + d + "\"/>\n";
+    } else if (kind == "via") {
+      const double x = D(o, "x"), y = D(o, "y"), size = D(o, "size"), hole = D(o, "holeSize");
+      extent_.Add(x, y, size / 2);
+      LayerDrawing& ld = Layer(layer);
+      ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(size / 2) + "\"/>\n";
+      if (hole > 0)
+        ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+    } else if (kind == "pad") {
+      Pad(o, layer);
+    } else if (kind == "fill") {
+      const double x = D(o, "x"), y = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2"), rot = D(o, "rotation");
+      const double cx = (x + x2) / 2, cy = (y + y2) / 2, w = std::fabs(x2 - x), h = std::fabs(y2 - y);
+      extent_.Add(cx, cy, std::hypot(w, h) / 2);
+      Layer(layer).items += "<rect" + KeepoutStyle(o) + " stroke-width=\"" + Mil(minStroke_) + "\" x=\"" + Mil(cx - w / 2) +
+                            "\" y=\"" + Mil(cy - h / 2) + "\" width=\"" + Mil(w) + "\" height=\"" + Mil(h) +
+                            "\" transform=\"rotate(" + Num(rot) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+    } else if (kind == "polygon") {
+      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
+      Layer(layer).items += "<path fill-opacity=\"0.45\" stroke-width=\"" + Mil(std::max(D(o, "trackWidth"), minStroke_)) +
+                            "\"" + KeepoutStyle(o) + " d=\"" + PolygonPath(o) + "\"/>\n";
+    } else if (kind == "text") {
+      Text(o, layer);
+    } else if (kind == "dimension" || kind == "coordinate") {
+      const double x = D(o, "x"), y = D(o, "y");
+      extent_.Add(x, y);
+      Layer(layer).items += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(minStroke_ * 3) + "\"/>\n";
+    }
+  }
+
+  void AddVertex(const Json& v) {
+    if (v.is_array() && v.size() >= 2)
+      extent_.Add(v[0].get<double>(), v[1].get<double>());
+    else if (v.is_object())
+      extent_.Add(D(v, "x"), D(v, "y"));
+  }
+
+  static std::string PolygonPath(const Json& o) {
+    std::string d;
+    for (const auto& v : o.value("vertices", Json::array())) {
+      double x = 0, y = 0;
+      if (v.is_array() && v.size() >= 2) {
+        x = v[0].get<double>();
+        y = v[1].get<double>();
+      } else if (v.is_object()) {
+        x = D(v, "x");
+        y = D(v, "y");
+      } else {
+        continue;
+      }
+      d += (d.empty() ? 'M' : 'L') + Mil(x) + ' ' + Mil(y);
+    }
+    if (!d.empty()) d += 'Z';
+    return d;
+  }
+
+  void Pad(const Json& o, int layer) {
+    const double x = D(o, "x"), y = D(o, "y"), rot = D(o, "rotation"), hole = D(o, "holeSize");
+    // Through-hole pads show their top set; a pad on the bottom side its bottom set.
+    const bool bottom = layer == 32;
+    const double sx = bottom ? D(o, "botXSize") : D(o, "topXSize"), sy = bottom ? D(o, "botYSize") : D(o, "topYSize");
+    const int shape = static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape"));
+    extent_.Add(x, y, std::max(sx, sy) / 2);
+    LayerDrawing& ld = Layer(layer);
+    const std::string turn = " transform=\"rotate(" + Num(rot) + ' ' + Mil(x) + ' ' + Mil(y) + ")\"";
+    if (shape == 1 && sx == sy) {
+      ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(sx / 2) + "\"/>\n";
+    } else if (shape == 3) {  // octagonal
+      const double hx = sx / 2, hy = sy / 2, c = std::min(sx, sy) * 0.2929 / 1.0;
+      const double pts[8][2] = {{-hx + c, -hy}, {hx - c, -hy}, {hx, -hy + c}, {hx, hy - c},
+                                {hx - c, hy},  {-hx + c, hy}, {-hx, hy - c}, {-hx, -hy + c}};
+      std::string p;
+      for (const auto& pt : pts) p += Mil(x + pt[0]) + ',' + Mil(y + pt[1]) + ' ';
+      ld.items += "<polygon stroke=\"none\" points=\"" + p + "\"" + turn + "/>\n";
+    } else {
+      // Round pads of unequal sides are oblong; other shapes beyond rectangles get rounded corners.
+      const double radius = shape == 1 ? std::min(sx, sy) / 2 : shape == 2 ? 0 : std::min(sx, sy) * 0.25;
+      ld.items += "<rect stroke=\"none\" x=\"" + Mil(x - sx / 2) + "\" y=\"" + Mil(y - sy / 2) + "\" width=\"" + Mil(sx) +
+                  "\" height=\"" + Mil(sy) + "\"" + (radius > 0 ? " rx=\"" + Mil(radius) + "\"" : std::string()) + turn +
+                  "/>\n";
+    }
+    if (hole > 0) ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+  }
+
+  void Text(const Json& o, int layer) {
+    const std::string text = o.value("text", std::string());
+    if (text.empty()) return;
+    const double x = D(o, "x"), y = D(o, "y"), size = std::max(D(o, "size"), 1.0), rot = D(o, "rotation");
+    const bool mirrored = o.value("mirrored", false);
+    const double len = static_cast<double>(text.size()) * size * 2.0 / 3.0;
+    const double a = rot * M_PI / 180.0, dir = mirrored ? -1.0 : 1.0;
+    extent_.Add(x, y);
+    extent_.Add(x + dir * len * std::cos(a) - size * std::sin(a), y + dir * len * std::sin(a) + size * std::cos(a));
+    // The picture is drawn with Y up: each text is flipped back so that it reads upright.
+    Layer(layer).items += "<text stroke=\"none\" font-family=\"monospace\" font-size=\"" + Mil(size * 1.2) +
+                          "\" textLength=\"" + Mil(len) + "\" lengthAdjust=\"spacingAndGlyphs\" transform=\"translate(" +
+                          Mil(x) + ' ' + Mil(y) + ") rotate(" + Num(rot) + ") scale(" + (mirrored ? "-1" : "1") +
+                          " -1)\">" + Escape(text) + "</text>\n";
+  }
+
+  const SvgOptions& options_;
+  std::set<int> wanted_;
+  std::map<int, LayerDrawing> layers_;
+  std::string outline_;
+  Extent extent_;
+  double minStroke_ = 0;
+  bool sizingOnly_ = false;
+  LayerDrawing scratch_;
+  bool hasKeepouts_ = false;
+};
+
+}  // namespace
+
+std::string RenderSvgText(const Json& board, const SvgOptions& options) {
+  // A first pass finds the extent and the stroke floor; strokes are then drawn with the floor known.
+  Renderer sizing(options, 0, true);
+  if (board.contains("objects") && board["objects"].is_array()) sizing.Collect(board["objects"]);
+  Renderer r(options, sizing.MinStroke(), false);
+  if (board.contains("objects") && board["objects"].is_array()) r.Collect(board["objects"]);
+  return r.Finish(board);
+}
+
+bool RenderSvg(const Json& board, const std::string& path, const SvgOptions& options) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
   out << RenderSvgText(board, options);
+  out.flush();
   return static_cast<bool>(out);
 }
+
 }  // namespace harnix

@@ -113,6 +113,7 @@ Handle CreateBoard() {
   for (int l : {1, 32, 33, 34, 35, 36, 37, 38, 55, 56, 57, 73, 74}) b.layers[static_cast<std::size_t>(l)].used = 1;
   for (int l : {1, 32, 33, 34, 35, 36, 37, 38, 55, 56, 57, 73, 74}) b.layerInfo[static_cast<std::size_t>(l)].flag1 = 1;
 
+  FillDefaultOptions(b);
   b.layerPairs.push_back(LayerPair{kTopLayer, kBottomLayer, 0, 0});  // the through-hole drill pair
 
   // One rule of each common kind, as a designer finds them in a new document.

@@ -46,7 +46,7 @@ std::string KindName(int kind);
 
 // --- Pictures of a board -------------------------------------------------------------------------
 // The whole state of the board (0: the current board) as board.json holds it (schema: docs/board-json.md).
-nlohmann::json BoardToJson(Handle board = 0);
+nlohmann::ordered_json BoardToJson(Handle board = 0);
 bool WriteBoardJson(const std::string& path, Handle board = 0);
 
 struct SvgOptions {
@@ -56,8 +56,8 @@ struct SvgOptions {
   int widthPx = 1600;
 };
 // Draws a board given as board.json into an SVG file. False when the file cannot be written.
-bool RenderSvg(const nlohmann::json& board, const std::string& path, const SvgOptions& options = {});
+bool RenderSvg(const nlohmann::ordered_json& board, const std::string& path, const SvgOptions& options = {});
 // The SVG text itself, for callers that keep it in memory.
-std::string RenderSvgText(const nlohmann::json& board, const SvgOptions& options = {});
+std::string RenderSvgText(const nlohmann::ordered_json& board, const SvgOptions& options = {});
 
 }  // namespace harnix

@@ -21,11 +21,13 @@ class SpatialIndex {
   SpatialIndex(SpatialIndex&&) noexcept;
   SpatialIndex& operator=(SpatialIndex&&) noexcept;
 
-  void Insert(int layer, const Box& box, std::int32_t handle);
+  // Entries carry the object's kind, so that a query filters by kind without touching the objects.
+  void Insert(int layer, const Box& box, std::int32_t handle, int kind);
   // Removes the entry given exactly as inserted; false when there is none.
-  bool Remove(int layer, const Box& box, std::int32_t handle);
-  // Handles whose box meets the window (edges touching count), on one layer.
-  void Query(int layer, const Box& window, std::vector<std::int32_t>& out) const;
+  bool Remove(int layer, const Box& box, std::int32_t handle, int kind);
+  // Handles whose box meets the window (edges touching count), on one layer, of the kinds whose bits are
+  // set in the mask (0: every kind).
+  void Query(int layer, const Box& window, std::uint32_t kinds, std::vector<std::int32_t>& out) const;
   std::size_t Size() const;
   void Clear();
 

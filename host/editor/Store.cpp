@@ -179,7 +179,11 @@ struct BoxAcc {
     r += m;
     t += m;
   }
-  Box ToBox() const { return Box{Clamp32(std::floor(l)), Clamp32(std::floor(b)), Clamp32(std::ceil(r)), Clamp32(std::ceil(t))}; }
+  // Rounding noise of the trigonometry (cos 90 degrees is not quite 0) must not widen a box by a unit.
+  Box ToBox() const {
+    constexpr double e = 1e-6;
+    return Box{Clamp32(std::floor(l + e)), Clamp32(std::floor(b + e)), Clamp32(std::ceil(r - e)), Clamp32(std::ceil(t - e))};
+  }
 };
 
 // A rectangle of half sizes hx, hy turned by a degrees about (cx, cy).
@@ -470,14 +474,12 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
   Box w = window;
   if (w.left > w.right) std::swap(w.left, w.right);
   if (w.bottom > w.top) std::swap(w.bottom, w.top);
-  std::vector<Handle> found;
+  it->removals = b->removals;
   if (layer != 0) {
-    b->spatial.Query(layer, w, found);
+    b->spatial.Query(layer, w, kinds, it->results);
   } else {
-    for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, found);
+    for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, kinds, it->results);
   }
-  for (Handle f : found)
-    if (Matches(*it, f)) it->results.push_back(f);
   std::sort(it->results.begin(), it->results.end());  // creation order
   return h;
 }
@@ -497,10 +499,15 @@ Handle IteratorNext(Handle iterator) {
   if (it == nullptr) return 0;
   if (!it->started) return IteratorFirst(iterator);
   if (KindOf(iterator) == kSpatialIterator) {
-    // Objects destroyed since the query are passed over.
+    // Objects destroyed or taken off the board since the query are passed over; while the board lost
+    // nothing, the results stand as found.
+    const BoardRec* b = GetBoard(it->container);
+    const bool unchanged = b != nullptr && b->removals == it->removals;
     while (it->resultPos < it->results.size()) {
       const Handle h = it->results[it->resultPos++];
-      if (KindOf(h) != kNone) return h;
+      if (unchanged) return h;
+      const Common* c = GetCommon(h);
+      if (c != nullptr && c->board == it->container) return h;
     }
     return 0;
   }
@@ -588,7 +595,7 @@ void Register(Handle board, Handle h) {
   if (HasSpatialPresence(kind)) {
     Box box;
     if (ComputeBox(h, box)) {
-      b->spatial.Insert(c->layer, box, h);
+      b->spatial.Insert(c->layer, box, h, kind);
       c->indexed = true;
       if (kind == kComponent) {
         Get<ComponentRec>(h)->bounds = box;
@@ -618,10 +625,11 @@ void Unregister(Handle h) {
       Box box;
       if (kind == kComponent) {
         const ComponentRec& comp = *Get<ComponentRec>(h);
-        b->spatial.Remove(comp.boundsLayer, comp.bounds, h);
+        b->spatial.Remove(comp.boundsLayer, comp.bounds, h, kind);
       } else if (ComputeBox(h, box)) {
-        b->spatial.Remove(c->layer, box, h);
+        b->spatial.Remove(c->layer, box, h, kind);
       }
+      ++b->removals;
     }
   }
   c->indexed = false;
@@ -652,8 +660,9 @@ void RefreshComponentBounds(Handle component) {
   BoardRec* b = GetBoard(comp->board);
   Box box;
   if (b == nullptr || !ComputeBox(component, box) || (box == comp->bounds && comp->layer == comp->boundsLayer)) return;
-  b->spatial.Remove(comp->boundsLayer, comp->bounds, component);
-  b->spatial.Insert(comp->layer, box, component);
+  b->spatial.Remove(comp->boundsLayer, comp->bounds, component, kComponent);
+  b->spatial.Insert(comp->layer, box, component, kComponent);
+  ++b->removals;
   comp->bounds = box;
   comp->boundsLayer = comp->layer;
 }
@@ -745,10 +754,11 @@ void EndChange(const ChangeToken& t) {
     Box box;
     const bool has = ComputeBox(t.handle, box);
     if (!(has && t.hadBox && box == t.box && c->layer == t.layer)) {
-      if (c->indexed && t.hadBox) b->spatial.Remove(t.layer, t.box, t.handle);
+      if (c->indexed && t.hadBox) b->spatial.Remove(t.layer, t.box, t.handle, kind);
+      ++b->removals;
       c->indexed = false;
       if (has) {
-        b->spatial.Insert(c->layer, box, t.handle);
+        b->spatial.Insert(c->layer, box, t.handle, kind);
         c->indexed = true;
       }
     }

@@ -287,6 +287,7 @@ struct BoardRec {
   std::array<std::size_t, kMaxObjectKind> liveCount{};
   std::array<std::size_t, kLayerCount> layerCount{};  // objects per layer, any kind
   SpatialIndex spatial;
+  std::uint64_t removals = 0;  // index entries taken out so far: spatial iterators made before it may hold stale ones
 };
 
 // --- Iterators -----------------------------------------------------------------------------------
@@ -302,6 +303,7 @@ struct IteratorRec {
   // Spatial iterator: the objects found when it was made.
   std::vector<Handle> results;
   std::size_t resultPos = 0;
+  std::uint64_t removals = 0;  // the board's count when the query ran
 };
 
 // --- The store -----------------------------------------------------------------------------------
@@ -370,6 +372,7 @@ Handle CreateObject(int kind);        // 0 for a kind the editor does not make
 Handle CreateRule(int ruleKind);      // a rule object with the kind's defaults
 Handle CreateClass(int classKind);
 Handle CreateBoard();
+void FillDefaultOptions(BoardRec& board);
 Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer);
 Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer);
 Handle IteratorFirst(Handle iterator);

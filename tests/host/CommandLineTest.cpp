@@ -104,6 +104,18 @@ TEST(CommandLineImport, UncheckingViewReportLeavesTheReportClosed) {
   EXPECT_EQ(r.err.find("host: show"), std::string::npos) << r.err;
 }
 
+TEST(CommandLineImport, InteractiveActionsComeFromStandardInput) {
+  ScratchFolder scratch;
+  const ProcessResult r = RunProgram(KESTRANE_HOST_EXE,
+                                     {"import", test::TestData("empty.asc"), "--out", scratch.Path(), "--interactive"},
+                                     "", "--uncheck \"View Report\"\n--key Enter\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("*ButtonOK (button) \"Close\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("action: --uncheck View Report"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[ ] View Report"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("host: show"), std::string::npos) << r.err;
+}
+
 TEST(CommandLineUsage, WrongArgumentsPrintUsageAndExit2) {
   ScratchFolder scratch;
   const std::string longPath = "/" + std::string(300, 'x') + ".asc";

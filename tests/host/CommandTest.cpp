@@ -105,6 +105,9 @@ TEST_F(LoadedServer, OffersOmbrelWithItsCommand) {
 std::map<std::string, std::string> Outputs(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
+    // The board pictures of "kestrane import" are the editor's own outputs, checked by its tests.
+    const std::string name = entry.path().filename().string();
+    if (name == "board.json" || name == "board.svg") continue;
     std::string text = test::ReadFile(entry.path().string());
     const size_t time = text.find("Time           : ");
     if (time != std::string::npos) text.erase(time, text.find("\r\n", time) - time);

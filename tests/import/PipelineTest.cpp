@@ -12,6 +12,7 @@
 #include "host/editor/Editor.h"
 #include "import/PostImport.h"
 #include "pcb/PCBProcs.h"
+#include "pcb/Pcbclass.h"
 #include "runtime/RuntimeAPI.h"
 #include "server/ClientAPI.h"
 #include "tests/support/HostSession.h"
@@ -147,6 +148,31 @@ TEST_F(PipelineTest, AFailedReadStillMakesTheRequestedTeardropsButNoNotification
   EXPECT_TRUE(std::filesystem::exists(Folder() + "board.rep"));
 }
 
+TEST_F(PipelineTest, MarkedPadsAndViasAreSelectedBeforeTheCommand) {
+  const int32_t board = harnix::NewBoard();
+  std::vector<int32_t> objects;
+  for (uint8_t kind : {uint8_t{3}, uint8_t{2}}) {  // a via and a pad
+    const int32_t handle = pcbapi::PcbApi_CreateObject(kind);
+    ASSERT_EQ(pcbapi::PcbApi_AddObjectToContainer(board, handle), 0);
+    objects.push_back(handle);
+  }
+  std::vector<uint16_t> before;
+  for (int32_t handle : objects) before.push_back(MirrorForHandle(handle)->Flags);
+  TargetBoardHandle = board;
+  TeardropObjects = objects;
+  TeardropObjects.push_back(987654);  // gone from the host: nothing to mark
+  std::vector<bool> selectedAtCommand;
+  harnix::SetCommandResponder(kTeardropCommand, [&](const char*, char*, uint16_t, int32_t) {
+    for (int32_t handle : objects) selectedAtCommand.push_back(MirrorForHandle(handle)->IsSelected());
+    return 0;
+  });
+  RunTeardropCommand();
+  harnix::SetCommandResponder(kTeardropCommand, nullptr);
+  EXPECT_EQ(selectedAtCommand, (std::vector<bool>{true, true}));
+  for (size_t i = 0; i < objects.size(); ++i)
+    EXPECT_EQ(MirrorForHandle(objects[i])->Flags, before[i] | 0x0010) << i;  // the other bits stay
+}
+
 TEST_F(PipelineTest, TeardropCommandWithNothingMarkedKeepsItsParameters) {
   TargetBoardHandle = 0;
   RunTeardropCommand();
@@ -169,7 +195,8 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
     const std::string file = SupportedCopy();
     std::filesystem::remove(Folder() + "board.rep");
     ImportProbe = [failing](ImportStage stage) {
-      if (stage == ImportStage::ReaderCreated) TeardropsRequested = true;
+      // A translation that ran to its end sets the flag from its own option, so ask again after it.
+      if (stage == ImportStage::ReaderCreated || stage == ImportStage::Translated) TeardropsRequested = true;
       if (stage == failing) throw std::runtime_error("the probe failed here");
     };
     EXPECT_FALSE(ImportFileIntoPcb(file, ""));
@@ -177,8 +204,9 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
     EXPECT_NE(report.find("\r\nImport Errors : 1\r\nImport stopped by an unexpected error: the probe failed here\r\n"),
               std::string::npos)
         << report;
-    ASSERT_EQ(corvane::FormLog().size(), 1u);
-    EXPECT_EQ(corvane::FormLog()[0].summary.front(), "Errors occured during translation");
+    // The options dialog comes first once the file was read; the status dialog closes every import.
+    ASSERT_EQ(corvane::FormLog().size(), failing >= ImportStage::Translated ? 2u : 1u);
+    EXPECT_EQ(corvane::FormLog().back().summary.front(), "Errors occured during translation");
     // Teardrops asked for before the error are still made (the first stage fails before anyone asks).
     EXPECT_EQ(Teardrops().size(), failing == ImportStage::Started ? 0u : 1u);
     // Polygon notifications follow only a translation that ran to its end: here only when the error

@@ -279,11 +279,32 @@ TEST_F(ReportTest, ManyTemplatedMessagesStaySmall) {
   TReportManager report;
   for (int line = 1; line <= 200000; ++line) report.AddTemplated(MessageKind::LoadEvent, 3, kToken, line, 7);
   EXPECT_EQ(report.ListSize(MessageKind::LoadEvent), 200000u);
-  EXPECT_LT(report.MemoryUsed(), 200000u * 8);
+  // A header byte and one byte for each value's change from the message before, in a vector that may
+  // hold up to twice what it uses.
+  EXPECT_LT(report.MemoryUsed(), 200000u * 3 * 2);
   report.SetLoadEventLevel(3);
   EXPECT_EQ(report.CountMessages(MessageKind::LoadEvent), 200000);
   const auto messages = report.Messages(MessageKind::LoadEvent);
   EXPECT_EQ(messages.back().first, "Unknown token at line 200000, column 7");
+}
+
+// Values are stored as changes from the message before, across texts and templates alike; any values,
+// extremes included, must come back as they went in.
+TEST_F(ReportTest, TemplatedValuesRoundTripBetweenTexts) {
+  static const MessageTemplate kPair("first %1 second %2");
+  const std::vector<std::pair<int64_t, int64_t>> values = {
+      {0, 0}, {5, 1}, {-3, 100000}, {INT64_MAX, INT64_MIN}, {INT64_MIN, INT64_MAX}, {7, 7}, {-1, -1}};
+  TReportManager report;
+  Lines expected;
+  for (const auto& [first, second] : values) {
+    report.AddTemplated(MessageKind::ImportWarning, 1, kPair, first, second);
+    report.AddImportWarning("between", 2);
+    expected.push_back("first " + std::to_string(first) + " second " + std::to_string(second));
+    expected.push_back("between");
+  }
+  Lines got;
+  for (const auto& [text, level] : report.Messages(MessageKind::ImportWarning)) got.push_back(text);
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace kestrane {
 namespace {
 
-struct PadSpec {
+struct PadRow {
   int32_t layer;
   uint8_t shape;
   double width;
@@ -23,8 +23,8 @@ struct PadSpec {
 };
 
 template <class Stack>
-void AddPads(Stack& stack, const std::vector<PadSpec>& pads) {
-  for (const PadSpec& p : pads) {
+void AddPads(Stack& stack, const std::vector<PadRow>& pads) {
+  for (const PadRow& p : pads) {
     auto pad = std::make_unique<TPad>(&stack);
     pad->Layer = p.layer;
     pad->Shape = p.shape;
@@ -41,7 +41,7 @@ void AddPads(Stack& stack, const std::vector<PadSpec>& pads) {
 
 // A design with one decal whose one stack holds the pads.
 struct StackFixture {
-  explicit StackFixture(const std::vector<PadSpec>& pads, int32_t maxLayer = 2) {
+  explicit StackFixture(const std::vector<PadRow>& pads, int32_t maxLayer = 2) {
     root.Board.MaxLayer = maxLayer;
     auto decal = std::make_unique<TPADSFootPrint>(&root.Board);
     auto stack = std::make_unique<TPadStack>(decal.get());
@@ -59,7 +59,7 @@ using S = PadShape;
 TEST(PadStackTest, SmdPadIndex) {
   struct Case {
     const char* what;
-    std::vector<PadSpec> pads;
+    std::vector<PadRow> pads;
     int32_t maxLayer;
     bool smd;
     int32_t index;
@@ -94,7 +94,7 @@ TEST(PadStackTest, SmdPadIndex) {
 TEST(PadStackTest, PadRotation) {
   struct Case {
     const char* what;
-    std::vector<PadSpec> pads;
+    std::vector<PadRow> pads;
     bool agree;
     double rotation;
   };
@@ -118,7 +118,7 @@ TEST(PadStackTest, PadRotation) {
 TEST(PadStackTest, ThermalsAntiPadsAndOffsets) {
   struct Case {
     const char* what;
-    std::vector<PadSpec> pads;
+    std::vector<PadRow> pads;
     bool thermal;
     int32_t spokes;
     double spokeWidth, gap;
@@ -163,7 +163,7 @@ TEST(PadStackTest, MaskExpansionsWithDefaultMaskLayers) {
   // Without layer definitions: solder mask 21 top, 28 bottom; paste mask 23 top, 22 bottom.
   struct Case {
     const char* what;
-    std::vector<PadSpec> pads;
+    std::vector<PadRow> pads;
     double solder;
     double paste;
   };
@@ -207,7 +207,7 @@ TEST(ViaTest, SpanDrillAndPadSizes) {
     const char* what;
     int32_t start, end;
     double drill;
-    std::vector<PadSpec> pads;
+    std::vector<PadRow> pads;
     int32_t startLayer, endLayer;
     double getDrill, maxWidth, minLength;
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,22 @@ TEST(MiscLayersTest, BraceAndNumberFaults) {
   }
 }
 
+TEST(MiscLayersTest, CompactLayout) {
+  // A name takes the rest of its line, so it ends a line; everything else may share one.
+  TMiscReading r;
+  r.LoadMisc("LAYER DATA\n{ LAYER 1 { LAYER_TYPE ROUTING COMPONENT Y LAYER_THICKNESS 5 NET GND LAYER_NAME Top\n} "
+             "LAYER 2 { LAYER_NAME Bottom\n} }\n");
+  EXPECT_TRUE(r.design.LayersLoaded);
+  EXPECT_EQ(LayerNames(r.design), (std::vector<std::string>{"Top", "Bottom"}));
+  const TPadsLayer& top = *r.design.GetLayerDefinition(0);
+  EXPECT_EQ(top.LayerType, "ROUTING");
+  EXPECT_EQ(top.Component, "Y");
+  EXPECT_EQ(top.LayerThickness, 5);
+  ASSERT_EQ(r.design.PlaneNets.size(), 1u);
+  EXPECT_EQ(r.design.PlaneNets[0].NetName, "GND");
+  EXPECT_EQ(r.design.PlaneNets[0].Layer, 1);
+}
+
 TEST(MiscLayersTest, TheFileEndsInsideALayerBlock) {
   TMiscReading r;
   r.LoadMisc("LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n", false);
@@ -180,6 +197,31 @@ TEST(MiscSectionTest, ASectionHeaderInsideABlockEndsIt) {
   EXPECT_FALSE(r.design.LayersLoaded);
   EXPECT_TRUE(r.MiscFinished());
   EXPECT_EQ(r.Events("*PART* Section Found"), 1u);  // the dispatcher got its header
+}
+
+TEST(MiscSectionTest, ScrambledBlocksAlwaysFinish) {
+  // Every loop must end at its brace, the section's end or the file's end, whatever comes in between.
+  const std::vector<std::string> vocabulary = {
+      "{", "}", "}", "\n", "\n", "LAYER", "DATA", "LAYER_NAME", "LAYER_TYPE", "NET", "LAYER_THICKNESS", "1", "40",
+      "-7", "x", "2.5", "RULES_SECTION", "NET_CLASS", "GROUP", "CONNECTION", "DESIGN", "RULES", "RULE_SET", "DIF_PAIR",
+      "FOR", "AGAINST", ":", "DEFAULT", "CLEARANCE_RULE", "ROUTE_RULE", "HIGH_SPEED_RULE", "VALID_LAYER",
+      "VALID_VIA_TYPE", "TRACK_TO_TRACK", "MIN_LENGTH", "GAP", "CAM_SECTION", "CAM_DOC_LIST", "CAM_DOC_NAME",
+      "DOC_LAYER_NUMBERS", "DOC_PAD_OVERSIZE", "DOC_PLOT_TYPE", "CAM_APERTURE_TABLE", "*MISC*"};
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, vocabulary.size() - 1);
+    std::string body;
+    for (int i = 0; i < 3000; ++i) {
+      const std::string& token = vocabulary[pick(random)];
+      body += token == "\n" ? token : token + " ";
+    }
+    for (const bool withEnd : {true, false}) {
+      TMiscReading r;
+      r.LoadMisc(body, withEnd);
+      EXPECT_GE(r.Events("Finished *MISC* section."), 1u) << seed;
+      EXPECT_EQ(r.Errors("End of file was reached before *END* token"), withEnd ? 0u : 1u) << seed;
+    }
+  }
 }
 
 }  // namespace

@@ -307,6 +307,56 @@ TEST(MiscRulesTest, ScopeFaults) {
   }
 }
 
+TEST(MiscRulesTest, ClassAndGroupFaults) {
+  TMiscReading r;
+  r.LoadMisc(R"(RULES_SECTION MILS
+{
+NET_CLASS DATA
+{
+NET_CLASS BROKEN
+{
+NET X
+ATTRIBUTE
+{
+NET Q
+}
+}
+NET_CLASS NOBRACE
+NET Z
+}
+NET_CLASS KEPT
+{
+NET Y
+NET
+}
+}
+GROUP DATA
+{
+GROUP G1
+{
+CONNECTION U1.1,U2.1
+}
+GROUP g1
+{
+CONNECTION U3.1,U4.1
+}
+}
+DESIGN RULES
+{
+}
+})");
+  // A class with a line it does not know is passed whole and dropped, one without its brace is dropped;
+  // a NET line without a name adds nothing; the second g1 is refused.
+  EXPECT_EQ(ClassNames(r.design.Rules), (std::vector<std::string>{"KEPT"}));
+  EXPECT_EQ(Nets(r.design.Rules.FindNetClass("KEPT")), (std::vector<std::string>{"Y"}));
+  EXPECT_EQ(r.Warnings("Unknown token: ATTRIBUTE in line: "), 1u);
+  EXPECT_EQ(r.Errors("Error, expected keyword: '{'"), 1u);
+  EXPECT_EQ(r.design.Rules.PinPairGroups.Count(), 1);
+  EXPECT_EQ(r.design.Rules.FindPinPairGroup("G1")->Connections, (std::vector<TShortString>{"U1.1,U2.1"}));
+  EXPECT_EQ(r.Warnings("Pin-pair group g1 in line: "), 1u);
+  EXPECT_FALSE(r.MiscFailed());
+}
+
 TEST(MiscRulesTest, EmptyAndBrokenSections) {
   struct Case {
     const char* why;

@@ -281,6 +281,25 @@ const std::vector<DecalCase>& Cases() {
          EXPECT_EQ(arc->BoxY2, 50);
        },
        {}, {}},
+      {"a PADS2000 via among the decals becomes a via",
+       kPads2000, "VIA_STANDARDVIA_20 I 0 0 0 0 0 0 0 1\nPAD 0 1\n-2 20 R 10\nD1 I 0 0 0 0 0 0 0 0\n",
+       [](const Loaded& l) {
+         EXPECT_EQ(l.root.Board.FindDecal("VIA_STANDARDVIA_20"), nullptr);
+         const TPadsVia* via = l.root.Board.FindVia("via_standardvia_20");
+         ASSERT_NE(via, nullptr);
+         EXPECT_EQ(via->FromViaSection, 0);
+         ASSERT_EQ(via->Pads.Count(), 1);
+         EXPECT_EQ(via->GetPad(0)->Drill, 10);
+         EXPECT_NE(l.root.Board.FindDecal("D1"), nullptr);
+       },
+       {}, {}},
+      {"a V3.5 decal named like a via stays a decal",
+       kV35Mils, "VIA_STANDARDVIA_20 I 0 0 0 0 0\n",
+       [](const Loaded& l) {
+         EXPECT_NE(l.root.Board.FindDecal("VIA_STANDARDVIA_20"), nullptr);
+         EXPECT_EQ(l.root.Board.Vias.Count(), 0);
+       },
+       {}, {}},
       {"counts far beyond the file read what is there and end",
        kV35Mils, "BIG I 0 0 2000000000 0 0\nOPEN 2 5 1\n0 0\n1 1\n",
        [](const Loaded& l) { EXPECT_EQ(l.root.Board.FindDecal("BIG"), nullptr); },
@@ -319,6 +338,45 @@ TEST_P(DecalGrammarTest, Record) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecalGrammarTest, ::testing::Range<size_t>(0, Cases().size()));
+
+// Decals, part types and parts of a small V3.5 file, cut after every byte and spoilt with binary bytes:
+// each read ends, keeps no more than the whole file gives, and leaves nothing behind (the sanitiser
+// build checks the memory).
+TEST(DecalSectionTest, CutOrSpoiltFilesEndCleanly) {
+  const std::string whole = std::string(kV35Mils) +
+                            "\n*PARTDECAL*\nDEC1 I 10 20 1 1 1 1 1\nKPTCLS 2 10 ALL T PV\n0 0\n100 0 900 -1800 -50 -50 50 50\n"
+                            "0 0 0 26 50 5 N LEFT UP\nText\nVALUE 0 100 0 26 50 5 N CENTER CENTER\nRef.Des.\n"
+                            "T-50 0 -50 0 1\nPAD 0 2\n-2 60 OF 90 120 10 N\n-1 80 RT 45 100 10 4\n"
+                            "*PARTTYPE*\nT1 DEC1 I F 1 1 1 1 0\n\"A\" 1\nG 0 1\n1.0.I\nSIGPIN 1 GND\nP1\n"
+                            "*PART*\nU1 T1 0 0 0 U N 0 0 0 W 1\nVALUE 0 0 0 26 50 5 N LEFT UP\nRef.Des.\n*END*\n";
+  {
+    TPadsFileStructure root;
+    TPADSReader reader;
+    ASSERT_TRUE(reader.LoadText(root, whole));
+    ASSERT_EQ(root.Board.Decals.Count(), 1);
+    ASSERT_EQ(root.Board.PartTypes.Count(), 1);
+    ASSERT_EQ(root.Board.Parts.Count(), 1);
+  }
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    TPadsFileStructure root;
+    TReportManager report;
+    TPADSReader reader;
+    reader.SetReportManager(&report);
+    ASSERT_TRUE(reader.LoadText(root, std::string_view(whole).substr(0, cut)));
+    EXPECT_LE(root.Board.Decals.Count(), 1) << cut;
+    EXPECT_LE(root.Board.Parts.Count(), 1) << cut;
+  }
+  for (size_t at = 0; at < whole.size(); at += 3) {
+    for (char bad : {'\0', '\x1a', '\xff', '\r'}) {
+      std::string spoilt = whole;
+      spoilt[at] = bad;
+      TPadsFileStructure root;
+      TPADSReader reader;
+      ASSERT_TRUE(reader.LoadText(root, spoilt));
+      EXPECT_LE(root.Board.Decals.Count(), 1) << at;
+    }
+  }
+}
 
 TEST(DecalSectionTest, SectionMessages) {
   const auto good = Load(kV35Mils, "A I 0 0 0 0 0\n");

@@ -1,0 +1,114 @@
+// Cost of the editor's spatial iterator as the board grows: tracks are added the way an import adds them
+// (one window query before each insertion), then 100,000 window queries of the import's size (a square of
+// +-50 mil) run on boards of 10,000 and 1,000,000 tracks. The cost per query must not grow with the board.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "host/editor/Editor.h"
+#include "host/editor/Exports.h"
+
+namespace {
+
+// Processor time of this thread: the machine may be shared, and waiting for it is not the index's cost.
+struct Clock {
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+};
+
+double Seconds(double d) { return d; }
+
+int32_t Track(int32_t x, int32_t y, int32_t x2, int32_t y2, uint8_t layer) {
+  const int32_t t = PcbApi_CreateObject(4);
+  uint16_t flags = 0;
+  int16_t tag = 0;
+  int32_t net = 0, width = 80000, aux = 0;
+  uint8_t primByte = 0;
+  uint32_t primWord = 0;
+  PcbApi_QueryTrack(0, t, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &x2, &y2, &width, &aux, &aux, &aux);
+  return t;
+}
+
+struct Result {
+  double insertSeconds = 0, querySeconds = 0, walkSeconds = 0;
+  long found = 0;
+};
+
+// A board whose tracks are spread over an area that grows with their number, so that the density (and so
+// the number of tracks a window meets) stays that of a real board: about 400 tracks per square inch.
+Result Run(int tracks, int queries, unsigned seed) {
+  harnix::ResetAll();
+  const int32_t board = harnix::NewBoard();
+  harnix::SetCurrentBoard(board);
+  std::mt19937 rng(seed);
+  const double side = std::sqrt(static_cast<double>(tracks) / 400.0) * 10000000.0;  // in Coord
+  std::uniform_int_distribution<int32_t> pos(0, static_cast<int32_t>(side)), step(-1000000, 1000000);
+  std::uniform_int_distribution<int> layer(0, 3);
+  const uint8_t layers[] = {1, 2, 3, 32};
+  Result r;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < tracks; ++i) {
+    const int32_t x = pos(rng), y = pos(rng);
+    const uint8_t l = layers[layer(rng)];
+    // The import's duplicate test before each track.
+    const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
+                                                    PcbApiKindBit(4), l);
+    for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
+    PcbApi_DestroySpatialIterator(it);
+    PcbApi_AddObjectToContainer(board, Track(x, y, x + step(rng), y + step(rng), l));
+  }
+  r.insertSeconds = Seconds(Clock::now() - t0);
+  r.found = 0;
+  const auto t1 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    const int32_t x = pos(rng), y = pos(rng);
+    const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
+                                                    PcbApiKindBit(4), layers[layer(rng)]);
+    for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
+    PcbApi_DestroySpatialIterator(it);
+  }
+  r.querySeconds = Seconds(Clock::now() - t1);
+  // An import walks along its routes: each window lies close to the one before.
+  std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
+  int32_t x = pos(rng), y = pos(rng);
+  const auto t2 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
+    y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
+    const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
+                                                    PcbApiKindBit(4), layers[layer(rng)]);
+    for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
+    PcbApi_DestroySpatialIterator(it);
+  }
+  r.walkSeconds = Seconds(Clock::now() - t2);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int queries = argc > 1 ? std::atoi(argv[1]) : 100000;
+  std::printf("%10s %12s %14s %14s %14s %12s\n", "tracks", "insert s", "insert us/trk", "random us/win",
+              "walk us/win", "found/win");
+  double small = 0, large = 0, smallWalk = 0, largeWalk = 0;
+  for (int tracks : {10000, 1000000}) {
+    const Result r = Run(tracks, queries, 7);
+    const double perQuery = r.querySeconds / queries * 1e6;
+    const double perWalk = r.walkSeconds / queries * 1e6;
+    std::printf("%10d %12.3f %14.3f %14.3f %14.3f %12.2f\n", tracks, r.insertSeconds, r.insertSeconds / tracks * 1e6,
+                perQuery, perWalk, static_cast<double>(r.found) / (2.0 * queries));
+    (tracks == 10000 ? small : large) = perQuery;
+    (tracks == 10000 ? smallWalk : largeWalk) = perWalk;
+  }
+  std::printf("query cost ratio 1,000,000 / 10,000 tracks: random windows %.2f, walking windows %.2f\n",
+              large / small, largeWalk / smallWalk);
+  harnix::ResetAll();
+  return 0;
+}

@@ -1,0 +1,158 @@
+// Board iterators by kind and layer, and spatial iterators checked against a brute-force search.
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "editor/EditorFixture.h"
+
+namespace harnix::test {
+namespace {
+
+using IteratorTest = EditorTest;
+
+std::vector<int32_t> Drain(int32_t it, bool spatial) {
+  std::vector<int32_t> out;
+  for (int32_t h = spatial ? PcbApi_GetFirstSpatialObject(it) : PcbApi_GetFirstObject(it); h != 0;
+       h = spatial ? PcbApi_GetNextSpatialObject(it) : PcbApi_GetNextObject(it))
+    out.push_back(h);
+  if (spatial)
+    EXPECT_EQ(PcbApi_DestroySpatialIterator(it), 0);
+  else
+    EXPECT_EQ(PcbApi_DestroyIterator(it), 0);
+  return out;
+}
+
+TEST_F(IteratorTest, BoardIteratorsFilterByKindAndLayerInCreationOrder) {
+  const int32_t t1 = MakeTrack(0, 0, 10, 0, 1);
+  const int32_t t2 = MakeTrack(0, 0, 10, 0, 32);
+  const int32_t comp = PcbApi_CreateObject(9);
+  const int32_t pad = PcbApi_CreateObject(2);  // Multi Layer
+  PcbApi_AddObjectToContainer(comp, pad);
+  // Added out of creation order on purpose.
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, t2), 0);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, comp), 0);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, t1), 0);
+
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(4), 0), false), (std::vector<int32_t>{t1, t2}));
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(4), 32), false), (std::vector<int32_t>{t2}));
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(4) | PcbApiKindBit(2), 0), false),
+            (std::vector<int32_t>{t1, t2, pad}));
+  // The board's iterators see the contents of components; a component's iterator sees only them.
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 74), false), (std::vector<int32_t>{pad}));
+  const std::vector<int32_t> contents = Drain(PcbApi_CreateIterator(comp, 0, 0), false);
+  EXPECT_EQ(contents.size(), 3u);  // designator, comment, pad
+  EXPECT_EQ(contents.back(), pad);
+  // A layer nothing is on yields nothing; so do unknown iterators and containers.
+  EXPECT_TRUE(Drain(PcbApi_CreateIterator(board, 0, 60), false).empty());
+  EXPECT_EQ(PcbApi_CreateIterator(t1, 0, 0), 0);
+  EXPECT_EQ(PcbApi_GetFirstObject(123456), 0);
+  EXPECT_EQ(PcbApi_DestroyIterator(123456), 1);
+  EXPECT_EQ(PcbApi_DestroySpatialIterator(PcbApi_CreateObject(4)), 1);
+
+  // The default rules of a new board are there to be found and removed.
+  const std::vector<int32_t> rules = Drain(PcbApi_CreateIterator(board, PcbApiKindBit(14), 0), false);
+  EXPECT_GE(rules.size(), 9u);
+  for (int32_t r : rules) EXPECT_EQ(PcbApi_DestroyObject(r), 0);
+  EXPECT_TRUE(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(14), 0), false).empty());
+}
+
+struct Seg {
+  int32_t handle;
+  int32_t l, b, r, t;
+  uint8_t layer;
+  int kind;
+};
+
+// Random tracks and vias, some moved and some destroyed after they were added; every window query must
+// find exactly what a scan of all bounding rectangles finds.
+TEST_F(IteratorTest, SpatialQueriesMatchBruteForce) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int32_t> pos(-5000000, 5000000), len(-300000, 300000), width(1000, 200000);
+  std::uniform_int_distribution<int> layerPick(0, 3);
+  const uint8_t layers[] = {1, 2, 32, 74};
+  std::vector<int32_t> handles;
+  for (int i = 0; i < 4000; ++i) {
+    const bool via = i % 5 == 0;
+    int32_t h = 0;
+    if (via) {
+      h = PcbApi_CreateObject(3);
+      uint16_t flags = 0;
+      int16_t tag = 0;
+      uint8_t layer = 74, primByte = 0, low = 1, high = 32;
+      int32_t net = 0, x = pos(rng), y = pos(rng), size = width(rng), hole = size / 2;
+      uint32_t primWord = 0;
+      PcbApi_QueryVia(2, h, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &size, &hole, &low, &high);
+    } else {
+      const int32_t x = pos(rng), y = pos(rng);
+      h = MakeTrack(x, y, x + len(rng), y + len(rng), layers[layerPick(rng)], width(rng));
+    }
+    ASSERT_EQ(PcbApi_AddObjectToContainer(board, h), 0);
+    handles.push_back(h);
+  }
+  for (std::size_t i = 0; i < handles.size(); i += 7) {
+    if (ObjectKind(handles[i]) != 4) continue;
+    const int32_t x = pos(rng), y = pos(rng);
+    int32_t x2 = x + 1000, y2 = y, w = 5000, aux = 0, net = 0;
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 2, primByte = 0;
+    uint32_t primWord = 0;
+    int32_t xx = x, yy = y;
+    PcbApi_QueryTrack(0, handles[i], &flags, &tag, &layer, &net, &primByte, &primWord, &xx, &yy, &x2, &y2, &w, &aux,
+                      &aux, &aux);
+  }
+  for (std::size_t i = 3; i < handles.size(); i += 11) PcbApi_DestroyObject(handles[i]);
+
+  std::vector<Seg> all;
+  for (int32_t h : handles) {
+    if (ObjectKind(h) == 0) continue;
+    Seg s{h, 0, 0, 0, 0, 0, ObjectKind(h)};
+    ASSERT_TRUE(BoundingRect(h, s.l, s.b, s.r, s.t));
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    int32_t net = 0;
+    uint8_t primByte = 0;
+    uint32_t primWord = 0;
+    PcbApi_QueryPrimitive(1, h, &flags, &tag, &s.layer, &net, &primWord, &primByte);
+    all.push_back(s);
+  }
+
+  std::uniform_int_distribution<int32_t> span(0, 1500000);
+  const uint32_t kindFilters[] = {0, PcbApiKindBit(4), PcbApiKindBit(3), PcbApiKindBit(3) | PcbApiKindBit(4),
+                                  PcbApiKindBit(1)};
+  for (int q = 0; q < 300; ++q) {
+    const int32_t l = pos(rng), b = pos(rng), r = l + span(rng), t = b + span(rng);
+    const uint32_t kinds = kindFilters[q % 5];
+    const uint8_t layer = q % 3 == 0 ? 0 : layers[layerPick(rng)];
+    std::vector<int32_t> expected;
+    for (const Seg& s : all) {
+      if (kinds != 0 && (kinds & PcbApiKindBit(s.kind)) == 0) continue;
+      if (layer != 0 && s.layer != layer) continue;
+      if (s.r < l || s.l > r || s.t < b || s.b > t) continue;
+      expected.push_back(s.handle);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<int32_t> got = Drain(PcbApi_CreateSpatialIterator(board, l, b, r, t, kinds, layer), true);
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, expected) << "query " << q;
+  }
+}
+
+TEST_F(IteratorTest, SpatialIteratorsSeeTheBoardAsItWasWhenMade) {
+  const int32_t a = MakeTrack(0, 0, 100, 0);
+  PcbApi_AddObjectToContainer(board, a);
+  const int32_t it = PcbApi_CreateSpatialIterator(board, -10, -10, 10, 10, PcbApiKindBit(4), 1);
+  const int32_t later = MakeTrack(0, 0, 0, 100);
+  PcbApi_AddObjectToContainer(board, later);
+  EXPECT_EQ(Drain(it, true), (std::vector<int32_t>{a}));
+  // A window given with its corners swapped covers the same area; an object not on a board is never found.
+  const int32_t loose = MakeTrack(0, 0, 5, 5);
+  EXPECT_EQ(Drain(PcbApi_CreateSpatialIterator(board, 10, 10, -10, -10, PcbApiKindBit(4), 1), true),
+            (std::vector<int32_t>{a, later}));
+  EXPECT_NE(loose, 0);
+  EXPECT_EQ(PcbApi_CreateSpatialIterator(a, 0, 0, 1, 1, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace harnix::test

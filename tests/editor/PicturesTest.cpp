@@ -1,0 +1,208 @@
+// board.json and board.svg of a small board built through the editor's functions.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "editor/EditorFixture.h"
+
+namespace harnix::test {
+namespace {
+
+class PicturesTest : public EditorTest {
+ protected:
+  int32_t Add(int32_t container, int32_t object) {
+    EXPECT_EQ(PcbApi_AddObjectToContainer(container, object), 0);
+    return object;
+  }
+  int32_t Via(int32_t x, int32_t y, int32_t net) {
+    const int32_t v = PcbApi_CreateObject(3);
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 74, primByte = 0, low = 1, high = 32;
+    int32_t size = 400000, hole = 200000;
+    uint32_t primWord = 0;
+    PcbApi_QueryVia(2, v, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &size, &hole, &low, &high);
+    return Add(board, v);
+  }
+  int32_t Pad(int32_t comp, int32_t x, int32_t y, uint8_t layer, int32_t sx, int32_t sy, uint8_t shape, int32_t hole,
+              const char* name) {
+    const int32_t p = PcbApi_CreateObject(2);
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t primByte = 0, padByte = 0, plated = 1;
+    int32_t net = 0;
+    uint32_t primWord = 0;
+    double rot = 0;
+    char buf[256] = {};
+    std::strcpy(buf, name);
+    PcbApi_QueryPad(2, p, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &sx, &sy, &sx, &sy, &sx, &sy, &hole,
+                    &shape, &shape, &shape, buf, &padByte, &plated, &rot);
+    return Add(comp, p);
+  }
+  int32_t Component(int32_t x, int32_t y, double rotation, uint8_t side, const char* designator) {
+    const int32_t c = PcbApi_CreateObject(9);
+    for (int i = 0; i < 4; ++i)  // a 4-pin through-hole part, pin 1 square
+      Pad(c, i * 1000000, 0, 74, 600000, 600000, i == 0 ? 2 : 1, 350000, std::to_string(i + 1).c_str());
+    Pad(c, 1500000, 1500000, 1, 800000, 400000, 2, 0, "5");  // a surface pad
+    Add(c, MakeTrack(-500000, -500000, 3500000, -500000, 33, 80000));
+    Add(c, MakeTrack(3500000, -500000, 3500000, 2200000, 33, 80000));
+    Add(c, MakeTrack(3500000, 2200000, -500000, 2200000, 33, 80000));
+    Add(c, MakeTrack(-500000, 2200000, -500000, -500000, 33, 80000));
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 0, primByte = 0, a = 0, b = 0, cc = 0, mirrored = 0;
+    int32_t des = 0, com = 0, px = 0, py = 0, word = 0, net = 0, size = 0, style = 0, lw = 0, aux = 0;
+    uint32_t primWord = 0;
+    double rot = 0;
+    char pattern[256] = "DIP4";
+    PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+    PcbApi_QueryComponent(1, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+    char text[256] = {};
+    int32_t tx = 0, ty = 2400000;
+    double trot = 0;
+    PcbApi_QueryText(1, des, &flags, &tag, &layer, &net, &primByte, &primWord, &px, &py, &size, &style, &trot, &mirrored,
+                     text, &lw, &aux, &aux);
+    std::strcpy(text, designator);
+    size = 500000;
+    PcbApi_QueryText(0, des, &flags, &tag, &layer, &net, &primByte, &primWord, &tx, &ty, &size, &style, &trot, &mirrored,
+                     text, &lw, &aux, &aux);
+    layer = side, rot = rotation;
+    PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+    px = x, py = y;
+    PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+    return Add(board, c);
+  }
+
+  // A 2-layer board of 60 x 40 mm-ish: outline, two parts (one on the bottom), routes, vias, a pour, text,
+  // a keepout, a net, a class and a rule.
+  void BuildBoard() {
+    for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{0, 0, 24000000, 0}, {24000000, 0, 24000000, 16000000},
+                                         {24000000, 16000000, 0, 16000000}, {0, 16000000, 0, 0}})
+      Add(board, MakeTrack(x1, y1, x2, y2, 57, 50000));
+    net = Add(board, PcbApi_CreateObject(8));
+    Component(3000000, 3000000, 0, 1, "U1");
+    Component(14000000, 9000000, 90, 32, "U2");
+    const int32_t r1 = Add(board, MakeTrack(6000000, 3000000, 12000000, 3000000, 1, 120000));
+    Add(board, MakeTrack(12000000, 3000000, 12000000, 9000000, 32, 120000));
+    Add(board, MakeTrack(2000000, 12000000, 20000000, 12000000, 2, 80000));
+    Via(12000000, 3000000, net);
+    Via(12000000, 9000000, net);
+    (void)r1;
+    // A pour on the top layer.
+    const int32_t poly = PcbApi_CreateObject(10);
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 1, primByte = 0, pa = 0, pb = 0, pc = 1, pd = 0, hatch = 0, split = 0;
+    int32_t grid = 200000, tw = 100000, word = 0, count = 4;
+    PcbApiVertex v[5] = {};
+    const int32_t corners[5][2] = {{16000000, 1000000}, {23000000, 1000000}, {23000000, 6000000}, {16000000, 6000000},
+                                   {16000000, 1000000}};
+    for (int i = 0; i < 5; ++i) v[i].x = corners[i][0], v[i].y = corners[i][1];
+    ASSERT_EQ(PcbApi_QueryPolygon(0, poly, &flags, &tag, &layer, &net, &primByte, &pa, &pb, &pc, &grid, &tw, &pd, &hatch,
+                                  &word, &split, &count, v),
+              0);
+    Add(board, poly);
+    // Free text and a keepout on the top layer.
+    const int32_t text = PcbApi_CreateObject(5);
+    {
+      int32_t x = 1000000, y = 14500000, size = 700000, style = 1, lw = 100000, aux = 0, n = 0;
+      double rot = 0;
+      uint8_t mirrored = 0, l = 33;
+      uint32_t primWord = 0;
+      char s[256] = "KESTRANE TEST BOARD";
+      PcbApi_QueryText(0, text, &flags, &tag, &l, &n, &primByte, &primWord, &x, &y, &size, &style, &rot, &mirrored, s, &lw,
+                       &aux, &aux);
+      Add(board, text);
+    }
+    const int32_t keepout = MakeTrack(18000000, 8000000, 22000000, 8000000, 1, 100000);
+    uint16_t kflags = 0x1000;
+    int32_t n = 0;
+    uint32_t primWord = 0;
+    PcbApi_QueryPrimitive(0, keepout, &kflags, &tag, &layer, &n, &primWord, &primByte);
+    Add(board, keepout);
+    const int32_t cls = PcbApi_CreateClassObjectEx(0);
+    PcbApi_ClassMember_Add(cls, "NewNet");
+    Add(board, cls);
+    Add(board, PcbApi_CreateRuleObject(3));
+  }
+
+  int32_t net = 0;
+};
+
+TEST_F(PicturesTest, BoardJsonCountsEveryObjectAndFollowsItsSchema) {
+  BuildBoard();
+  const auto j = BoardToJson(board);
+  EXPECT_EQ(j["schema"], "kestrane-board/1");
+  const auto& counts = j["counts"];
+  // Two components of five pads, four outline tracks and two texts each.
+  EXPECT_EQ(counts["component"], 2);
+  EXPECT_EQ(counts["pad"], 10);
+  EXPECT_EQ(counts["track"], 4 + 8 + 3 + 1);
+  EXPECT_EQ(counts["text"], 4 + 1);
+  EXPECT_EQ(counts["via"], 2);
+  EXPECT_EQ(counts["polygon"], 1);
+  EXPECT_EQ(counts["net"], 1);
+  EXPECT_EQ(counts["class"], 1);
+  EXPECT_GE(counts["rule"], 10);
+  for (const char* key : {"arc", "fill", "fromto", "manualfromto"}) EXPECT_EQ(counts[key], 0) << key;
+
+  ASSERT_EQ(j["layers"].size(), 82u);
+  EXPECT_EQ(j["layers"][0]["name"], "Top Layer");
+  EXPECT_EQ(j["layers"][38]["netName"], "(No Net)");
+  std::size_t children = 0, top = 0;
+  for (const auto& o : j["objects"]) {
+    ++top;
+    ASSERT_TRUE(o.contains("handle") && o.contains("kind") && o.contains("layer")) << o.dump();
+    if (o["kind"] == "component") {
+      children += o["children"].size();
+      EXPECT_EQ(o["children"][0]["kind"], "text");
+    }
+  }
+  EXPECT_EQ(children, 2u * (5 + 4 + 2));
+  EXPECT_EQ(top + children + 1 + 1 + j["rules"].size(), [&] {
+    std::size_t n = 0;
+    for (const auto& [k, v] : counts.items()) n += v.get<std::size_t>();
+    return n;
+  }());
+  EXPECT_EQ(j["classes"][0]["members"], nlohmann::ordered_json::array({"NewNet"}));
+  EXPECT_EQ(j["nets"][0]["name"], "NewNet");
+  const auto& length = j["rules"].back();
+  EXPECT_EQ(length["ruleKindName"], "Length Constraint");
+  EXPECT_EQ(length["values"]["maxLength"], 1000000000);
+  EXPECT_EQ(length["scopes"].size(), 2u);
+  ASSERT_TRUE(j.contains("commands"));
+  ASSERT_TRUE(j.contains("notifications"));
+
+  // The file holds the same document.
+  const std::string path = ::testing::TempDir() + "editor-board.json";
+  ASSERT_TRUE(WriteBoardJson(path, board));
+  std::ifstream in(path);
+  const auto parsed = nlohmann::ordered_json::parse(in);
+  EXPECT_EQ(parsed, j);
+}
+
+TEST_F(PicturesTest, BoardSvgDrawsTheUsedLayersWithALegend) {
+  BuildBoard();
+  const auto j = BoardToJson(board);
+  const std::string svg = RenderSvgText(j);
+  for (const char* part : {"<svg", "id=\"layer-1\"", "id=\"layer-32\"", "id=\"layer-33\"", "id=\"layer-34\"",
+                           "id=\"layer-74\"", "id=\"layer-57\"", ">Top Layer</text>", ">Keepout</text>",
+                           "KESTRANE TEST BOARD", "</svg>"})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+  EXPECT_NE(svg.find("id=\"layer-2\""), std::string::npos) << "Mid Layer 1 holds a track";
+
+  SvgOptions only;
+  only.layers = {1};
+  const std::string one = RenderSvgText(j, only);
+  EXPECT_NE(one.find("id=\"layer-1\""), std::string::npos);
+  EXPECT_EQ(one.find("id=\"layer-32\""), std::string::npos);
+
+  const std::string path = ::testing::TempDir() + "editor-board.svg";
+  ASSERT_TRUE(RenderSvg(j, path));
+  std::printf("picture: %s\n", path.c_str());
+}
+
+}  // namespace
+}  // namespace harnix::test

@@ -1,0 +1,77 @@
+#pragma once
+// A translator on a fresh board of the simulated editor, with a report manager, a private settings
+// folder and a quiet host.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/client/Host.h"
+#include "host/editor/Editor.h"
+#include "host/editor/Logs.h"
+#include "import/Load.h"
+#include "import/ReportManager.h"
+#include "padsmodel/PadsFile.h"
+#include "pcb/PCBProcs.h"
+#include "pcb/PcbBoard.h"
+#include "runtime/RuntimeAPI.h"
+#include "runtime/SettingsFile.h"
+#include "translator/PadsTranslator.h"
+
+namespace kestrane::test {
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harnix::ResetAll();
+    harnix::ClearLogs();
+    harnix::SetProgressOutput(false);
+    corvane::ResetHost();
+    corvane::Settings().echo = false;
+    BindHostFunctions();
+    settings_ = std::filesystem::temp_directory_path() /
+                ("kestrane-xlate-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    runtime::SetSettingsFolder(settings_.string());
+    board_ = harnix::NewBoard();
+    harnix::SetCurrentBoard(board_);
+    translator_ = std::make_unique<TPadsTranslator>(0);
+    translator_->SetReportManager(&report_);
+  }
+  void TearDown() override {
+    translator_.reset();
+    runtime::SetSettingsFolder("");
+    std::filesystem::remove_all(settings_);
+    harnix::SetProgressOutput(true);
+  }
+
+  // Attaches the design without translating it: the file factor and the default mapping.
+  void Attach(TPadsFileStructure& design) {
+    translator_->Design = &design;
+    translator_->FileFactor = design.UnitFactor;
+    translator_->RestoreFileFactor();
+    translator_->LayerMap = ProposeLayerMapping(design);
+  }
+
+  // The board as the host holds it now.
+  TPcbBoard HostBoard() const {
+    TPcbBoard board(board_);
+    board.Update(ReadFromHost);
+    return board;
+  }
+
+  std::vector<std::string> Texts(MessageKind kind) const {
+    std::vector<std::string> out;
+    for (const auto& [text, level] : report_.Messages(kind)) out.push_back(text + " @" + std::to_string(level));
+    return out;
+  }
+
+  std::filesystem::path settings_;
+  int32_t board_ = 0;
+  TReportManager report_;
+  std::unique_ptr<TPadsTranslator> translator_;
+};
+
+}  // namespace kestrane::test

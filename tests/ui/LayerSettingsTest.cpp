@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "runtime/SettingsFile.h"
+#include "ui/LayerSettings.h"
+#include "ui/UiTestSupport.h"
+
+namespace kestrane {
+namespace {
+
+class LayerSettingsTest : public test::DialogTest {
+ protected:
+  void WriteIni(const std::string& text) {
+    std::filesystem::create_directories(settings_);
+    std::ofstream(IniPath(), std::ios::binary) << text;
+  }
+  std::string ReadIni() const {
+    std::ifstream in(IniPath(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static TLayerMap Filled(PcbLayer layer) {
+    TLayerMap map{};
+    for (int n = 1; n <= kPadsLayerCount; ++n) map[n] = layer;
+    return map;
+  }
+};
+
+TEST_F(LayerSettingsTest, FirstUseWritesTheThirtyDefaults) {
+  ASSERT_FALSE(std::filesystem::exists(settings_));
+  TLayerMap map = Filled(5);
+  LoadLayerMapFromSettings(map);
+  EXPECT_EQ(map, DefaultSettingsLayerMap());
+  std::string expected = "[Layer]\n1=Top Layer\n2=Bottom Layer\n";
+  for (int n = 3; n <= 16; ++n) expected += std::to_string(n) + "=Mid Layer " + std::to_string(n - 2) + "\n";
+  for (int n = 17; n <= 20; ++n) expected += std::to_string(n) + "=Internal Plane " + std::to_string(n - 16) + "\n";
+  expected +=
+      "21=Top Solder Mask\n22=Bottom Paste\n23=Top Paste\n24=Drill Drawing\n25=Drill Guide\n26=Top Overlay\n"
+      "27=Mechanical Layer 1\n28=Bottom Solder Mask\n29=Bottom Overlay\n30=Mechanical Layer 2\n";
+  EXPECT_EQ(ReadIni(), expected);
+}
+
+TEST_F(LayerSettingsTest, LoadsValuesInFileOrderWithUnknownNamesUnmapped) {
+  WriteIni(
+      "[Other]\n1=Bottom Layer\n"
+      "[Layer]\n"
+      "7=mid layer 2\n"         // the first key gives PADS layer 1, whatever its name; any letter case
+      "1=No Such Layer\n"       // unknown: "Not Imported"
+      "2=BackGround\n"          // a layer the list cannot offer: "Not Imported"
+      "x=Internal Plane 16\n"
+      " Top Layer\n"            // not a key line
+      "9=\n");                  // empty: "Not Imported"
+  TLayerMap map = Filled(57);
+  LoadLayerMapFromSettings(map);
+  EXPECT_EQ(map[1], 3);
+  EXPECT_EQ(map[2], 0);
+  EXPECT_EQ(map[3], 0);
+  EXPECT_EQ(map[4], 54);
+  EXPECT_EQ(map[5], 0);
+  for (int n = 6; n <= kPadsLayerCount; ++n) EXPECT_EQ(map[n], 57) << n;  // beyond the keys: kept
+  EXPECT_EQ(map[0], 0);
+}
+
+TEST_F(LayerSettingsTest, ARepeatedKeyReadsItsFirstValueAndKeysBeyondThirtyAreIgnored) {
+  std::string text = "[Layer]\n1=Top Layer\n1=Bottom Layer\n";
+  for (int k = 3; k <= 34; ++k) text += std::to_string(k) + "=Mechanical Layer 3\n";
+  WriteIni(text);
+  TLayerMap map{};
+  LoadLayerMapFromSettings(map);
+  EXPECT_EQ(map[1], 1);
+  EXPECT_EQ(map[2], 1);  // the second key is "1" again
+  EXPECT_EQ(map[30], 59);
+}
+
+TEST_F(LayerSettingsTest, SavingWritesOnlyMappedEntries) {
+  WriteIni("; mine\n[Layer]\n1=Top Layer\n2=Bottom Layer\n3=Mid Layer 1\n\n[Keep]\na=b\n");
+  TLayerMap map{};
+  map[1] = 32;
+  map[3] = 0;   // not written: the file keeps "Mid Layer 1"
+  map[4] = 74;
+  ASSERT_TRUE(SaveLayerMapToSettings(map));
+  EXPECT_EQ(ReadIni(), "; mine\n[Layer]\n1=Bottom Layer\n2=Bottom Layer\n3=Mid Layer 1\n4=Multi Layer\n\n[Keep]\na=b\n");
+}
+
+TEST_F(LayerSettingsTest, FileGoesIntoTheQuorlithFolderOfTheUsersConfiguration) {
+  runtime::SetSettingsFolder("");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", settings_.c_str(), 1);
+  EXPECT_EQ(LayerSettingsPath(), (settings_ / "Quorlith" / "Kestrane.ini").string());
+  EXPECT_TRUE(std::filesystem::is_directory(settings_ / "Quorlith"));
+  if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,304 @@
+#include "translator/LayerMapping.h"
+
+#include <string_view>
+
+#include "padsmodel/PadsFile.h"
+#include "padsmodel/PadsLayers.h"
+#include "pcb/PcbBoard.h"
+#include "translator/PadsTranslator.h"
+
+namespace kestrane {
+
+namespace {
+
+int32_t MaxLayerOf(const TPadsFileStructure& design) { return design.Board.MaxLayer; }
+
+bool IsComponentLayer(const TPadsLayer& d) { return d.Component == "Y" || d.LayerType == "COMPONENT"; }
+
+bool IsPlaneKind(std::string_view plane) { return plane == "CAM" || plane == "MIXED"; }
+
+// The line of the rule by number for PADS layer n, given the host layers already proposed.
+PcbLayer ProposeByNumber(int32_t n, int32_t maxLayer, const TUsedHostLayers& used) {
+  if (n == 1) return kTopLayer;
+  if (n > 1 && n < maxLayer) {
+    if (PcbLayer l = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used)) return l;
+    if (PcbLayer l = FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used)) return l;
+    return kLastMidLayer;
+  }
+  if (n == maxLayer) return kBottomLayer;
+  switch (n) {
+    case 21: return kTopSolder;
+    case 22: return kBottomPaste;
+    case 23: return kTopPaste;
+    case 24: return kDrillDrawing;
+    case 26: return kTopOverlay;
+    case 27: return kFirstMechanical + 14;
+    case 28: return kBottomSolder;
+    case 29: return kBottomOverlay;
+    case 30: return kLastMechanical;
+    default: break;
+  }
+  if (PcbLayer l = FirstFreeLayer(kFirstMechanical, kLastMechanical, used)) return l;
+  if (PcbLayer l = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used)) return l;
+  if (PcbLayer l = FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used)) return l;
+  return kLastMidLayer;
+}
+
+PcbLayer FreeOr(int low, int high, PcbLayer fallback, const TUsedHostLayers& used) {
+  const PcbLayer l = FirstFreeLayer(low, high, used);
+  return l != 0 ? l : fallback;
+}
+
+void Use(TUsedHostLayers& used, PcbLayer layer) {
+  if (layer < used.size()) used.set(layer);
+}
+
+}  // namespace
+
+PcbLayer FirstFreeLayer(int low, int high, const TUsedHostLayers& used) {
+  if (low < 0) low = 0;
+  for (int v = low; v <= high && v <= 255; ++v) {
+    if (static_cast<size_t>(v) >= used.size() || !used.test(static_cast<size_t>(v)))
+      return static_cast<PcbLayer>(v);
+  }
+  return 0;
+}
+
+const TPadsLayer* FirstLayerDefinition(const TPadsFileStructure& design, int32_t number) {
+  return design.FindLayerDefinition(number);
+}
+
+TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
+  TLayerMap map{};
+  std::array<bool, kPadsLayerCount + 1> proposed{};
+  TUsedHostLayers used;
+  const int32_t maxLayer = MaxLayerOf(design);
+
+  bool firstComponentPending = true;
+  std::string silkName, pasteName, solderName, assemblyName;
+  PcbLayer previous = 0;
+  bool havePrevious = false;
+
+  for (int32_t i = 0;; ++i) {
+    const TPadsLayer* d = design.GetLayerDefinition(i);
+    if (d == nullptr) break;
+    const int32_t n = d->Number;
+    if (n < 1 || n > kPadsLayerCount || proposed[static_cast<size_t>(n)]) continue;
+
+    bool componentProposal = false;
+    PcbLayer proposal = 0;
+    if (IsComponentLayer(*d) && firstComponentPending) {
+      assemblyName = d->AssociatedAssembly;  // kept with the others, though no rule asks for it
+      solderName = d->AssociatedSolderMask;
+      silkName = d->AssociatedSilkScreen;
+      pasteName = d->AssociatedPasteMask;
+      firstComponentPending = false;
+      componentProposal = true;
+      proposal = kTopLayer;
+    }
+    // Before the first component layer no names are remembered, so none can match.
+    const bool namesKnown = !firstComponentPending;
+    const std::string_view type = d->LayerType;
+    if (type == "UNASSIGNED") {
+      proposal = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used);
+      if (proposal == 0) proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMidLayer, used);
+    } else if (type == "SOLDER_MASK") {
+      proposal = (namesKnown && d->LayerName == solderName) ? kTopSolder
+                                                            : FreeOr(kTopSolder, kBottomSolder, kBottomSolder, used);
+    } else if (type == "ASSEMBLY") {
+      proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
+    } else if (type == "SILK_SCREEN") {
+      proposal = (namesKnown && d->LayerName == silkName) ? kTopOverlay
+                                                          : FreeOr(kTopOverlay, kBottomOverlay, kBottomOverlay, used);
+    } else if (type == "DRILL") {
+      proposal = kDrillDrawing;
+    } else if (type == "PASTE_MASK") {
+      proposal = (namesKnown && d->LayerName == pasteName) ? kTopPaste
+                                                           : FreeOr(kTopPaste, kBottomPaste, kBottomPaste, used);
+    } else if (type == "ROUTING") {
+      if (IsPlaneKind(d->Plane) && d->Component != "Y")
+        proposal = FreeOr(kFirstInternalPlane, kLastInternalPlane, kLastInternalPlane, used);
+      else if (n == 1)
+        proposal = kTopLayer;
+      else if (n == maxLayer)
+        proposal = kBottomLayer;
+      else
+        proposal = FreeOr(kFirstMidLayer, kLastMidLayer, kLastMidLayer, used);
+    } else if (!componentProposal) {
+      // A type of no known kind follows the definition before it; the very first one has nothing to
+      // follow and takes what its number alone would propose.
+      proposal = havePrevious ? previous : ProposeByNumber(n, maxLayer, used);
+    }
+    Use(used, proposal);
+    map[static_cast<size_t>(n)] = proposal;
+    proposed[static_cast<size_t>(n)] = true;
+    previous = proposal;
+    havePrevious = true;
+  }
+
+  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+    if (proposed[static_cast<size_t>(n)]) continue;
+    const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
+    Use(used, proposal);
+    map[static_cast<size_t>(n)] = proposal;
+  }
+  return map;
+}
+
+TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) {
+  TLayerMap map{};
+  TUsedHostLayers used;
+  const int32_t maxLayer = MaxLayerOf(design);
+  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+    const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
+    Use(used, proposal);
+    map[static_cast<size_t>(n)] = proposal;
+  }
+  return map;
+}
+
+TLayerMap ProposeLayerMapping(const TPadsFileStructure& design) {
+  return design.LayersLoaded ? BuildMappingFromLayerData(design) : BuildMappingByNumber(design);
+}
+
+std::string PadsLayerDisplayName(const TPadsFileStructure& design, int32_t number) {
+  if (design.LayersLoaded) {
+    // The last definition of that number names it.
+    std::string name;
+    for (int32_t i = 0;; ++i) {
+      const TPadsLayer* d = design.GetLayerDefinition(i);
+      if (d == nullptr) break;
+      if (d->Number == number) name = d->LayerName;
+    }
+    return name;
+  }
+  std::string text = "L" + std::to_string(number);
+  const int32_t maxLayer = MaxLayerOf(design);
+  const char* suffix = nullptr;
+  switch (number) {
+    case 1: suffix = "Top Layer"; break;
+    case 21: suffix = "Solder Mask Top"; break;
+    case 22: suffix = "Paste Mask Bottom"; break;
+    case 23: suffix = "Paste Mask Top"; break;
+    case 24: suffix = "Drill Drawing"; break;
+    case 26: suffix = "Silk Screen Top"; break;
+    case 27: suffix = "Assembly Drawing Top"; break;
+    case 28: suffix = "Solder Mask Bottom"; break;
+    case 29: suffix = "Silk Bottom"; break;
+    case 30: suffix = "Assembly Drawing Bottom"; break;
+    default:
+      if (number > 1 && number < maxLayer) break;
+      if (number == maxLayer) suffix = "Botom Layer";
+      break;
+  }
+  if (suffix != nullptr) text += std::string("-") + suffix;
+  return text;
+}
+
+std::string PadsLayerTypeText(const TPadsFileStructure& design, int32_t number) {
+  const TPadsLayer* d = FirstLayerDefinition(design, number);
+  if (d == nullptr) return "No Layer Type Information Found!";
+  if (d->Component == "Y") return "COMPONENT layer";
+  if (IsPlaneKind(d->Plane)) return "PLANE/MIXED layer";
+  const std::string_view t = d->LayerType;
+  if (t == "ROUTING") return "ROUTING -  electrical layer";
+  if (t == "SOLDER_MASK") return "SOLDER MASK layer";
+  if (t == "ASSEMBLY") return "ASSEMBLY layer";
+  if (t == "SILK_SCREEN") return "SILK SCREEN layer";
+  if (t == "DRILL") return "DRILL layer";
+  if (t == "PASTE_MASK") return "PASTE MASK layer";
+  if (t == "UNASSIGNED") return "UNASSIGNED layer";
+  return "Unknown layer type!";
+}
+
+// ---- Translation steps that act on the layers as a whole -------------------------------------------
+
+PcbLayer TPadsTranslator::MapPadsLayer(int32_t code) const {
+  if (code >= 1 && code <= kPadsLayerCount) return LayerMap[static_cast<size_t>(code)];
+  switch (code) {
+    case -100: return kTopLayer;
+    case -110: return kBottomLayer;
+    case -120: return kKeepOutLayer;
+    case -130: return kTopOverlay;
+    default: return kMultiLayer;
+  }
+}
+
+void TPadsTranslator::AssignPlaneNets() {
+  if (Design == nullptr) return;
+  std::array<bool, kPadsLayerCount + 1> netGiven{};
+  for (const TPlaneNet& pair : Design->PlaneNets) {
+    const std::string net = pair.NetName.str();
+    const int32_t n = pair.Layer;
+    // Without a definition nothing says what kind of layer this is, so the net cannot be given to a
+    // plane safely; a number outside 1..30 has no entry in the mapping at all.
+    const bool mapped = n >= 1 && n <= kPadsLayerCount;
+    const TPadsLayer* d = mapped ? FirstLayerDefinition(*Design, n) : nullptr;
+    if (d == nullptr) {
+      ReportMessage("Plane net " + net + " for PADS layer " + std::to_string(n) + " is not assigned: " +
+                        (mapped ? "the layer has no layer definition." : "there is no such PADS layer."),
+                    4, 1);
+      continue;
+    }
+    const PcbLayer h = LayerMap[static_cast<size_t>(n)];
+    if (IsInternalPlaneLayer(h)) {
+      if (d->Plane != "CAM") continue;
+      if (!netGiven[static_cast<size_t>(n)]) {
+        Board->SetPlaneNetName(h, net);
+        netGiven[static_cast<size_t>(n)] = true;
+      } else {
+        ReportMessage("Multiple nets assigned to PADS CAM layer: " + PadsLayerDisplayName(*Design, n) + ".", 4, 1);
+        ReportMessage("First found net will be assigned, others will be discarded.", 4, 2);
+      }
+      continue;
+    }
+    if (d->Component == "Y") continue;
+    ReportMessage("Invalid internal plane assignment: " + PadsLayerDisplayName(*Design, n) + " => " +
+                      LayerDisplayName(h) + ".",
+                  5, 1);
+    ReportMessage("This error may cause other DRC errors. Please import file with correct layer assignation.", 5,
+                  2);
+  }
+}
+
+void TPadsTranslator::RenameHostLayer(PcbLayer layer, const std::string& name) {
+  TLayerObject* record = Board->LayerObject(layer);
+  if (record == nullptr) return;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 127) {
+      ReportMessage("WARNING: Layer name:" + record->Name + " can't be changed to: " + name, 4, 1);
+      return;
+    }
+  }
+  record->SetName(name);
+}
+
+void TPadsTranslator::ApplyLayerAttributes() {
+  if (Design == nullptr) return;
+  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+    const PcbLayer h = LayerMap[static_cast<size_t>(n)];
+    TLayerObject* record = Board->LayerObject(h);
+    // An entry left "Not Imported" (the Enter key skips the check) has no host layer to change.
+    if (record == nullptr) continue;
+    std::string name = PadsLayerDisplayName(*Design, n);
+    if (LayerUsed[h]) name = record->Name + " and " + name;
+    RenameHostLayer(h, name);
+    if (const TPadsLayer* d = FirstLayerDefinition(*Design, n);
+        d != nullptr && (d->LayerType == "ROUTING" || d->LayerType == "COMPONENT")) {
+      record->CopperThickness = ConvertLength(d->CopperThickness);
+      record->DielectricHeight = ConvertLength(d->LayerThickness);
+      record->DielectricConstant = d->Dielectric;
+    }
+    LayerUsed[h] = true;
+  }
+}
+
+void TPadsTranslator::MarkUsedHostLayers() {
+  for (int layer = 1; layer <= kMultiLayer; ++layer) {
+    const auto l = static_cast<PcbLayer>(layer);
+    if (HostLayerHasObject(l) || !Board->GetPlaneNetName(l).empty()) Board->SetLayerUsed(l, true);
+  }
+}
+
+}  // namespace kestrane

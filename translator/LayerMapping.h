@@ -1,0 +1,54 @@
+#pragma once
+// The correspondence between the PADS layers 1..30 and the host's layers: the two rules that propose a
+// mapping, the names and type texts the options dialog shows for a PADS layer.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "pcb/Pcbtypes.h"
+
+namespace kestrane {
+
+class TPadsFileStructure;
+class TPadsLayer;
+
+inline constexpr int32_t kPadsLayerCount = 30;
+
+// Entry n is the host layer for PADS layer n (1..30); entry 0 is always 0. 0 means "Not Imported".
+using TLayerMap = std::array<PcbLayer, kPadsLayerCount + 1>;
+
+// Host layers already proposed while a mapping is built (values 0..87).
+using TUsedHostLayers = std::bitset<88>;
+
+// The mid layers, "Mid Layer 1" to "Mid Layer 30" (the other ranges are in the layer catalogue).
+inline constexpr PcbLayer kFirstMidLayer = 2;
+inline constexpr PcbLayer kLastMidLayer = 31;
+
+// The lowest layer of low..high not in the set; 0 when every one is taken.
+PcbLayer FirstFreeLayer(int low, int high, const TUsedHostLayers& used);
+
+// The first layer definition of that number in file order, or none.
+const TPadsLayer* FirstLayerDefinition(const TPadsFileStructure& design, int32_t number);
+
+// The proposal from the file's layer definitions. PADS layer n takes the proposal for the first
+// definition numbered n; definitions are visited in file order (so that free layers go to them in that
+// order), definitions numbered outside 1..30 and repeated numbers are passed over, and a PADS layer
+// without a definition gets the proposal of the rule by number.
+TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design);
+
+// The proposal for a file without layer definitions, from the layer numbers alone.
+TLayerMap BuildMappingByNumber(const TPadsFileStructure& design);
+
+// The proposal the options dialog starts with and offers again on "Load Layer Info From File".
+TLayerMap ProposeLayerMapping(const TPadsFileStructure& design);
+
+// The name shown for PADS layer n: the file's own name when it has layer definitions, else "L" and the
+// number with the usual name of that layer.
+std::string PadsLayerDisplayName(const TPadsFileStructure& design, int32_t number);
+
+// The kind of PADS layer n, from its first definition, as the options dialog names it.
+std::string PadsLayerTypeText(const TPadsFileStructure& design, int32_t number);
+
+}  // namespace kestrane

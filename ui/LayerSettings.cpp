@@ -1,0 +1,69 @@
+#include "ui/LayerSettings.h"
+
+#include <string>
+#include <vector>
+
+#include "runtime/SettingsFile.h"
+
+namespace kestrane {
+
+namespace {
+
+constexpr const char* kNotImported = "Not Imported";
+
+bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map) {
+  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+    const PcbLayer layer = map[static_cast<size_t>(n)];
+    if (layer == 0) continue;
+    ini.WriteString(kLayerSection, std::to_string(n), LayerDisplayName(layer));
+  }
+  return ini.UpdateFile();
+}
+
+}  // namespace
+
+TLayerMap DefaultSettingsLayerMap() {
+  TLayerMap map{};
+  map[1] = kTopLayer;
+  map[2] = kBottomLayer;
+  for (int n = 3; n <= 16; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(kFirstMidLayer + (n - 3));
+  for (int n = 17; n <= 20; ++n) map[static_cast<size_t>(n)] = static_cast<PcbLayer>(kFirstInternalPlane + (n - 17));
+  map[21] = kTopSolder;
+  map[22] = kBottomPaste;
+  map[23] = kTopPaste;
+  map[24] = kDrillDrawing;
+  map[25] = kDrillGuide;
+  map[26] = kTopOverlay;
+  map[27] = kFirstMechanical;
+  map[28] = kBottomSolder;
+  map[29] = kBottomOverlay;
+  map[30] = kFirstMechanical + 1;
+  return map;
+}
+
+std::string LayerSettingsPath() { return runtime::SettingsFilePath(kSettingsFileName); }
+
+void LoadLayerMapFromSettings(TLayerMap& map) {
+  runtime::TIniFile ini(LayerSettingsPath());
+  if (!ini.Existed()) {
+    map = DefaultSettingsLayerMap();
+    WriteLayerMap(ini, map);
+    return;
+  }
+  // Keys beyond the thirtieth have no PADS layer to go to.
+  const std::vector<std::string> keys = ini.ReadSection(kLayerSection);
+  for (size_t k = 0; k < keys.size() && k < static_cast<size_t>(kPadsLayerCount); ++k) {
+    const PcbLayer layer = LayerFromName(ini.ReadString(kLayerSection, keys[k], kNotImported));
+    // Only the layers the dialog's list offers can be a mapping; the display-only layers after
+    // "Multi Layer" load as "Not Imported" like any unknown name.
+    map[k + 1] = layer <= kMultiLayer ? layer : 0;
+  }
+  map[0] = 0;
+}
+
+bool SaveLayerMapToSettings(const TLayerMap& map) {
+  runtime::TIniFile ini(LayerSettingsPath());
+  return WriteLayerMap(ini, map);
+}
+
+}  // namespace kestrane

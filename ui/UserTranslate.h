@@ -1,0 +1,71 @@
+#pragma once
+// The import options dialog: the user maps each PADS layer to a host layer, chooses the rules and extras
+// to create and how much the report shows, and may keep the mapping in the settings file.
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/ServerDialog.h"
+#include "translator/LayerMapping.h"
+#include "ui/ImportOptions.h"
+
+namespace kestrane {
+
+class TPadsFileStructure;
+
+inline constexpr int32_t kModalResultOK = modal::OK;
+inline constexpr const char* kNotImportedText = "Not Imported";
+
+class TTranslateDialog : public runtime::TServerDialog {
+ public:
+  // Builds the form for the design: its file name and the mapping proposed from its layers.
+  explicit TTranslateDialog(const TPadsFileStructure& design);
+
+  // Each of the eight boxes is checked and enabled exactly when its switch is on.
+  void SetOptions(const TImportOptions& options);
+  // What the eight boxes say now.
+  TImportOptions Options() const;
+  // The mapping as the grid shows it, entry 0 always 0.
+  const TLayerMap& LayerMapping() const { return layerMap_; }
+  // Replaces the mapping and refreshes the grid and the status.
+  void SetLayerMapping(const TLayerMap& map);
+
+  std::string DetailLevelText() const;
+  bool ViewErrors() const { return Checked("chbViewErrors"); }
+  bool ViewWarnings() const { return Checked("chbViewWarnings"); }
+  bool ViewEvents() const { return Checked("chbViewEvents"); }
+
+  // "n layers require mapping." or "All used layers mapped."
+  std::string StatusText() const;
+
+  // ---- Event handlers -----------------------------------------------------------------------------
+  void FormActivate();
+  void ViewBoxClick();
+  void ButtonResetDefaultsClick();
+  void ButtonResetToInfoFromFileClick();
+  void ButtonOKClick();
+  void ButtonCancelClick();
+  void lbLayerMappingClick();
+  void StringGridLayerAssociationsSelectCell(int32_t col, int32_t row);
+  void StringGridLayerAssociationsTopLeftChanged();
+  void StringGridLayerAssociationsKeyDown(int32_t& key, int32_t shiftState);
+  void ComboBoxCorvaneLayersChange();
+  void ComboBoxCorvaneLayersKeyDown(int32_t& key, int32_t shiftState);
+  // Enter and Esc on the option and View boxes close the dialog at once.
+  void OptionBoxKeyDown(int32_t& key, int32_t shiftState);
+
+ private:
+  bool Checked(const char* name) const;
+  void FillGridNames();
+  void RefreshGrid();
+  void RefreshStatus();
+  // Puts the layer list over the cell of column 2 in that row, showing the cell's layer.
+  void ShowLayerList(int32_t row);
+  void HideLayerList();
+  bool LayerListShowing() const;
+
+  const TPadsFileStructure& design_;
+  TLayerMap layerMap_{};
+};
+
+}  // namespace kestrane
