@@ -245,7 +245,9 @@ void TPadsLexer::NextToken() {
 }
 
 void TPadsLexer::EndOfFileReached() {
-  if (!endReported_ && report_ != nullptr) {
+  // A grammar that passes the rest of the *END* line of a file without a last line end reaches the end
+  // of the file after *END*: that is no early end.
+  if (!endReported_ && sectionType_ != section::End && report_ != nullptr) {
     report_->AddLoadError("End of file was reached before *END* token, invalid file:  " + fileName_, 1);
   }
   endReported_ = true;

@@ -400,8 +400,8 @@ std::string DrawOptionsDialog(IForm& form) {
   out << PlainCaption(Caption(form, "lbDesignRules")) << "\n";
   for (const char* name : {"chbClearanceRules", "chbRoutingRules", "chbHighSpeedRules"})
     out << "  " << Box(form, name) << "\n";
-  out << "\n" << Fit(Keyed(form, "ButtonOK"), 12) << Keyed(form, "ButtonCancel")
-      << "        (help: list of edits)\n";
+  out << "\n" << Fit(Keyed(form, "ButtonOK"), 12) << Keyed(form, "ButtonCancel") << "\n";
+  out << "Map a layer with ROW LAYER (3 Mid Layer 2), click with a letter (E), more with help.\n";
   return out.str();
 }
 
@@ -474,7 +474,7 @@ bool ApplyOptionsDialogCommand(IForm& form, const std::string& input, std::strin
     message = std::string("no control has the letter ") + key;
     return false;
   }
-  message = "unknown edit \"" + line + "\" (help: list of edits)";
+  message = "unknown edit \"" + line + "\" (help lists the edits)";
   return false;
 }
 

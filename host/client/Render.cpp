@@ -48,7 +48,7 @@ bool WriteBoardPictures(const std::string& folder, std::string& problem) {
     problem = "cannot write " + jsonPath;
     return false;
   }
-  if (!harnix::RenderSvg(harnix::BoardToJson(), svgPath)) {
+  if (!harnix::RenderBoardSvg(svgPath)) {
     problem = "cannot write " + svgPath;
     return false;
   }

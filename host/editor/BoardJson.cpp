@@ -1,4 +1,5 @@
 // board.json: the whole state of one board as the editor holds it (schema in docs/board-json.md).
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -407,27 +408,6 @@ Json CountsJson(const BoardRec& b) {
   return counts;
 }
 
-// Objects of the board that board.json lists under "objects": everything but nets, classes and rules, and
-// children of components only inside their component.
-template <class F>
-void ForEachTopLevelObject(const BoardRec& b, F&& f) {
-  const Handle it = CreateIterator(b.handle, 0, 0);
-  for (Handle h = IteratorFirst(it); h != 0; h = IteratorNext(it)) {
-    const int kind = KindOf(h);
-    if (kind == kNet || kind == kClass || kind == kRule) continue;
-    const Common* c = GetCommon(h);
-    if (c != nullptr && c->container != b.handle) continue;
-    f(h);
-  }
-  DestroyIterator(it);
-}
-
-template <class F>
-void ForEachOfKind(const BoardRec& b, int kind, F&& f) {
-  for (Handle h : b.lists[static_cast<std::size_t>(kind)])
-    if (h != 0) f(h);
-}
-
 }  // namespace json
 
 Json BoardToJson(Handle board) {
@@ -458,14 +438,21 @@ bool WriteBoardJson(const std::string& path, Handle board) {
   if (!out || b == nullptr) return false;
   // Written part by part, one object to a line, so that a board of millions of tracks never stands in
   // memory twice.
+  std::string buffer;
   auto list = [&](const char* key, auto&& each) {
     out << ",\n\"" << key << "\": [";
     bool first = true;
     each([&](Handle h) {
-      out << (first ? "\n " : ",\n ") << json::ObjectJson(h).dump();
+      buffer += first ? "\n " : ",\n ";
+      json::AppendObjectLine(buffer, h);
       first = false;
+      if (buffer.size() > (1u << 20)) {
+        out << buffer;
+        buffer.clear();
+      }
     });
-    out << "\n]";
+    out << buffer << "\n]";
+    buffer.clear();
   };
   out << "{\n\"schema\": " << Json(json::kSchema).dump();
   out << ",\n\"board\": " << json::BoardRecordJson(*b).dump(1);
@@ -486,3 +473,110 @@ bool WriteBoardJson(const std::string& path, Handle board) {
 }
 
 }  // namespace harnix
+
+// --- The fast lines of board.json ------------------------------------------------------------------
+namespace harnix::json {
+
+namespace {
+
+void Key(std::string& o, const char* k) {
+  o += ",\"";
+  o += k;
+  o += "\":";
+}
+
+void Int(std::string& o, std::int64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  o.append(buf, r.ptr);
+}
+
+void Real(std::string& o, double v) {
+  if (!std::isfinite(v)) {
+    o += "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+  o += s;
+  if (s.find_first_of(".e") == std::string_view::npos) o += ".0";
+}
+
+void Field(std::string& o, const char* k, std::int64_t v) {
+  Key(o, k);
+  Int(o, v);
+}
+
+void CarriedField(std::string& o, const char* k, std::int64_t v) {
+  if (v != 0) Field(o, k, v);
+}
+
+void CommonLine(std::string& o, Handle h, const char* kind, const Common& c) {
+  o += "{\"handle\":";
+  Int(o, h);
+  o += ",\"kind\":\"";
+  o += kind;
+  o += '"';
+  Field(o, "layer", c.layer);
+  CarriedField(o, "net", c.net);
+  CarriedField(o, "flags", c.flags);
+  CarriedField(o, "bitField2", c.bitField2);
+  CarriedField(o, "bitField3", c.bitField3);
+  CarriedField(o, "tag", c.tag);
+  CarriedField(o, "primByte", c.primByte);
+  CarriedField(o, "primWord", c.primWord);
+}
+
+}  // namespace
+
+void AppendObjectLine(std::string& o, Handle h) {
+  switch (KindOf(h)) {
+    case kTrack: {
+      const auto& r = *Get<TrackRec>(h);
+      CommonLine(o, h, "track", r);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "x2", r.x2);
+      Field(o, "y2", r.y2);
+      Field(o, "width", r.width);
+      CarriedField(o, "aux1", r.aux1);
+      CarriedField(o, "aux2", r.aux2);
+      CarriedField(o, "aux3", r.aux3);
+      o += '}';
+      return;
+    }
+    case kArc: {
+      const auto& r = *Get<ArcRec>(h);
+      CommonLine(o, h, "arc", r);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "radius", r.radius);
+      Key(o, "startAngle");
+      Real(o, r.startAngle);
+      Key(o, "endAngle");
+      Real(o, r.endAngle);
+      Field(o, "lineWidth", r.lineWidth);
+      CarriedField(o, "aux1", r.aux1);
+      o += '}';
+      return;
+    }
+    case kVia: {
+      const auto& r = *Get<ViaRec>(h);
+      if (!CacheIsDefault(r.cache)) break;
+      CommonLine(o, h, "via", r);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "size", r.size);
+      Field(o, "holeSize", r.holeSize);
+      Field(o, "lowLayer", r.lowLayer);
+      Field(o, "highLayer", r.highLayer);
+      o += '}';
+      return;
+    }
+    default: break;
+  }
+  o += ObjectJson(h).dump();
+}
+
+}  // namespace harnix::json

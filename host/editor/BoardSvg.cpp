@@ -3,6 +3,7 @@
 // fitted to the area in use, with a legend of the layers drawn.
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/editor/Editor.h"
+#include "host/editor/JsonParts.h"
 
 namespace harnix {
 
@@ -63,9 +65,10 @@ std::vector<int> LayerOrder() {
 }
 
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
-  std::string s = buf;
+  if (!std::isfinite(v)) v = 0;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  std::string s(buf, r.ptr);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
@@ -130,6 +133,31 @@ class Renderer {
 
   void Collect(const Json& objects) {
     for (const auto& o : objects) Object(o);
+  }
+  void Add(const Json& object) { Object(object); }
+
+  // A track, the object a board has most of: drawn without a document of its own.
+  void Track(int layer, double x, double y, double x2, double y2, double width, int flags) {
+    if (!Wanted(layer)) return;
+    extent_.Add(x, y, width / 2);
+    extent_.Add(x2, y2, width / 2);
+    if (sizingOnly_) return;
+    if ((flags & kKeepoutFlag) != 0) {
+      hasKeepouts_ = true;
+      Layer(layer).items += "<path fill=\"none\" stroke=\"#FF00FF\" stroke-dasharray=\"20 12\" stroke-width=\"" +
+                            Mil(std::max(width, minStroke_)) + "\" d=\"M" + Mil(x) + ' ' + Mil(y) + 'L' + Mil(x2) + ' ' +
+                            Mil(y2) + "\"/>\n";
+      return;
+    }
+    std::string& d = Layer(layer).tracks[width];
+    d += 'M';
+    d += Mil(x);
+    d += ' ';
+    d += Mil(y);
+    d += 'L';
+    d += Mil(x2);
+    d += ' ';
+    d += Mil(y2);
   }
 
   std::string Finish(const Json& board) {
@@ -257,17 +285,7 @@ class Renderer {
     if (!Wanted(layer)) return;
     if ((static_cast<int>(D(o, "flags")) & kKeepoutFlag) != 0) hasKeepouts_ = true;
     if (kind == "track") {
-      const double x = D(o, "x"), y = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2"), width = D(o, "width");
-      extent_.Add(x, y, width / 2);
-      extent_.Add(x2, y2, width / 2);
-      if ((static_cast<int>(D(o, "flags")) & kKeepoutFlag) != 0) {
-        Layer(layer).items += "<path fill=\"none\"" + KeepoutStyle(o) + " stroke-width=\"" +
-                              Mil(std::max(width, minStroke_)) + "\" d=\"M" + Mil(x) + ' ' + Mil(y) + 'L' + Mil(x2) +
-                              ' ' + Mil(y2) + "\"/>\n";
-        return;
-      }
-      std::string& d = Layer(layer).tracks[width];
-      d += 'M' + Mil(x) + ' ' + Mil(y) + 'L' + Mil(x2) + ' ' + Mil(y2);
+      Track(layer, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "width"), static_cast<int>(D(o, "flags")));
     } else if (kind == "arc") {
       const double cx = D(o, "x"), cy = D(o, "y"), r = std::fabs(D(o, "radius")), lw = D(o, "lineWidth");
       double s = D(o, "startAngle"), e = D(o, "endAngle");
@@ -406,6 +424,31 @@ std::string RenderSvgText(const Json& board, const SvgOptions& options) {
   Renderer r(options, sizing.MinStroke(), false);
   if (board.contains("objects") && board["objects"].is_array()) r.Collect(board["objects"]);
   return r.Finish(board);
+}
+
+bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& options) {
+  if (board == 0) board = CurrentBoard();
+  const store::BoardRec* b = store::GetBoard(board);
+  if (b == nullptr) return false;
+  Json layers;
+  layers["layers"] = json::LayersJson(*b);
+  auto draw = [&](Renderer& r) {
+    json::ForEachTopLevelObject(*b, [&](Handle h) {
+      if (const store::TrackRec* t = store::Get<store::TrackRec>(h))
+        r.Track(t->layer, t->x, t->y, t->x2, t->y2, t->width, t->flags);
+      else
+        r.Add(json::ObjectJson(h));
+    });
+  };
+  Renderer sizing(options, 0, true);
+  draw(sizing);
+  Renderer r(options, sizing.MinStroke(), false);
+  draw(r);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << r.Finish(layers);
+  out.flush();
+  return static_cast<bool>(out);
 }
 
 bool RenderSvg(const Json& board, const std::string& path, const SvgOptions& options) {

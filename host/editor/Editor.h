@@ -57,6 +57,9 @@ struct SvgOptions {
 };
 // Draws a board given as board.json into an SVG file. False when the file cannot be written.
 bool RenderSvg(const nlohmann::ordered_json& board, const std::string& path, const SvgOptions& options = {});
+// Draws a board of the editor (0: the current board) straight from the editor, object by object, so that a
+// board of millions of tracks never stands in memory as a document.
+bool RenderBoardSvg(const std::string& path, Handle board = 0, const SvgOptions& options = {});
 // The SVG text itself, for callers that keep it in memory.
 std::string RenderSvgText(const nlohmann::ordered_json& board, const SvgOptions& options = {});
 

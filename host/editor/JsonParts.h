@@ -5,7 +5,11 @@
 
 #include "host/editor/Store.h"
 
+#include <string>
+
 namespace harnix::json {
+
+using namespace harnix::store;  // an internal header of the editor, shared by its two writers
 
 inline constexpr const char* kSchema = "kestrane-board/1";
 
@@ -13,5 +17,31 @@ nlohmann::ordered_json ObjectJson(store::Handle h);
 nlohmann::ordered_json RuleValuesJson(const store::RuleRec& rule);
 // Adds "commands" and "notifications": what the editor was asked to do besides storing objects.
 void AddLogs(nlohmann::ordered_json& j);
+// The line of board.json for one object: the same as ObjectJson(h).dump(), written directly for the kinds
+// a large board holds by the million.
+void AppendObjectLine(std::string& out, store::Handle h);
+nlohmann::ordered_json LayersJson(const store::BoardRec& board);
+
+// Objects of the board that board.json lists under "objects": everything but nets, classes and rules, and
+// children of components only inside their component.
+template <class F>
+inline void ForEachTopLevelObject(const BoardRec& b, F&& f) {
+  const Handle it = CreateIterator(b.handle, 0, 0);
+  for (Handle h = IteratorFirst(it); h != 0; h = IteratorNext(it)) {
+    const int kind = KindOf(h);
+    if (kind == kNet || kind == kClass || kind == kRule) continue;
+    const Common* c = GetCommon(h);
+    if (c != nullptr && c->container != b.handle) continue;
+    f(h);
+  }
+  DestroyIterator(it);
+}
+
+template <class F>
+inline void ForEachOfKind(const BoardRec& b, int kind, F&& f) {
+  for (Handle h : b.lists[static_cast<std::size_t>(kind)])
+    if (h != 0) f(h);
+}
+
 
 }  // namespace harnix::json

@@ -199,6 +199,14 @@ TEST_F(PicturesTest, BoardSvgDrawsTheUsedLayersWithALegend) {
   EXPECT_NE(one.find("id=\"layer-1\""), std::string::npos);
   EXPECT_EQ(one.find("id=\"layer-32\""), std::string::npos);
 
+  // Drawn straight from the editor, the picture is the same as drawn from board.json.
+  const std::string direct = ::testing::TempDir() + "editor-board-direct.svg";
+  ASSERT_TRUE(RenderBoardSvg(direct, board));
+  std::ifstream in(direct);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), svg);
+
   const std::string path = ::testing::TempDir() + "editor-board.svg";
   ASSERT_TRUE(RenderSvg(j, path));
   std::printf("picture: %s\n", path.c_str());

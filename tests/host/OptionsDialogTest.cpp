@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
+
+#include <nlohmann/json.hpp>
 
 namespace kestrane {
 namespace {
@@ -124,6 +127,46 @@ TEST(OptionsDialogHeadless, BadActionsAreNamed) {
   // A greyed box stays off.
   r = Import(scratch, {"--check", "chbClearanceRules"});
   EXPECT_TRUE(Has(r.err, "--check chbClearanceRules: chbClearanceRules is disabled or hidden")) << r.err;
+}
+
+// A four-layer file with layer data: the proposal from its definitions, the plane net, the names and
+// stack data of the layers and the origin in the board written back.
+TEST(OptionsDialogHeadless, LayerDataFileMapsByItsDefinitions) {
+  ScratchFolder scratch;
+  const ProcessResult r = test::RunProgram(
+      KESTRANE_HOST_EXE,
+      {"import", test::TestData("translator_four-layer.asc"), "--out", scratch.File("out"), "--settings-dir",
+       scratch.File("settings"), "--map", "26=Internal Plane 3", "--map", "26=Top Overlay"},
+      scratch.Path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const char* row : {"   2 GND                     => Internal Plane 1\n",
+                          "   3 Power                   => Internal Plane 2\n",
+                          "  22 Paste Mask Bottom       => Top Paste\n",
+                          "  28 Solder Mask Bottom      => Bottom Solder Mask\n"})
+    EXPECT_TRUE(Has(r.err, row)) << row << "\n" << r.err;
+  EXPECT_TRUE(Has(r.err, "[x] Change Attributes For Used Layers\n")) << r.err;
+  EXPECT_TRUE(Has(r.err, "Tindale Information: Mapping non plane layer types to internal planes can cause problems or "
+                         "system hangs."))
+      << r.err;
+  const std::string report = test::ReadFile(scratch.File("out/translator_four-layer.rep"));
+  EXPECT_TRUE(Has(report, "Import Warnings : 2\r\nMultiple nets assigned to PADS CAM layer: GND.\r\n")) << report;
+
+  std::ifstream in(scratch.File("out/board.json"));
+  ASSERT_TRUE(in) << r.err;
+  const nlohmann::json board = nlohmann::json::parse(in);
+  EXPECT_EQ(board["board"]["originX"], 10000000);
+  EXPECT_EQ(board["board"]["originY"], 20000000);
+  EXPECT_EQ(board["board"]["imperialUnits"], true);
+  auto layer = [&](int n) -> const nlohmann::json& { return board["layers"][static_cast<size_t>(n - 1)]; };
+  EXPECT_EQ(layer(1)["name"], "Top");
+  EXPECT_EQ(layer(1)["copperThickness"], 14000);
+  EXPECT_EQ(layer(1)["dielectric"]["height"], 100000);
+  EXPECT_EQ(layer(1)["dielectric"]["constant"], 4.2);
+  EXPECT_EQ(layer(32)["name"], "Bottom");
+  EXPECT_EQ(layer(39)["name"], "GND");
+  EXPECT_EQ(layer(39)["netName"], "GND");
+  EXPECT_EQ(layer(40)["netName"], "(No Net)");  // a split plane gets no net
+  for (int n = 39; n <= 54; ++n) EXPECT_TRUE(layer(n)["used"].get<bool>()) << n;
 }
 
 // ---- At the terminal -----------------------------------------------------------------------------

@@ -202,6 +202,16 @@ TEST(Lexer, EndOfFileIsReportedOnceAndSetsTheEndSection) {
   EXPECT_EQ(errors[0].second, 1);
 }
 
+TEST(Lexer, EndOfFileAfterTheEndHeaderIsNoEarlyEnd) {
+  // The file's last line is "*END*" without a line end, and the reader passes the rest of that line.
+  TReportManager report;
+  TPadsLexer lexer;
+  lexer.SetLexerReport(&report);
+  lexer.OpenText("*PART*\r\nU1 *END*", "board.asc");
+  EXPECT_EQ(Tokens(lexer).back().kind, TokenKind::EndOfFile);
+  EXPECT_TRUE(report.Messages(MessageKind::LoadError).empty());
+}
+
 TEST(Lexer, EmptyAndBlankFilesEndAtOnce) {
   for (const char* text : {"", " \t ", "\r\n\r\n", "\x1a"}) {
     const std::vector<Seen> seen = Tokens(std::string_view(text));

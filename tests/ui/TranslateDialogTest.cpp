@@ -60,6 +60,7 @@ TEST_F(TranslateDialogTest, StartsWithTheCaptionsAndStatesOfTheForm) {
   EXPECT_EQ(d.FormClientWidth(), 590);
   EXPECT_EQ(d.FormClientHeight(), 448);
   EXPECT_EQ(d.CancelButton(), Index(d, "ButtonCancel"));
+  EXPECT_EQ(d.DefaultButton(), Index(d, "ButtonOK"));
   struct Expect {
     const char* name;
     const char* caption;
