@@ -186,6 +186,8 @@ class TList_AutoDestructRecords {
   }
   // Gives back the spare capacity once a list is complete.
   void Compact() { items_.shrink_to_fit(); }
+  // Room for n records (n records that have been read, never a count taken from the file).
+  void Reserve(size_t n) { items_.reserve(n); }
   void Clear() noexcept { items_.clear(); }
 
   // None for an index out of range.

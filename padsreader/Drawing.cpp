@@ -75,7 +75,7 @@ bool ReadLineItem(TPADSReader& r) {
 
   const std::string itemName = item->Name.str();
   if (ok) {
-    r.LogEvent(Named("Loaded line: ", itemName, "."), 3);
+    r.LogJoined(0, 3, {"Loaded line: ", itemName, "."});
     r.Board().Lines.AddPadsItemObject(itemName, std::move(item));
     return true;
   }
@@ -106,7 +106,7 @@ bool ReadCluster(TPADSReader& r) {
   const std::string name = cluster->ClusterName.str();
   if (ok) {
     r.Board().Clusters.AddPadsItemObject(name, std::move(cluster));
-    r.LogEvent(Named("Loaded cluster: ", name, "."), 3);
+    r.LogJoined(0, 3, {"Loaded cluster: ", name, "."});
     return true;
   }
   r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
@@ -159,7 +159,7 @@ bool ReadJumper(TPADSReader& r) {
   const std::string name = jumper->Name.str();
   if (ok) {
     r.Board().Jumpers.AddPadsItemObject(name, std::move(jumper));
-    r.LogEvent(Named("Loaded jumper: ", name), 3);
+    r.LogJoined(0, 3, {"Loaded jumper: ", name});
     return true;
   }
   r.LogError(InLine("Bad jumper data in line: ", r.Line()), 1);
@@ -236,7 +236,7 @@ bool ReadPour(TPADSReader& r) {
   const std::string name = pour->Name.str();
   if (ok) {
     r.Board().Pours.AddPadsItemObject(name, std::move(pour));
-    r.LogEvent(Named("Loaded pour shape: ", name), 3);
+    r.LogJoined(0, 3, {"Loaded pour shape: ", name});
     return true;
   }
   r.LogError(Named("Error loading pour shape: ", name), 1);
@@ -285,7 +285,7 @@ bool ReadVia(TPADSReader& r, std::string_view name) {
   const std::string viaName = via->Name.str();
   if (ok) {
     r.Board().Vias.AddPadsItemObject(viaName, std::move(via));
-    r.LogEvent(Named("Loaded via: ", viaName), 3);
+    r.LogJoined(0, 3, {"Loaded via: ", viaName});
     return true;
   }
   r.LogError(Named("Error loading data for via: ", viaName), 1);

@@ -160,7 +160,15 @@ TPadsLexer::TPadsLexer() { Close(); }
 
 TPadsLexer::~TPadsLexer() { Close(); }
 
+void TPadsLexer::KeepToken() {
+  if (tokenData_ >= storage_.data() && tokenData_ < storage_.data() + storage_.size()) {
+    std::memmove(token_.data(), tokenData_, tokenLength_);
+    tokenData_ = token_.data();
+  }
+}
+
 void TPadsLexer::Close() {
+  KeepToken();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   storage_.assign(1, '\n');
@@ -193,6 +201,8 @@ void TPadsLexer::OpenText(std::string_view text, std::string_view name) {
 
 bool TPadsLexer::Refill() {
   if (file_ == nullptr) return false;
+  // The current token may lie in the block about to be overwritten: it moves to token_ first.
+  KeepToken();
   base_ += end_ - buffer_;
   char* const block = storage_.data();
   const size_t n = std::fread(block, 1, kBlockSize, file_);
@@ -200,11 +210,6 @@ bool TPadsLexer::Refill() {
   end_ = block + n;
   storage_[n] = '\n';
   return n > 0;
-}
-
-int32_t TPadsLexer::Column() const {
-  const int64_t c = Offset() - lineStart_;
-  return c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
 }
 
 void TPadsLexer::Start() {
@@ -228,7 +233,12 @@ void TPadsLexer::SkipBlanks() {
 }
 
 void TPadsLexer::NextToken() {
-  SkipBlanks();
+  {
+    const char* p = p_;
+    while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+    p_ = p;
+  }
+  if (p_ == end_) SkipBlanks();
   ++tokenCount_;
   runtimeapi::RuntimeUI_ProcessMessages();
   if (p_ == end_) {
@@ -239,9 +249,63 @@ void TPadsLexer::NextToken() {
     ReadLineEndToken();
     return;
   }
-  ReadWord();
-  Classify();
-  SkipBlanks();
+  if (!ReadPlainNumber()) {
+    ReadWord();
+    Classify();
+  }
+  const char* p = p_;
+  while (ClassOf(*p) & kBlank) ++p;
+  p_ = p;
+  if (p == end_) SkipBlanks();
+}
+
+bool TPadsLexer::ReadPlainNumber() {
+  // Most tokens of a file are plain decimals: [sign] digits [. digits], up to 15 digits. They are
+  // converted while they are scanned (exactly, and rounded correctly, as mantissa / 10^k); any other
+  // token, and one that the block end cuts, is left to ReadWord and Classify.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* const start = p_;
+  const char* p = start;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const digits = p;
+  uint64_t mantissa = 0;
+  unsigned d;
+  while ((d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+    mantissa = mantissa * 10 + d;
+    ++p;
+  }
+  const size_t whole = static_cast<size_t>(p - digits);
+  size_t fraction = 0;
+  const bool dot = *p == '.';
+  if (dot) {
+    const char* const f = ++p;
+    while ((d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+      mantissa = mantissa * 10 + d;
+      ++p;
+    }
+    fraction = static_cast<size_t>(p - f);
+  }
+  if (whole == 0 || whole + fraction > 15 || !(ClassOf(*p) & kEnds) || (p == end_ && file_ != nullptr)) {
+    return false;
+  }
+  if (dot) {
+    const double v = static_cast<double>(mantissa) / kPow10[fraction];
+    number_ = negative ? -v : v;
+    kind_ = TokenKind::Number;
+  } else {
+    const int64_t v = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    integer_ = static_cast<int32_t>(v);
+    number_ = static_cast<double>(integer_);
+    kind_ = TokenKind::Integer;
+  }
+  p_ = p;
+  tokenData_ = start;
+  tokenLength_ = static_cast<size_t>(p - start);
+  position_ = Column() - static_cast<int32_t>(tokenLength_);
+  return true;
 }
 
 void TPadsLexer::EndOfFileReached() {
@@ -272,7 +336,7 @@ void TPadsLexer::PassLineEnd() {
 
 void TPadsLexer::ReadLineEndToken() {
   PassLineEnd();
-  std::memcpy(token_.data(), kLineEndToken.data(), kLineEndToken.size());
+  tokenData_ = kLineEndToken.data();
   tokenLength_ = kLineEndToken.size();
   kind_ = TokenKind::LineEnd;
   position_ = Column();
@@ -280,20 +344,34 @@ void TPadsLexer::ReadLineEndToken() {
 }
 
 void TPadsLexer::ReadWord() {
-  size_t length = 0;
-  char* const out = token_.data();
-  for (;;) {
-    const char* const start = p_;
-    const char* p = start;
-    while (!(ClassOf(*p) & kEnds)) ++p;  // the sentinel ends every word
-    const size_t n = static_cast<size_t>(p - start);
-    if (length < kMaxTokenLength) {
+  const char* const start = p_;
+  const char* p = start;
+  while (!(ClassOf(*p) & kEnds)) ++p;  // the sentinel ends every word
+  p_ = p;
+  size_t length = static_cast<size_t>(p - start);
+  if (p != end_ || file_ == nullptr) {
+    // The common case: the word lies whole in the block.
+    if (length > kMaxTokenLength) length = kMaxTokenLength;
+    tokenData_ = start;
+  } else {
+    // Cut by the end of the block: gathered in token_, at most 255 characters kept.
+    char* const out = token_.data();
+    length = std::min(length, kMaxTokenLength);
+    std::memcpy(out, start, length);
+    tokenData_ = out;
+    tokenLength_ = length;
+    while (Refill()) {
+      const char* const more = p_;
+      const char* q = more;
+      while (!(ClassOf(*q) & kEnds)) ++q;
+      const size_t n = static_cast<size_t>(q - more);
       const size_t keep = std::min(n, kMaxTokenLength - length);
-      std::memcpy(out + length, start, keep);
+      std::memcpy(out + length, more, keep);
       length += keep;
+      p_ = q;
+      if (q != end_) break;
     }
-    p_ = p;
-    if (p != end_ || !Refill()) break;
+    tokenData_ = out;
   }
   tokenLength_ = length;
   position_ = Column() - static_cast<int32_t>(length);

@@ -95,7 +95,7 @@ class TPadsLexer {
   // One lexer step: blanks are skipped, the host may process its messages, then the next token is read.
   void NextToken();
 
-  std::string_view Token() const { return {token_.data(), tokenLength_}; }
+  std::string_view Token() const { return {tokenData_, tokenLength_}; }
   TokenKind Kind() const { return kind_; }
   bool AtLineEnd() const { return kind_ == TokenKind::LineEnd; }
   bool AtEnd() const { return kind_ == TokenKind::EndOfFile; }
@@ -109,7 +109,10 @@ class TPadsLexer {
   // Column where the current token starts: the column minus the token length; for a line end the column.
   int32_t Position() const { return position_; }
   // Characters passed on the current line.
-  int32_t Column() const;
+  int32_t Column() const {
+    const int64_t c = Offset() - lineStart_;
+    return c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
+  }
   // The look-ahead character: 26 at the end of the file.
   char CurrentChar() const { return p_ != end_ ? *p_ : kEndOfFileMark; }
   // Number of lexer steps so far; a loop that must make progress compares it before and after a step.
@@ -130,12 +133,15 @@ class TPadsLexer {
 
  private:
   bool Refill();
+  // Moves a token that lies in the block into token_, before the block is overwritten or freed.
+  void KeepToken();
   int64_t Offset() const { return base_ + (p_ - buffer_); }
   void SkipBlanks();
   void PassLineEnd();
   void ReadLineEndToken();
   void ReadWord();
   void Classify();
+  bool ReadPlainNumber();
   void EndOfFileReached();
 
   // Input: [buffer_, end_) holds the current block; *end_ is a sentinel line feed, so that scanning
@@ -149,7 +155,10 @@ class TPadsLexer {
   int64_t lineStart_ = -1;  // file offset where the column is 0
   std::string fileName_;
 
+  // The token: in the current block when it lies there whole, else in token_ (a token cut by a block
+  // boundary). Valid until the next lexer step.
   std::array<char, kMaxTokenLength + 1> token_{};
+  const char* tokenData_ = token_.data();
   size_t tokenLength_ = 0;
   TokenKind kind_ = TokenKind::None;
   int32_t integer_ = 0;

@@ -16,6 +16,7 @@
 // - Per-token events are logged through templates (LogTemplated), so that millions of them stay small.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ class TPADSReader : public TPadsLexer {
   void LogEvent(std::string_view message, DetailLevel level) { Log(message, 0, level); }
   void LogWarning(std::string_view message, DetailLevel level) { Log(message, 1, level); }
   void LogError(std::string_view message, DetailLevel level) { Log(message, 2, level); }
+  // A message made of pieces, joined in a buffer of the reader (no allocation per message).
+  void LogJoined(int kind, DetailLevel level, std::initializer_list<std::string_view> pieces);
   void LogTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
                     int64_t second = 0) {
     if (report_ != nullptr) report_->AddTemplated(kind, level, tmpl, first, second);
@@ -96,7 +99,9 @@ class TPADSReader : public TPadsLexer {
   // Skips line ends, then compares ignoring case.
   bool IsKeyword(std::string_view keyword);
   // Compares the current token ignoring case.
-  bool TokenIs(std::string_view keyword) const { return SameText(Token(), keyword); }
+  bool TokenIs(std::string_view keyword) const {
+    return Token().size() == keyword.size() && SameText(Token(), keyword);
+  }
   bool NextIsKeyword(std::string_view keyword);
   template <class Text>
   bool NextString(Text& value) {
@@ -162,6 +167,7 @@ class TPADSReader : public TPadsLexer {
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
   std::string restOfLine_;
+  std::string message_;
 };
 
 }  // namespace kestrane

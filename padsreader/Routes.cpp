@@ -1,6 +1,7 @@
 // The *ROUTE* section: signals, their pin-to-pin connections and the corners of each routed track.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
@@ -22,19 +23,99 @@ struct SignalValues {
   int32_t SignalInt4 = 0;
 };
 
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The names of the parts, for the pin reference test of every connection line: one probe in a flat
+// table instead of a walk through the part list's index and names. Names longer than a slot holds are
+// asked of the part list itself.
+class TPartNames {
+ public:
+  explicit TPartNames(const TStringList_AutoDestructObjects<TPadsPart>& parts) : parts_(parts) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(parts.Count()) * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    for (int32_t i = 0; i < parts.Count(); ++i) {
+      const std::string_view name = parts.NameAt(i);
+      if (name.empty() || name.size() > kInline) {
+        longNames_ = true;
+        continue;
+      }
+      size_t at = Hash(name) & mask_;
+      while (slots_[at].length != 0) at = (at + 1) & mask_;
+      slots_[at].length = static_cast<uint8_t>(name.size());
+      for (size_t k = 0; k < name.size(); ++k) slots_[at].name[k] = Folded(name[k]);
+    }
+  }
+  bool Contains(std::string_view name) const {
+    if (name.size() > kInline) return longNames_ && parts_.Contains(name);
+    for (size_t at = Hash(name) & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.length == 0) return false;
+      if (slot.length != name.size()) continue;
+      size_t k = 0;
+      while (k < name.size() && slot.name[k] == Folded(name[k])) ++k;
+      if (k == name.size()) return true;
+    }
+  }
+
+ private:
+  static constexpr size_t kInline = 15;
+  struct Slot {
+    uint8_t length = 0;
+    char name[kInline] = {};
+  };
+  static size_t Hash(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+  const TStringList_AutoDestructObjects<TPadsPart>& parts_;
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  bool longNames_ = false;
+};
+
+// What the grammar keeps while it reads one *ROUTE* section.
+struct TRouteContext {
+  explicit TRouteContext(TPADSReader& reader) : r(reader), partNames(reader.Board().Parts) {
+    // A number can only be a pin reference when some part is named by digits alone; most boards have
+    // none, and then the corner lines, which begin with a number, need no lookup.
+    const auto& parts = reader.Board().Parts;
+    for (int32_t i = 0; i < parts.Count() && !numericPartNames; ++i) {
+      std::string_view name = parts.NameAt(i);
+      if (!name.empty() && (name[0] == '-' || name[0] == '+')) name.remove_prefix(1);
+      numericPartNames = !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+  }
+  TPADSReader& r;
+  TPartNames partNames;
+  bool numericPartNames = false;
+  // The answer of IsPinRef for the token of this lexer step (the loops ask it several times).
+  uint64_t pinRefToken = ~uint64_t{0};
+  bool pinRef = false;
+  // The corners of the connection being read; they move into the connection at its end, so that its
+  // list is allocated once, at its size.
+  std::vector<TPadsTrackOrArc> corners;
+};
+
 bool InRoute(const TPADSReader& r) {
   return r.SectionType() == section::Route || r.SectionType() == section::Connection;
 }
 
-// The text before the first "." names a part.
-bool IsPinRef(const TPADSReader& r, std::string_view token) {
+// The current token is a pin reference: the text before its first "." names a part.
+bool IsPinRef(TRouteContext& c) {
+  if (c.r.IsNumeric() && !c.numericPartNames) return false;
+  if (c.pinRefToken == c.r.TokenCount()) return c.pinRef;
+  const std::string_view token = c.r.Token();
   const size_t dot = token.find('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  return r.Board().Parts.Contains(token.substr(0, dot));
+  c.pinRefToken = c.r.TokenCount();
+  c.pinRef = dot != std::string_view::npos && dot != 0 && c.partNames.Contains(token.substr(0, dot));
+  return c.pinRef;
 }
 
-bool AtRecordStart(const TPADSReader& r) {
-  return IsPinRef(r, r.Token()) || !InRoute(r) || r.TokenIs("*SIGNAL*");
+bool AtRecordStart(TRouteContext& c) {
+  return !InRoute(c.r) || c.r.TokenIs("*SIGNAL*") || IsPinRef(c);
 }
 
 std::string LineMessage(int32_t line) { return "Error in line: " + std::to_string(line); }
@@ -55,8 +136,9 @@ bool IsLayerLetter(char c) {
   return c == 'B' || c == 'M' || c == 'N' || c == 'T' || c == 'b' || c == 'm' || c == 'n' || c == 't';
 }
 
-bool ReadSegment(TPADSReader& r, TPadsPinPairConnection& connection) {
-  TPadsTrackOrArc corner(&connection);
+bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
+  TPADSReader& r = c.r;
+  TPadsTrackOrArc& corner = c.corners.emplace_back(&connection);
   corner.Layer = r.LastRouteLayer();
   bool ok = true;
   r.SkipLineEnds();
@@ -80,11 +162,11 @@ bool ReadSegment(TPADSReader& r, TPadsPinPairConnection& connection) {
         r.LogError("Unknown via name: " + std::string(r.Token()), 2);
       }
     }
-    if (r.TokenIs("THERMAL")) {
+    if (!r.AtLineEnd() && r.TokenIs("THERMAL")) {
       corner.Thermal = 1;
       r.NextToken();
     }
-    if (r.TokenIs("TEARDROP")) {
+    if (!r.AtLineEnd() && r.TokenIs("TEARDROP")) {
       r.Structure().HasTeardrops = 1;
       corner.Teardrop = 1;
       r.NextToken();
@@ -110,7 +192,7 @@ bool ReadSegment(TPADSReader& r, TPadsPinPairConnection& connection) {
         }
       }
     }
-    if (r.TokenIs("JUMPER")) {
+    if (!r.AtLineEnd() && r.TokenIs("JUMPER")) {
       r.NextToken();
       TPadsTrackExtras& extras = corner.MutableExtras();
       r.ReadString(extras.JumperName);
@@ -146,34 +228,39 @@ bool ReadSegment(TPADSReader& r, TPadsPinPairConnection& connection) {
 
   if (ok) {
     r.Board().SetMaxLayer(corner.Layer);
-    connection.Segments.Add(std::move(corner));
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedSegment, r.Line());
     return true;
   }
+  c.corners.pop_back();
   r.LogError(LineMessage(r.Line()), 2);
   r.LogError("Bad connection/track data.", 3);
   return false;
 }
 
-bool ReadSegments(TPADSReader& r, TPadsPinPairConnection& connection) {
+bool ReadSegments(TRouteContext& c, TPadsPinPairConnection& connection) {
+  TPADSReader& r = c.r;
   bool ok = true;
-  while (!AtRecordStart(r)) {
+  c.corners.clear();
+  while (!AtRecordStart(c)) {
     const uint64_t before = r.TokenCount();
-    if (!ReadSegment(r, connection)) ok = false;
+    if (!ReadSegment(c, connection)) ok = false;
     r.SkipLineEnds();
     if (r.TokenCount() == before) r.NextToken();
   }
-  connection.Segments.Compact();
-  const std::string pins = connection.PinA + " to pin: " + connection.PinB;
+  connection.Segments.Reserve(connection.Segments.size() + c.corners.size());
+  for (TPadsTrackOrArc& corner : c.corners) connection.Segments.Add(std::move(corner));
+  c.corners.clear();
   if (ok) {
-    r.LogEvent("Loaded segment/track list for connection from pin: " + pins, 4);
+    r.LogJoined(0, 4, {"Loaded segment/track list for connection from pin: ", connection.PinA, " to pin: ", connection.PinB});
   } else {
-    r.LogError("Error loading connection list for connection from pin: " + pins, 2);
+    r.LogJoined(2, 2, {"Error loading connection list for connection from pin: ", connection.PinA, " to pin: ",
+                       connection.PinB});
   }
   return ok;
 }
 
-bool ReadConnection(TPADSReader& r, TPadsSignal& signal, const SignalValues& v) {
+bool ReadConnection(TRouteContext& c, TPadsSignal& signal, const SignalValues& v) {
+  TPADSReader& r = c.r;
   r.SkipLineEnds();
   auto connection = std::make_unique<TPadsPinPairConnection>(&signal);
   connection->SignalWidth = v.SignalWidth;
@@ -196,8 +283,8 @@ bool ReadConnection(TPADSReader& r, TPadsSignal& signal, const SignalValues& v) 
   if (ok) {
     TPadsPinPairConnection& kept = *signal.Connections.Add(std::move(connection));
     r.LogTemplated(MessageKind::LoadEvent, 4, kLoadedConnectionHeader, r.Line());
-    r.LogEvent("For signal: " + signal.Name, 4);
-    ReadSegments(r, kept);
+    r.LogJoined(0, 4, {"For signal: ", signal.Name});
+    ReadSegments(c, kept);
     return true;
   }
   r.LogError(LineMessage(r.Line()), 2);
@@ -205,27 +292,34 @@ bool ReadConnection(TPADSReader& r, TPadsSignal& signal, const SignalValues& v) 
   return false;
 }
 
-bool ReadSignal(TPADSReader& r) {
+bool ReadSignal(TRouteContext& c) {
+  TPADSReader& r = c.r;
   r.NextToken();
-  TPadsSignal* signal = r.Board().Signals.Find(r.Token());
-  if (signal != nullptr) {
-    r.NextToken();
-  } else {
+  // A new name is the common case: the signal is offered to the list at once, which looks the name up
+  // only once; a name the list holds already gives back the signal read before.
+  auto& signals = r.Board().Signals;
+  TPadsSignal* signal = nullptr;
+  {
     auto created = std::make_unique<TPadsSignal>(&r.Board());
-    r.ReadString(created->Name);
-    const std::string name = created->Name.str();
-    r.LogEvent("Loading Signal: " + name, 2);
-    signal = r.Board().Signals.AddPadsItemObject(name, std::move(created));
-    if (signal == nullptr) return false;  // a name the list cannot take (it holds no such name: cut names)
+    created->Name = r.Token();
+    signal = signals.AddPadsItemObject(r.Token(), std::move(created));
+  }
+  if (signal != nullptr) {
+    r.ReadString(signal->Name);
+    r.LogJoined(0, 2, {"Loading Signal: ", signal->Name});
+  } else {
+    signal = signals.Find(r.Token());
+    if (signal == nullptr) return false;  // no list entry can take it (the list is full)
+    r.NextToken();
   }
   SignalValues values;
   ReadSignalValues(r, values);
   bool ok = true;
-  while (IsPinRef(r, r.Token()) && InRoute(r) && !r.TokenIs("*SIGNAL*")) {
-    if (!ReadConnection(r, *signal, values)) ok = false;
+  while (IsPinRef(c) && InRoute(r) && !r.TokenIs("*SIGNAL*")) {
+    if (!ReadConnection(c, *signal, values)) ok = false;
   }
   if (ok) {
-    r.LogEvent("Loaded connection list for signal:" + signal->Name, 3);
+    r.LogJoined(0, 3, {"Loaded connection list for signal:", signal->Name});
   } else {
     r.LogError("Error loading connection list for signal: " + signal->Name, 2);
   }
@@ -235,11 +329,12 @@ bool ReadSignal(TPADSReader& r) {
 }  // namespace
 
 bool ReadRouteSection(TPADSReader& r) {
+  TRouteContext context(r);
   r.SkipLineEnds();
   bool ok = true;
   while (InRoute(r)) {
     if (r.TokenIs("*SIGNAL*")) {
-      if (!ReadSignal(r)) ok = false;
+      if (!ReadSignal(context)) ok = false;
     } else {
       r.NextToken();
     }

@@ -1,6 +1,7 @@
 // The token readers, keyword tests and positioning of the reader.
 #include <string>
 
+#include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 
 namespace kestrane {
@@ -23,6 +24,13 @@ void TPADSReader::Log(std::string_view message, int kind, DetailLevel level) {
     case 1: report_->AddLoadWarning(message, level); break;
     default: report_->AddLoadError(message, level); break;
   }
+}
+
+void TPADSReader::LogJoined(int kind, DetailLevel level, std::initializer_list<std::string_view> pieces) {
+  if (report_ == nullptr) return;
+  message_.clear();
+  for (std::string_view piece : pieces) message_ += piece;
+  Log(message_, kind, level);
 }
 
 bool TPADSReader::ReadInteger(int32_t& value) {
@@ -108,6 +116,13 @@ bool TPADSReader::IsKeyword(std::string_view keyword) {
 bool TPADSReader::NextIsKeyword(std::string_view keyword) {
   NextToken();
   return IsKeyword(keyword);
+}
+
+bool TPADSReader::NextStringToPlaneNets(int32_t layerNumber) {
+  std::string net;
+  if (!NextString(net)) return false;
+  structure_->PlaneNets.push_back(TPlaneNet{net, layerNumber});
+  return true;
 }
 
 bool TPADSReader::NextNumber(double& value) {

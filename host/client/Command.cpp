@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/client/HostState.h"
+#include "host/client/Render.h"
 #include "host/editor/Logs.h"
 #include "server/ClientInterface.h"
 
@@ -292,6 +293,10 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
     return kExitFalse;
   }
   const bool imported = outcome == kCommandImported;
+  // The board of the document the command opened is drawn as "kestrane import" draws its board; a
+  // command that opened no document leaves nothing behind.
+  if (std::string pictureProblem; !Documents().empty() && !WriteBoardPictures(folder, pictureProblem))
+    Say(pictureProblem);
   std::printf("%s: %s; output in %s\n", name.c_str(), imported ? "import succeeded" : "nothing imported",
               folder.c_str());
   for (const harnix::CommandRecord& command : harnix::CommandLog())

@@ -2,7 +2,9 @@
 
 // The R* split of the library sorts fixed-capacity arrays that GCC cannot prove filled, and warns about it
 // where the tree is instantiated: in this file only.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>

@@ -377,5 +377,14 @@ TEST_F(BadInputs, EveryKindOfLineEndReadsTheSameBoard) {
   EXPECT_EQ(test::ReportCount(test::ReportLines(reports[0]), "Load Errors : "), 0);
 }
 
+TEST(ProgramRuns, SanitizerFindingsHaveExitCodesOfTheirOwn) {
+  // The host tests expect exit status 1 for a refused file; a leak or undefined behaviour in an
+  // instrumented host must not exit with that same 1.
+  const test::ProcessResult r = test::RunProgram("/bin/sh", {"-c", "echo \"$ASAN_OPTIONS|$UBSAN_OPTIONS\""});
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("exitcode=86|"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exitcode=87\n"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,10 @@ TEST_F(LoadedServer, OffersOmbrelWithItsCommand) {
 std::map<std::string, std::string> Outputs(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    // The board pictures of "kestrane import" are the editor's own outputs, checked by its tests.
+    // board.json also logs the commands the host received, and the command's file prompt is one of
+    // them: only its presence is compared.
     const std::string name = entry.path().filename().string();
-    if (name == "board.json" || name == "board.svg") continue;
-    std::string text = test::ReadFile(entry.path().string());
+    std::string text = name == "board.json" ? std::string("present") : test::ReadFile(entry.path().string());
     const size_t time = text.find("Time           : ");
     if (time != std::string::npos) text.erase(time, text.find("\r\n", time) - time);
     files[entry.path().filename().string()] = text;
@@ -166,10 +167,12 @@ TEST(CommandLineCommand, ExitsWithTheOutcome) {
     const test::ProcessResult r = Host(args, scratch.Path());
     EXPECT_EQ(r.exitCode, c.exitCode) << c.why << "\n" << r.out << r.err;
     EXPECT_NE((c.exitCode == 2 ? r.err : r.out).find(c.says), std::string::npos) << c.why << "\n" << r.out << r.err;
-    std::vector<std::string> files;
+    std::set<std::string> files;
     if (fs::is_directory(out))
-      for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report}) << c.why;
+      for (const auto& entry : fs::directory_iterator(out)) files.insert(entry.path().filename().string());
+    const std::set<std::string> expected =
+        c.report.empty() ? std::set<std::string>{} : std::set<std::string>{c.report, "board.json", "board.svg"};
+    EXPECT_EQ(files, expected) << c.why;
     if (c.says == "nothing ran") {
       EXPECT_FALSE(fs::exists(out)) << "a folder for a command that never ran";
     }

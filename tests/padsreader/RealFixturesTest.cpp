@@ -18,6 +18,21 @@ TEST(RealFixtures, LogoLoadsEveryLineItem) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->X, 76);
   EXPECT_EQ(first->PieceCount, 1);
+  ASSERT_EQ(first->Pieces.Count(), 1);
+  const TPadsAbstractPolygon& piece = *first->GetPiece(0);
+  EXPECT_EQ(piece.Kind, PieceKind::Open);
+  EXPECT_EQ(piece.Width, 2);
+  EXPECT_EQ(piece.Layer, 26);
+  ASSERT_EQ(piece.Corners.Count(), 2);
+  EXPECT_EQ(piece.GetCorner(1)->X, 15);
+  // Every item has the piece and the corners its header announces.
+  for (int32_t i = 0; i < t.model.Board.Lines.Count(); ++i) {
+    const TPADSLine& line = *t.model.Board.GetLine(i);
+    ASSERT_EQ(line.Pieces.Count(), line.PieceCount) << line.Name;
+    for (int32_t k = 0; k < line.Pieces.Count(); ++k) {
+      EXPECT_EQ(line.GetPiece(k)->Corners.Count(), line.GetPiece(k)->CornerCount) << line.Name;
+    }
+  }
   EXPECT_NE(t.model.Board.Lines.Find("JTPOLY00000735"), nullptr);
   EXPECT_TRUE(t.Errors().empty()) << t.Errors().front();
   EXPECT_TRUE(t.HasEvent("Finished *LINES* section."));

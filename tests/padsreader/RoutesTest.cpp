@@ -149,6 +149,21 @@ TEST(Routes, ConnectionSectionAfterRouteUsesTheSameGrammar) {
   EXPECT_EQ(t.Count(MessageKind::LoadEvent, "Finished *ROUTE* section."), 1u);
 }
 
+TEST(Routes, PinReferencesIgnoreCaseAndTakeLongAndNumericNames) {
+  TRouteReading t(3, 5);
+  for (const char* p : {"LONG_PART_NAME_12345", "42"}) {
+    t.model.Board.Parts.AddPadsItemObject(p, std::make_unique<TPadsPart>(&t.model.Board));
+  }
+  t.Sections(Crlf({"*ROUTE*", "*SIGNAL* N1 10 0", "long_part_name_12345.1 u1.2", "0 0 1 10 0", "42.1 r5.1",
+                   "5 5 1 10 0", "LONG_PART_NAME_1234.1 U2.1", "*END*"}));
+  const TPadsSignal& s = *t.Signal("N1");
+  ASSERT_EQ(s.Connections.Count(), 2);
+  EXPECT_EQ(s.GetConnection(0)->PinA, "long_part_name_12345.1");
+  EXPECT_EQ(s.GetConnection(1)->PinA, "42.1");
+  // A designator that names no part starts no connection: its line is read as a corner, and fails.
+  EXPECT_EQ(s.GetConnection(1)->Segments.Count(), 1);
+}
+
 TEST(Routes, BadCornersAndConnectionHeaders) {
   TRouteReading t(3, 5);
   t.Sections(Crlf({"*ROUTE*", "*SIGNAL* N1 10 0", "U1.1 U2.1", "0 0 1 10 0", "x 0 1 10 0", "5 5 1 10 0",

@@ -140,6 +140,15 @@ TEST(TokenReaders, KeywordTests) {
   EXPECT_EQ(w, "word");
 }
 
+TEST(TokenReaders, NextStringToPlaneNets) {
+  TReading t;
+  t.reader.Attach(t.model, "NET GND\r\n");
+  EXPECT_TRUE(t.reader.NextStringToPlaneNets(3));
+  ASSERT_EQ(t.model.PlaneNets.size(), 1u);
+  EXPECT_EQ(t.model.PlaneNets[0].NetName, "GND");
+  EXPECT_EQ(t.model.PlaneNets[0].Layer, 3);
+}
+
 TEST(Positioning, SkipLineVariants) {
   TReading t;
   t.reader.Attach(t.model, "a b c\r\nd e\r\nf\r\ng h\r\n\r\n\r\ni\r\n");

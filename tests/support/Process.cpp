@@ -29,6 +29,14 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   const std::string outPath = io.File("stdout"), errPath = io.File("stderr");
   const std::string inPath = io.Write("stdin", input);
   ProcessResult result;
+  // A sanitizer finding in a program of the instrumented build must not pass for one of the program's
+  // own exit codes (both default to 1): it exits 86 (address, leaks) or 87 (undefined behaviour).
+  auto withExitCode = [](const char* variable, const char* code) {
+    const char* given = std::getenv(variable);
+    return (given != nullptr && given[0] != '\0' ? std::string(given) + ":" : std::string()) + "exitcode=" + code;
+  };
+  const std::string asanOptions = withExitCode("ASAN_OPTIONS", "86");
+  const std::string ubsanOptions = withExitCode("UBSAN_OPTIONS", "87");
   const pid_t pid = fork();
   if (pid < 0) return result;
   if (pid == 0) {
@@ -40,6 +48,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     dup2(out, 1);
     dup2(err, 2);
     if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
+    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    setenv("UBSAN_OPTIONS", ubsanOptions.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

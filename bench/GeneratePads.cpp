@@ -1,0 +1,282 @@
+// Writes a valid PowerPCB V3.5 ASCII file (MILS) of about the requested size, for the reader benchmark:
+// decals with pieces, terminals and pad stacks, part types, parts with labels, signals with routed
+// corners and vias, free texts, line items and pours, in the proportions of a routed board.
+//
+//   kestrane-generate-pads <output file> <size in MB>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A small deterministic generator, so that every run writes the same file.
+struct Random {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 16);
+  }
+  int32_t Range(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+};
+
+class Writer {
+ public:
+  explicit Writer(std::FILE* f) : f_(f) {}
+  ~Writer() { Flush(); }
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Blank() { buffer_ += "\r\n"; }
+  uint64_t Written() const { return written_ + buffer_.size(); }
+  void Flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), f_);
+    written_ += buffer_.size();
+    buffer_.clear();
+  }
+
+ private:
+  std::FILE* f_;
+  std::string buffer_;
+  uint64_t written_ = 0;
+};
+
+void Writer::Line(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n > 0) buffer_.append(line, static_cast<size_t>(n < static_cast<int>(sizeof line) ? n : sizeof line - 1));
+  buffer_ += "\r\n";
+  if (buffer_.size() > (1u << 20)) Flush();
+}
+
+// Mils with two decimals, as PowerPCB writes coordinates of a mils file.
+std::string Mils(int32_t hundredths) {
+  char s[32];
+  const int32_t whole = hundredths / 100, frac = std::abs(hundredths % 100);
+  if (frac == 0) {
+    std::snprintf(s, sizeof s, "%d", whole);
+  } else {
+    std::snprintf(s, sizeof s, "%s%d.%02d", hundredths < 0 && whole == 0 ? "-" : "", whole, frac);
+  }
+  return s;
+}
+
+constexpr int kPinsPerDecal = 16;
+
+void Header(Writer& w) {
+  w.Line("!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0");
+  w.Line("*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN");
+  w.Blank();
+  w.Line("UNITS        0              2=Inches 1=Metric 0=Mils");
+  w.Line("MAXIMUMLAYER 4              Maximum routing layer");
+  w.Line("VIAMODE      T              Type of via to use when routing between layers");
+  w.Line("LINEWIDTH    10             Width items will be created with");
+  w.Line("TEXTSIZE     80     8       Height and LineWidth text will be created with");
+  w.Line("ORIGIN       1000   1000    User defined origin location");
+  w.Line("HATCHGRID    10             Copper pour hatching grid");
+  w.Line("SROUTLWID    8              Routing line width");
+  w.Line("THERLINEWID  12             Thermal line width");
+  w.Line("THERFLAGS    0              Thermal flags");
+  w.Line("HATCHANG     45             Hatch angle");
+  w.Blank();
+}
+
+void Texts(Writer& w, Random& r, int count) {
+  w.Line("*TEXT*       FREE TEXT");
+  w.Blank();
+  w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST");
+  for (int i = 0; i < count; ++i) {
+    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str(),
+           r.Range(1, 26));
+    w.Line("Assembly note %d", i);
+  }
+  w.Blank();
+}
+
+void Lines(Writer& w, Random& r, int count) {
+  w.Line("*LINES*      LINES ITEMS");
+  w.Blank();
+  w.Line("BOARD BOARD 0 0 1 0");
+  w.Line("CLOSED 5 10 0");
+  w.Line("0 0");
+  w.Line("1000000 0");
+  w.Line("1000000 800000");
+  w.Line("0 800000");
+  w.Line("0 0");
+  for (int i = 0; i < count; ++i) {
+    const int corners = r.Range(2, 8);
+    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str());
+    w.Line("OPEN %d 10 %d", corners, r.Range(20, 26));
+    for (int c = 0; c < corners; ++c) w.Line("%s %s", Mils(r.Range(-50000, 50000)).c_str(), Mils(r.Range(-50000, 50000)).c_str());
+  }
+  w.Blank();
+}
+
+void Vias(Writer& w) {
+  w.Line("*VIA*  ITEMS");
+  w.Blank();
+  w.Line("STANDARDVIA 20 3");
+  w.Line("-2 40 R");
+  w.Line("-1 40 R");
+  w.Line("0 40 R");
+  w.Line("MICROVIA 8 3 1 2");
+  w.Line("-2 16 R");
+  w.Line("-1 16 R");
+  w.Line("0 16 R");
+  w.Blank();
+}
+
+void Decals(Writer& w, Random& r, int count) {
+  w.Line("*PARTDECAL*  ITEMS");
+  w.Blank();
+  for (int d = 0; d < count; ++d) {
+    w.Line("DECAL%d I 0 0 2 %d 2 1 2", d, kPinsPerDecal);
+    w.Line("CLOSED 5 8 26 0");
+    w.Line("-400 -200");
+    w.Line("400 -200");
+    w.Line("400 200");
+    w.Line("-400 200");
+    w.Line("-400 -200");
+    w.Line("OPEN 2 8 26 0");
+    w.Line("-400 0 0 1800 -420 -20 -380 20");
+    w.Line("-380 0");
+    w.Line("0 250 0 26 50 5 N LEFT UP");
+    w.Line("DECAL%d", d);
+    w.Line("VALUE 0 0 0 1 50 5 N LEFT UP");
+    w.Line("Ref.Des.");
+    w.Line("VALUE 0 -100 0 1 50 5 N LEFT UP");
+    w.Line("Part Type");
+    for (int p = 0; p < kPinsPerDecal; ++p) {
+      const int x = -350 + (p % 8) * 100, y = p < 8 ? -150 : 150;
+      w.Line("T%d %d %d %d %d", x, y, x, y, p + 1);
+    }
+    w.Line("PAD 0 3");
+    w.Line("-2 %d R %d", r.Range(50, 70), r.Range(25, 35));
+    w.Line("-1 60 R");
+    w.Line("0 60 R");
+    w.Line("PAD 1 3");
+    w.Line("-2 60 S 35");
+    w.Line("-1 60 R");
+    w.Line("0 60 S");
+  }
+  w.Blank();
+}
+
+void PartTypes(Writer& w, int count) {
+  w.Line("*PARTTYPE*   ITEMS");
+  w.Blank();
+  for (int t = 0; t < count; ++t) {
+    w.Line("TYPE%d DECAL%d I UND 0 0 0 %d 0", t, t, kPinsPerDecal);
+    w.Line("1 2 3 4 5 6 7 8");
+    w.Line("9 10 11 12 13 14 15 16");
+  }
+  w.Blank();
+}
+
+void Parts(Writer& w, Random& r, int count, int types) {
+  w.Line("*PART*       ITEMS");
+  w.Blank();
+  for (int p = 0; p < count; ++p) {
+    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, 1000000)).c_str(),
+           Mils(r.Range(0, 800000)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
+           r.Range(0, 4) == 0 ? "M" : "N");
+    w.Line("VALUE 0 250 0 26 50 5 N LEFT UP");
+    w.Line("Ref.Des.");
+    w.Line("VALUE 0 -250 0 26 50 5 N LEFT UP");
+    w.Line("Part Type");
+  }
+  w.Blank();
+}
+
+void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
+  w.Line("*ROUTE*");
+  w.Blank();
+  int signal = 0;
+  while (w.Written() < targetBytes) {
+    w.Line("*SIGNAL* NET%d 0 0", signal++);
+    const int connections = r.Range(1, 6);
+    for (int c = 0; c < connections; ++c) {
+      w.Line("U%d.%d U%d.%d", r.Range(0, parts - 1), r.Range(1, kPinsPerDecal), r.Range(0, parts - 1),
+             r.Range(1, kPinsPerDecal));
+      const int corners = r.Range(2, 40);
+      int32_t x = r.Range(0, 100000000), y = r.Range(0, 80000000);
+      int layer = r.Range(1, 4);
+      for (int k = 0; k < corners; ++k) {
+        const int roll = r.Range(0, 29);
+        if (roll == 0 && k > 0 && k + 1 < corners) {
+          w.Line("%s %s %d 8 0 STANDARDVIA", Mils(x).c_str(), Mils(y).c_str(), layer);
+          layer = layer == 1 ? 4 : 1;
+        } else if (roll == 1) {
+          w.Line("%s %s %d 8 0 CW", Mils(x).c_str(), Mils(y).c_str(), layer);
+        } else {
+          w.Line("%s %s %d 8 0", Mils(x).c_str(), Mils(y).c_str(), layer);
+        }
+        if (k % 2 == 0)
+          x += r.Range(-20000, 20000);
+        else
+          y += r.Range(-20000, 20000);
+      }
+    }
+  }
+  w.Blank();
+}
+
+void Pours(Writer& w, Random& r, int count) {
+  w.Line("*POUR*       POUR ITEMS");
+  w.Blank();
+  for (int p = 0; p < count; ++p) {
+    const int points = r.Range(4, 60);
+    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str(), p);
+    w.Line("POLY %d 1 10 %d", points, r.Range(1, 4));
+    for (int c = 0; c < points; ++c) w.Line("%s %s", Mils(r.Range(-500000, 500000)).c_str(), Mils(r.Range(-500000, 500000)).c_str());
+    w.Line("0 0 0 900");
+  }
+  w.Blank();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <output file> <size in MB>\n", argv[0]);
+    return 2;
+  }
+  const double megabytes = std::atof(argv[2]);
+  if (!(megabytes > 0)) {
+    std::fprintf(stderr, "size must be a positive number of megabytes\n");
+    return 2;
+  }
+  std::FILE* f = std::fopen(argv[1], "wb");
+  if (f == nullptr) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  const uint64_t target = static_cast<uint64_t>(megabytes * 1000 * 1000);
+  // Everything but the routes grows with the size, in proportions of a routed board: about a third of
+  // the file describes the library, the parts, texts, lines and pours, the rest is routes.
+  const double scale = megabytes;
+  const int decals = 20 + static_cast<int>(scale * 40);
+  const int parts = 50 + static_cast<int>(scale * 400);
+  Random r;
+  {
+    Writer w(f);
+    Header(w);
+    Texts(w, r, 20 + static_cast<int>(scale * 200));
+    Lines(w, r, 20 + static_cast<int>(scale * 300));
+    Vias(w);
+    Decals(w, r, decals);
+    PartTypes(w, decals);
+    Parts(w, r, parts, decals);
+    const int pours = 1 + static_cast<int>(scale * 60);
+    const uint64_t poursBytes = static_cast<uint64_t>(pours) * 620;  // about 32 corners of 17 bytes each
+    Routes(w, r, target > poursBytes ? target - poursBytes : 0, parts);
+    Pours(w, r, pours);
+    w.Line("*END*     OF ASCII OUTPUT FILE");
+  }
+  return std::fclose(f) == 0 ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the reader benchmark (optimised build of the "default" preset), writes PowerPCB V3.5 files of
+# 10 MB and 100 MB, and prints the reading time beside "wc -w" and the peak memory beside the file size.
+# Sizes in MB may be given instead: bench/run.sh 5 50 500
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 100)
+
+"$top/scripts/setup.sh" default
+bin="$top/build/default/bench"
+if [ ! -x "$bin/kestrane-bench-reader" ]; then
+  # The bench folder joined after this build tree was configured.
+  (cd "$top" && cmake --preset default >/dev/null && cmake --build --preset default -j"$(nproc)" >/dev/null)
+fi
+
+data="$top/build/bench-data"
+mkdir -p "$data"
+files=()
+for mb in "${sizes[@]}"; do
+  f="$data/board-${mb}mb.asc"
+  [ -f "$f" ] || "$bin/kestrane-generate-pads" "$f" "$mb"
+  files+=("$f")
+done
+"$bin/kestrane-bench-reader" "${files[@]}"
