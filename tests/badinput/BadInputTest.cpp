@@ -31,6 +31,14 @@ const std::string kEofError = "End of file was reached before *END* token, inval
 const std::string kUnsupported = "Unsupported file version.";
 const std::string kStopped = "Import stopped by an unexpected error";
 
+// Every terminal becomes a pad in the editor. Unoptimised and instrumented, the editor's spatial index and
+// board pictures take minutes for 100000 of them, so the sanitizer build places fewer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBigDecalTerminals = 5000;
+#else
+constexpr int kBigDecalTerminals = 100000;
+#endif
+
 enum class Eof { Any, Reported, NotReported };
 
 struct BadInput {
@@ -257,10 +265,11 @@ std::vector<BadInput> Table() {
   t.push_back({"pour-of-10000-corners", [] {
                  return kV35 + "*POUR*\r\nP1 POUR 0 0 1 X Y NET1\r\nPOLY 10000 0 10 1\r\n" + Polygon(10000, 5000) + kEnd;
                }, 0, Eof::NotReported});
-  t.push_back({"decal-of-100000-terminals", [] {
-                 std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 100000 1 0 0\r\nOPEN 2 10 26\r\n0 0\r\n10 0\r\n";
+  t.push_back({"decal-of-many-terminals", [] {
+                 std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 " + std::to_string(kBigDecalTerminals) +
+                                 " 1 0 0\r\nOPEN 2 10 26\r\n0 0\r\n10 0\r\n";
                  char line[64];
-                 for (int i = 0; i < 100000; ++i) {
+                 for (int i = 0; i < kBigDecalTerminals; ++i) {
                    std::snprintf(line, sizeof line, "T%d %d %d %d %d\r\n", (i % 400) * 50, (i / 400) * 50,
                                  (i % 400) * 50, (i / 400) * 50, i + 1);
                    s += line;
