@@ -16,6 +16,7 @@
 #include "host/editor/Logs.h"
 #include "import/ImportState.h"
 #include "import/Load.h"
+#include "runtime/SettingsFile.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   std::string pattern = (fs::temp_directory_path() / "kestrane-fuzz-import-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   Folder() = pattern;
+  // The options dialog's settings file stays in the scratch folder too.
+  kestrane::runtime::SetSettingsFolder(pattern);
   // The folder goes with the process, however it ends normally.
   std::atexit([] {
     std::error_code ignored;

@@ -12,8 +12,6 @@
 //   PartDecals.cpp   ReadDecalSection, ReadPiece, ReadPad
 //   Parts.cpp        ReadPartTypeSection, ReadPartSection
 //   Misc*.cpp        ReadMiscSection
-// Until a group lands, padsreader/Placeholder*.cpp pass its sections over; the file is deleted when the
-// real readers come (a second definition does not link, which tells).
 
 #include <string_view>
 

@@ -47,7 +47,11 @@ struct BadInput {
   int exitCode;  // 0 accepted and imported, 1 refused
   Eof eof = Eof::Any;
   std::vector<std::string> reportHas = {};
+  std::vector<std::string> options = {};  // form actions for the options dialog
 };
+
+// Events of detail level 3 in the report, to show that a big object was read whole.
+const std::vector<std::string> kFullEvents = {"--events", "--detail", "Full"};
 
 std::string Repeat(const std::string& piece, size_t times) {
   std::string out;
@@ -261,10 +265,13 @@ std::vector<BadInput> Table() {
   // ---- Big objects.
   t.push_back({"polygon-of-10000-corners", [] {
                  return kV21 + "*LINES*\r\nP1 LINES 0 0 1\r\nCLOSED 10000 10 1\r\n" + Polygon(10000, 5000) + kEnd;
-               }, 0, Eof::NotReported});
+               }, 0, Eof::NotReported, {"Load Errors : 0", "Loaded line primitive from line: 10004", "Loaded line: P1."},
+               kFullEvents});
   t.push_back({"pour-of-10000-corners", [] {
                  return kV35 + "*POUR*\r\nP1 POUR 0 0 1 X Y NET1\r\nPOLY 10000 0 10 1\r\n" + Polygon(10000, 5000) + kEnd;
-               }, 0, Eof::NotReported});
+               }, 0, Eof::NotReported,
+               {"Load Errors : 0", "Loaded line primitive for pour polygon from line: 10004.", "Loaded pour shape: P1"},
+               kFullEvents});
   t.push_back({"decal-of-many-terminals", [] {
                  std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 " + std::to_string(kBigDecalTerminals) +
                                  " 1 0 0\r\nOPEN 2 10 26\r\n0 0\r\n10 0\r\n";
@@ -277,7 +284,9 @@ std::vector<BadInput> Table() {
                  s += "PAD 0 3\r\n-2 30 R 15\r\n-1 30 R\r\n0 30 R\r\n";
                  s += "*PARTTYPE*\r\nBIGT BIG UND 0 0 0 0 0\r\n*PART*\r\nU1 BIGT 1000 1000 0 U N 0 -1 0 -1 0\r\n";
                  return s + kEnd;
-               }, 0, Eof::NotReported});
+               }, 0, Eof::NotReported, {"Load Errors : 0", "Loaded Footprint       :BIG",
+                                        "Number of pins         :" + std::to_string(kBigDecalTerminals)},
+               kFullEvents});
   // ---- Line ends.
   t.push_back({"line-ends-crlf", [] { return SmallBoard(); }, 0, Eof::NotReported});
   t.push_back({"line-ends-lf", [] { return WithLineEnds(SmallBoard(), "lf"); }, 0, Eof::NotReported});
@@ -357,7 +366,8 @@ TEST_F(BadInputs, NeitherCrashNorHangNorLeakAndReportAsSpecified) {
   for (const BadInput& c : table) {
     files.push_back(scratch.Write(c.name + ".asc", c.make()));
     outs.push_back(scratch.File("out-" + c.name));
-    runs.push_back({{"import", files.back(), "--out", outs.back()}});
+    runs.push_back({{"import", files.back(), "--out", outs.back(), "--settings-dir", scratch.Path()}});
+    runs.back().args.insert(runs.back().args.end(), c.options.begin(), c.options.end());
   }
   const std::vector<HostOutcome> outcomes = test::RunHost(runs);
   for (size_t i = 0; i < table.size(); ++i) CheckRun(table[i], files[i], outs[i], outcomes[i]);
@@ -371,7 +381,7 @@ TEST_F(BadInputs, EveryKindOfLineEndReadsTheSameBoard) {
   for (const char* mode : {"crlf", "lf", "cr", "mixed"}) {
     const std::string board = std::string(mode) == "crlf" ? SmallBoard() : WithLineEnds(SmallBoard(), mode);
     const std::string file = scratch.Write(std::string("board-") + mode + ".asc", board);
-    runs.push_back({{"import", file, "--out", scratch.File(mode)}});
+    runs.push_back({{"import", file, "--out", scratch.File(mode), "--settings-dir", scratch.Path()}});
     reports.push_back(scratch.File(mode) + "/board-" + mode + ".rep");
   }
   const std::vector<HostOutcome> outcomes = test::RunHost(runs);

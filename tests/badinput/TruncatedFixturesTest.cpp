@@ -65,7 +65,7 @@ TEST_P(TruncatedFixture, ImportsCleanlyWholeAndCutAtEveryPoint) {
     const std::string stem = "cut" + std::to_string(k);
     files.push_back(scratch.Write(stem + ".asc", text.substr(0, length)));
     reports.push_back(scratch.File(stem) + "/" + stem + ".rep");
-    runs.push_back({{"import", files.back(), "--out", scratch.File(stem)}});
+    runs.push_back({{"import", files.back(), "--out", scratch.File(stem), "--settings-dir", scratch.Path()}});
     lengths.push_back(length);
   }
   const std::vector<test::HostOutcome> outcomes = test::RunHost(runs);

@@ -99,6 +99,18 @@ TEST(LinesSection, ReuseLineAndTexts) {
   EXPECT_TRUE(t.Errors().empty());
 }
 
+TEST(LinesSection, SectionHeaderInsideAnItemEndsIt) {
+  TReading t;
+  t.SetPowerPcb(3, 5);
+  t.Sections(Crlf({"*LINES*", "L1 LINES 0 0 3 0", "OPEN 2 10 1", "0 0", "1 1", "*VIA*", "STD 30 0", "*END*"}));
+  const TPADSLine* line = t.model.Board.Lines.Find("L1");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->PieceCount, 3);
+  EXPECT_EQ(line->Pieces.Count(), 1);
+  EXPECT_NE(t.model.Board.FindVia("STD"), nullptr);
+  EXPECT_TRUE(t.HasEvent("Finished *LINES* section."));
+}
+
 // ---- *CLUSTER*.
 
 TEST(ClusterSection, OneLineOrTwo) {
