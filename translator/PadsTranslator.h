@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,8 @@ class TPadsTranslator {
   int32_t ProgressTotal = 0;
   int32_t RuleNameCounter = 1;
   std::vector<std::string> RuleNames;
+  // The same names for lookup: a board makes a rule per pad, too many for a list search each time.
+  std::unordered_multiset<std::string> RuleNameIndex;
   std::vector<std::pair<std::string, int32_t>> FromToNames;
   std::map<std::string, int32_t, std::less<>> NetHandles;
   // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.

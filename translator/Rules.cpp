@@ -1,9 +1,451 @@
+// The rules stage: host net classes and from-to classes, the removal of the host rules the import
+// replaces, and the host rules made from the PADS routing and high-speed rules. Scopes are in
+// RuleScopes.cpp, clearances in ClearanceRules.cpp, plane connection in PlaneRules.cpp, masks in Masks.cpp.
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "padsmodel/PadsFile.h"
+#include "pcb/HostText.h"
+#include "pcb/PCBProcs.h"
+#include "pcb/PcbBoard.h"
+#include "pcb/PcbclassRules.h"
 #include "translator/PadsTranslator.h"
+#include "translator/RuleSteps.h"
 
 namespace kestrane {
 
-// The rules stage: host net classes, from-to classes and the design rules taken from the PADS rules.
-// (Not written yet: no rules are created.)
-void TPadsTranslator::CreateRules() {}
+namespace {
+
+constexpr uint8_t kMiscSectionType = 12;  // the section whose odd characters the class names come from
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    bool same = true;
+    for (size_t i = 0; i < part.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(text[at + i])) == std::tolower(static_cast<unsigned char>(part[i]));
+    if (same) return true;
+  }
+  return false;
+}
+
+// The word a scope stands for in a rule's description: the classes and groups the reader made for a
+// scope listing several nets or pin pairs read as what they were in the file.
+std::string ScopeWord(const TPadsScope& scope, std::string_view word) {
+  if (ContainsIgnoringCase(scope.Text, "Corvane Created NetClass")) return "Net";
+  if (ContainsIgnoringCase(scope.Text, "Corvane Created Group")) return "PinPairs";
+  return std::string(word);
+}
+
+void ReportCreated(TPadsTranslator& t, uint8_t ruleKind, std::string_view source, const TPadsRule& rule) {
+  if (source.empty()) return;
+  t.ReportMessage("Created " + std::string(RuleKindName(ruleKind)) + " from PADS " + std::string(source) +
+                      " rule: " + rule.Name.str() + ".",
+                  3, 3);
+}
+
+// ---- Host classes ----------------------------------------------------------------------------------
+
+void CreateHostClass(TPadsTranslator& t, uint8_t classKind, std::string_view name,
+                     const std::vector<std::string>& members) {
+  if (t.Design != nullptr && t.Design->OddCharsInSection[kMiscSectionType] != 0 &&
+      TPadsTranslator::HasUnsupportedCharacters(name)) {
+    t.ReportMessage(std::string(classKind == TPCBObjectClass::kNetClass
+                                    ? "Unsupported characters found in net class name:"
+                                    : "Unsupported characters found in from-to class name:") +
+                        std::string(name),
+                    5, 1);
+  }
+  const int32_t handle = pcbapi::PcbApi_CreateClassObjectEx(classKind);
+  if (handle == 0) return;
+  TPCBObjectClass hostClass(handle);
+  hostClass.Update(ReadFromHost);
+  hostClass.SetClassName(name);
+  hostClass.ClassKind = classKind;
+  hostClass.Members.clear();
+  for (const std::string& member : members) hostClass.AddMember(member);
+  hostClass.Update(WriteToHost);
+  if (t.Board->AddObject(handle) != 0) pcbapi::PcbApi_DestroyObject(handle);
+}
+
+void CreateHostClasses(TPadsTranslator& t) {
+  const TPadsRulesCollection& rules = t.Design->Rules;
+  for (int32_t i = 0; i < rules.NetClasses.Count(); ++i) {
+    const TPadsNetClass* netClass = rules.NetClasses.Get(i);
+    if (netClass == nullptr) continue;
+    std::vector<std::string> nets;
+    for (const TShortString& net : netClass->Nets) nets.push_back(net.str());
+    CreateHostClass(t, TPCBObjectClass::kNetClass, netClass->Name, nets);
+  }
+  for (int32_t i = 0; i < rules.PinPairGroups.Count(); ++i) {
+    const TPadsPinPairGroup* group = rules.PinPairGroups.Get(i);
+    if (group == nullptr) continue;
+    std::vector<std::string> fromTos;
+    for (const TShortString& connection : group->Connections) {
+      std::string name = EnsureFromTo(t, connection);
+      if (!name.empty()) fromTos.push_back(std::move(name));
+    }
+    CreateHostClass(t, TPCBObjectClass::kFromToClass, group->Name, fromTos);
+  }
+}
+
+// ---- Host rules the import replaces ----------------------------------------------------------------
+
+bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind) {
+  const TImportOptions& o = t.Options;
+  switch (ruleKind) {
+    case kClearanceRule:
+    case kWidthRule:
+    case kPlaneClearanceRule:
+    case kSmdToCornerRule:
+    case kComponentClearanceRule:
+    case kSmdToPlaneRule:
+      return o.CreateClearanceRules;
+    case kRoutingTopologyRule:
+    case kRoutingPriorityRule:
+    case kRoutingLayersRule:
+    case kRoutingViaStyleRule:
+      return o.CreateRoutingRules;
+    case kParallelSegmentRule:
+    case kLengthRule:
+    case kMatchedLengthsRule:
+    case kStubLengthRule:
+    case kImpedanceRule:
+    case kFlightTimeRisingRule:
+    case kFlightTimeFallingRule:
+      return o.CreateHighSpeedRules;
+    case kPlaneConnectStyleRule:
+      return true;
+    case kSolderMaskExpansionRule:
+      return t.Design->CamSection.HasSolderMaskOversize();
+    case kPasteMaskExpansionRule:
+      return t.Design->CamSection.HasPasteMaskOversize();
+    default:
+      return false;
+  }
+}
+
+void RemoveReplacedHostRules(TPadsTranslator& t) {
+  // Collected first: destroying objects under a running iterator is not something to ask of the host.
+  std::vector<int32_t> onBoard;
+  const int32_t iterator = pcbapi::PcbApi_CreateIterator(t.Board->BoardHandle, PcbApiKindBit(kRuleObject), 0);
+  if (iterator == 0) return;
+  for (int32_t rule = pcbapi::PcbApi_GetFirstObject(iterator); rule != 0 && onBoard.size() < (1u << 20);
+       rule = pcbapi::PcbApi_GetNextObject(iterator))
+    onBoard.push_back(rule);
+  pcbapi::PcbApi_DestroyIterator(iterator);
+
+  for (const int32_t rule : onBoard) {
+    uint8_t kind = 0, option1 = 0, option2 = 0;
+    if (pcbapi::PcbApi_QueryRuleExt(ReadFromHost, rule, &kind, &option1, &option2) != 0) continue;
+    if (IsReplaced(t, kind)) pcbapi::PcbApi_DestroyObject(rule);
+  }
+}
+
+// ---- Routing rules ---------------------------------------------------------------------------------
+
+uint8_t TopologyCode(int32_t lengthMinimizationType) {
+  switch (lengthMinimizationType) {
+    case 0: return 6;
+    case 2: return 1;
+    case 3: return 2;
+    case 6: return 4;
+    default: return 0;  // 1, 4, 5 and anything else
+  }
+}
+
+uint8_t DirectionCode(std::string_view direction) {
+  if (direction == "HORIZONTAL") return 1;
+  if (direction == "VERTICAL") return 2;
+  if (direction == "NO_PREFERENCE") return 3;
+  if (direction == "45") return 8;
+  if (direction == "-45") return 9;
+  return 0;
+}
+
+void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
+  const TPadsRoutingValues& v = rule.Routing;
+  if (v.ValidLayers.none()) {
+    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", 4, 3);
+    return;
+  }
+  std::array<uint8_t, kPcbApiSignalLayerCount> directions{};
+  const TPadsLayerList& layers = t.Design->Layers;
+  for (int32_t position = 0; position < layers.Count(); ++position) {
+    const TPadsLayer* layer = t.Design->GetLayerDefinition(position);
+    if (layer == nullptr) {
+      t.ReportMessage("Can't create routing layers rule from PADS routing rule: " + rule.Name.str() + ".", 5, 1);
+      t.ReportMessage("No layer description loaded for layer: " + std::to_string(position) + ".", 5, 2);
+      return;
+    }
+    const PcbLayer host = t.MapPadsLayer(layer->Number);
+    if (!IsSignalLayer(host) || !v.IsValidLayer(layer->Number)) continue;
+    directions[static_cast<size_t>(host - kTopLayer)] = DirectionCode(layer->RoutingDirection);
+  }
+  CreateHostRule(t, kRoutingLayersRule, rule,
+                 {.Values =
+                      [&directions](int32_t h) {
+                        pcbapi::PcbApi_QueryRuleRoutingLayers(WriteToHost, h, directions.data());
+                      },
+                  .EventSource = "routing"});
+}
+
+void CreateViaStyleRules(TPadsTranslator& t, const TPadsRule& rule) {
+  const TPadsRulesCollection& rules = t.Design->Rules;
+  bool any = false;
+  for (const TPadsViaType& type : rules.ViaTypes) any = any || type.Rule == &rule;
+  if (!any) return;
+
+  // The scopes are translated once, for all the via styles of the rule.
+  TPcbRuleExt scopes;
+  scopes.RuleKind = kRoutingViaStyleRule;
+  if (!TranslateScopes(t, scopes, rule)) return;
+
+  for (const TPadsViaType& type : rules.ViaTypes) {
+    if (type.Rule != &rule) continue;
+    const TPadsVia* via = t.Design->Board.FindVia(type.ViaName);
+    if (via == nullptr) {
+      t.ReportMessage("Can't find PADS via with name: '" + type.ViaName.str(), 5, 1);
+      t.ReportMessage("Via won't be added to board.", 5, 4);
+      continue;
+    }
+    const Coord diameter = t.ConvertLength(via->MaxPadWidth());
+    const Coord hole = t.ConvertLength(via->GetDrill());
+    CreateHostRule(t, kRoutingViaStyleRule, rule,
+                   {.Values =
+                        [diameter, hole](int32_t h) {
+                          int32_t minD = diameter, maxD = diameter, prefD = diameter;
+                          int32_t minH = hole, maxH = hole, prefH = hole;
+                          pcbapi::PcbApi_QueryRuleViaStyle(WriteToHost, h, &minD, &maxD, &prefD, &minH, &maxH,
+                                                           &prefH);
+                        },
+                    .EventSource = "routing",
+                    .Scopes = &scopes});
+  }
+}
+
+void TranslateRoutingRule(TPadsTranslator& t, const TPadsRule& rule) {
+  const TPadsRoutingValues& v = rule.Routing;
+  CreateHostRule(t, kRoutingTopologyRule, rule, {.Values = [&v](int32_t h) {
+                   uint8_t topology = TopologyCode(v.LengthMinimizationType);
+                   pcbapi::PcbApi_QueryRuleTopology(WriteToHost, h, &topology);
+                 }});
+  CreateHostRule(t, kRoutingPriorityRule, rule, {.Values = [&v](int32_t h) {
+                   // The host keeps 0..99; a negative priority from a damaged file stays inside that range.
+                   int32_t priority = ((v.RoutePriority % 100) + 100) % 100;
+                   pcbapi::PcbApi_QueryRuleRoutingPriority(WriteToHost, h, &priority);
+                 }});
+  CreateRoutingLayersRule(t, rule);
+  CreateViaStyleRules(t, rule);
+}
+
+// ---- High-speed rules ------------------------------------------------------------------------------
+
+void CreateParallelSegmentRule(TPadsTranslator& t, const TPadsRule& rule, uint8_t layerOption, double length,
+                               double gap, bool tandem) {
+  const Coord limit = t.ConvertLength(length);
+  const Coord gapCoord = t.ConvertLength(gap);
+  CreateHostRule(t, kParallelSegmentRule, rule,
+                 {.Shape = [layerOption](TPcbRuleExt& r) { r.Option1 = layerOption; },
+                  .Values =
+                      [limit, gapCoord](int32_t h) {
+                        int32_t l = limit, g = gapCoord;
+                        pcbapi::PcbApi_QueryRuleParallelSegment(WriteToHost, h, &l, &g);
+                      },
+                  .EventSource = tandem ? "routing" : "",
+                  .NameAfterAdd = tandem});
+}
+
+void CreateFlightTimeRule(TPadsTranslator& t, const TPadsRule& rule, uint8_t ruleKind, double maxDelay) {
+  CreateHostRule(t, ruleKind, rule, {.Values = [maxDelay](int32_t h) {
+                   double delay = maxDelay;
+                   pcbapi::PcbApi_QueryRuleFlightTime(WriteToHost, h, &delay);
+                 }});
+}
+
+void CreateMatchedLengthsRule(TPadsTranslator& t, TPadsRule& rule) {
+  const Coord tolerance = t.ConvertLength(std::fabs(rule.HighSpeed.MatchLengthTolerance));
+  // The host does not take the whole board as the scope of matched lengths; its class of all nets does.
+  const TPadsScope saved = rule.ForScope;
+  if (rule.ForScope.Kind == TPadsScope::Default) {
+    rule.ForScope.Kind = TPadsScope::NetClass;
+    rule.ForScope.Text = "All Nets";
+  }
+  CreateHostRule(t, kMatchedLengthsRule, rule, {.Values = [tolerance](int32_t h) {
+                   int32_t tol = 0, amplitude = 0, gap = 0;
+                   uint8_t style = 0;
+                   pcbapi::PcbApi_QueryRuleMatchedLengths(ReadFromHost, h, &tol, &style, &amplitude, &gap);
+                   tol = tolerance;
+                   pcbapi::PcbApi_QueryRuleMatchedLengths(WriteToHost, h, &tol, &style, &amplitude, &gap);
+                 }});
+  rule.ForScope = saved;
+}
+
+void TranslateHighSpeedRule(TPadsTranslator& t, TPadsRule& rule) {
+  const TPadsHighSpeedValues& v = rule.HighSpeed;
+  if (v.MinLength > 0 || v.MaxLength > 0) {
+    const Coord maxLength = t.ConvertLength(v.MaxLength), minLength = t.ConvertLength(v.MinLength);
+    CreateHostRule(t, kLengthRule, rule, {.Values = [maxLength, minLength](int32_t h) {
+                     int32_t mx = maxLength, mn = minLength;
+                     pcbapi::PcbApi_QueryRuleLength(WriteToHost, h, &mx, &mn);
+                   }});
+  }
+  if (v.StubLength > 0) {
+    const Coord stub = t.ConvertLength(v.StubLength);
+    CreateHostRule(t, kStubLengthRule, rule, {.Values = [stub](int32_t h) {
+                     int32_t s = stub;
+                     pcbapi::PcbApi_QueryRuleStubLength(WriteToHost, h, &s);
+                   }});
+  }
+  if (v.ParallelLength > 0 || v.ParallelGap > 0)
+    CreateParallelSegmentRule(t, rule, 0, v.ParallelLength, v.ParallelGap, false);
+  if (v.TandemLength > 0 || v.TandemGap > 0) CreateParallelSegmentRule(t, rule, 1, v.TandemLength, v.TandemGap, true);
+  if (v.MinImpedance > 0 || v.MaxImpedance > 0) {
+    const double mn = v.MinImpedance, mx = v.MaxImpedance;
+    CreateHostRule(t, kImpedanceRule, rule, {.Values = [mn, mx](int32_t h) {
+                     double a = mn, b = mx;
+                     pcbapi::PcbApi_QueryRuleImpedance(WriteToHost, h, &a, &b);
+                   }});
+  }
+  if (v.MaxDelay > 0) {
+    CreateFlightTimeRule(t, rule, kFlightTimeRisingRule, v.MaxDelay);
+    CreateFlightTimeRule(t, rule, kFlightTimeFallingRule, v.MaxDelay);
+  }
+  if (v.MatchLengthTolerance != 0) CreateMatchedLengthsRule(t, rule);
+}
+
+}  // namespace
+
+// ---- Shared pieces ---------------------------------------------------------------------------------
+
+TPadsRulesCollection& MutableRules(TPadsTranslator& t) {
+  // The design reaches the translator read-only; the import owns it as a whole and lets the rules
+  // stage order the rules and mark them translated (nothing else of the model changes).
+  return const_cast<TPadsRulesCollection&>(t.Design->Rules);
+}
+
+std::string RuleDescription(const TPadsRule& rule) {
+  const auto f = [&rule](std::string_view word) { return ScopeWord(rule.ForScope, word); };
+  const auto a = [&rule](std::string_view word) { return ScopeWord(rule.AgainstScope, word); };
+  std::string d;
+  switch (rule.Rank) {
+    case 1: d = "'Default'"; break;
+    case 2: d = "'All on Layer'"; break;
+    case 3: d = "'" + f("Class") + "'"; break;
+    case 4: d = "'" + f("Class") + " on Layer'"; break;
+    case 5: d = "'Net'"; break;
+    case 6: d = "'Net vs. Layer'"; break;
+    case 7: d = "'" + f("Group") + "'"; break;
+    case 8: d = "'" + f("Group") + " on Layer'"; break;
+    case 9: d = "'PinPairs '"; break;
+    case 10: d = "'PinPairs vs. Layer'"; break;
+    case 11: d = "'" + f("Class") + " vs. " + a("Class") + "'"; break;
+    case 12: d = "'" + f("Class") + " vs. " + a("Class") + " on Layer'"; break;
+    case 13: d = "'Net vs. " + a("Class") + "'"; break;
+    case 14: d = "'Net vs. " + a("Class") + " on Layer'"; break;
+    case 15: d = "'Net vs. Net'"; break;
+    case 16: d = "'Net vs. Net on Layer'"; break;
+    case 17: d = "'" + f("Group") + " vs. " + a("Class") + "'"; break;
+    case 18: d = "'" + f("Group") + " vs. " + a("Class") + " on Layer'"; break;
+    case 19: d = "'" + f("Group") + " vs. Net'"; break;
+    case 20: d = "'" + f("Group") + " vs. Net on Layer'"; break;
+    case 21: d = "'" + f("Group") + " vs. " + a("Group") + "'"; break;
+    case 22: d = "'" + f("Group") + " vs. " + a("Group") + " on Layer'"; break;
+    case 23: d = "'PinPairs vs. " + a("Class") + "'"; break;
+    case 24: d = "'PinPairs vs. " + a("Class") + " on Layer'"; break;
+    case 25: d = "'PinPairs vs. Net'"; break;
+    case 26: d = "'PinPairs vs. Net on Layer'"; break;
+    case 27: d = "'PinPairs vs. " + a("Group") + "'"; break;
+    case 28: d = "'PinPairs vs. " + a("Group") + " on Layer'"; break;
+    case 29: d = "'PinPairs vs. PinPairs'"; break;
+    case 30: d = "'PinPairs vs. PinPairs on Layer'"; break;
+    default: return {};
+  }
+  return d + " PADS rule";
+}
+
+std::string UniqueRuleName(TPadsTranslator& t, std::string_view name) {
+  // Names recorded in RuleNames by other means join the index before it is asked.
+  if (t.RuleNameIndex.size() != t.RuleNames.size()) t.RuleNameIndex = {t.RuleNames.begin(), t.RuleNames.end()};
+  std::string result(name);
+  if (t.RuleNameIndex.contains(result)) {
+    ++t.RuleNameCounter;
+    result += "_" + std::to_string(t.RuleNameCounter);
+  }
+  t.RuleNames.push_back(result);
+  t.RuleNameIndex.insert(result);
+  return result;
+}
+
+int32_t CreateHostRule(TPadsTranslator& t, uint8_t ruleKind, const TPadsRule& rule, const THostRuleRecipe& recipe) {
+  const int32_t handle = pcbapi::PcbApi_CreateRuleObject(ruleKind);
+  if (handle == 0) {
+    t.ReportMessage(std::string(RuleKindName(ruleKind)) + " can't be created from " + RuleDescription(rule), 5, 1);
+    return 0;
+  }
+  TPcbRuleExt hostRule(handle);
+  hostRule.Update(ReadFromHost);
+  hostRule.RuleKind = ruleKind;
+  hostRule.FirstScope.Clear();
+  hostRule.SecondScope.Clear();
+  if (recipe.Scopes != nullptr) {
+    hostRule.FirstScope.SubScopes = recipe.Scopes->FirstScope.SubScopes;
+    hostRule.SecondScope.SubScopes = recipe.Scopes->SecondScope.SubScopes;
+  } else if (!TranslateScopes(t, hostRule, rule)) {
+    pcbapi::PcbApi_DestroyObject(handle);
+    return 0;
+  }
+  if (recipe.Shape) recipe.Shape(hostRule);
+  hostRule.SetRuleName(UniqueRuleName(t, RuleDescription(rule)));
+  hostRule.Update(WriteToHost);
+  if (recipe.Values) recipe.Values(handle);
+  if (t.Board->AddObject(handle) != 0) {
+    pcbapi::PcbApi_DestroyObject(handle);
+    return 0;
+  }
+  if (recipe.NameAfterAdd) {
+    THostText name(hostRule.RuleName);
+    pcbapi::PcbApi_QueryRuleExtEx(WriteToHost, handle, name.Data());
+  }
+  ReportCreated(t, ruleKind, recipe.EventSource, rule);
+  return handle;
+}
+
+// ---- The stage -------------------------------------------------------------------------------------
+
+void TPadsTranslator::CreateRules() {
+  if (Design == nullptr || Board == nullptr) return;
+  if (Design->HasClearanceRules == 0 && Design->HasRoutingRules == 0 && Design->HasHighSpeedRules == 0) return;
+
+  CreateHostClasses(*this);
+  RemoveReplacedHostRules(*this);
+
+  TPadsRulesCollection& rules = MutableRules(*this);
+  rules.SortRules();
+  for (int32_t i = 0; i < rules.Rules.Count(); ++i) {
+    TPadsRule* rule = rules.Rules.Get(i);
+    if (rule == nullptr) continue;
+    switch (rule->Kind) {
+      case RuleKind::Routing:
+        if (Options.CreateRoutingRules) TranslateRoutingRule(*this, *rule);
+        break;
+      case RuleKind::HighSpeed:
+        if (Options.CreateHighSpeedRules) TranslateHighSpeedRule(*this, *rule);
+        break;
+      case RuleKind::Clearance:
+        if (Options.CreateClearanceRules) TranslateClearanceRule(*this, *rule);
+        break;
+      default:  // differential pairs have no host counterpart here
+        break;
+    }
+    AdvanceProgress(1);
+  }
+
+  CreateDefaultPlaneConnectStyle(*this);
+  CreateCamMaskRules(*this);
+}
 
 }  // namespace kestrane

@@ -1,0 +1,52 @@
+// Pin pairs: the host from-tos made for PADS connections, from-to classes from pin-pair groups, and the
+// scopes of rules between pin pairs, nets and groups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "translator/RulesTestSupport.h"
+
+namespace kestrane::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RulesPinPairsTest : public RulesTest {};
+
+TEST_F(RulesPinPairsTest, FromTosClassesAndScopesOfPinPairs) {
+  LoadFixture("rules_pinpairs.asc");
+  ASSERT_NE(design_.Board.FindConnectionByPair("U2.2,U3.2"), nullptr);
+  RunRules();
+
+  // One host from-to per pin pair, made for the group and found again by the rules; the group's third
+  // pin pair is not on the board and adds no member.
+  EXPECT_EQ(HostFromTos(), (Strings{"N1 (U1-1 : U2-1): U1-1 U2-1 N1", "N2 (U2-2 : U3-2): U2-2 U3-2 N2"}));
+  EXPECT_EQ(HostClasses(), (Strings{"from-to class BUS: N1 (U1-1 : U2-1) N2 (U2-2 : U3-2)"}));
+
+  EXPECT_EQ(HostRulesNamed("PADS rule"),
+            (Strings{
+                "Component Clearance Constraint | 'Default' PADS rule | [board] | [board] | gap 0 vertical 100000",
+                "Clearance Constraint | 'Default' PADS rule_2 | [board] | [board] | gap 60000",
+                // (5), group BUS: Routing Priority takes a from-to class, Routing Topology does not.
+                "Routing Priority | 'Group' PADS rule | [group BUS] | [] | priority 4",
+                // (2), one pin pair against the rest: its parent is the default rule.
+                "Clearance Constraint | 'PinPairs ' PADS rule | [from-to N1 (U1-1 : U2-1)] | [objects track pad "
+                "smd via kind5 kind6] | gap 80000",
+                // (6), a pin pair the board does not have: the scope keeps the pair's text.
+                "Routing Priority | 'PinPairs ' PADS rule_3 | [from-to U9.1,U8.1] | [] | priority 2",
+                // (3), net N1 against a pin pair on layer 1: both sides on the layer.
+                "Clearance Constraint | 'PinPairs vs. Net on Layer' PADS rule | [net N1, layer 1] | [from-to N2 "
+                "(U2-2 : U3-2), layer 1, objects track pad smd via kind5 kind6] | gap 90000",
+                // (4), two pin pairs: both from-tos are named.
+                "Clearance Constraint | 'PinPairs vs. PinPairs' PADS rule | [from-to N1 (U1-1 : U2-1)] | [from-to "
+                "N2 (U2-2 : U3-2), objects track pad smd via kind5 kind6] | gap 70000",
+            }));
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning,
+                        "PADS 'For Scope' for 'Group' PADS rule is not compatible with Routing Topology @2"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning,
+                        "Pin pair U9.1,U8.1 of 'PinPairs ' PADS rule is not on the board. @2"));
+}
+
+}  // namespace
+}  // namespace kestrane::test

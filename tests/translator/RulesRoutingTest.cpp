@@ -1,0 +1,76 @@
+// The rules stage as a whole and the routing rules: host classes, the host rules an import replaces,
+// names, the scope checks and the four routing kinds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/editor/Logs.h"
+#include "translator/RulesTestSupport.h"
+
+namespace kestrane::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RulesRoutingTest : public RulesTest {};
+
+TEST_F(RulesRoutingTest, RoutingRulesWithTheirValuesNamesAndScopes) {
+  LoadFixture("rules_routing.asc");
+  const int32_t before = translator_->Progress;
+  RunRules();
+  EXPECT_EQ(translator_->Progress - before, 4);  // one step per PADS rule
+
+  // Rule (1): LENGTH_MINIMIZATION_TYPE 2, ROUTE_PRIORITY 103, layers 1 and 2 (Top HORIZONTAL, Bottom
+  // -45), via STANDARDVIA (40 mil, drill 20 mil). Rule (2) of the same rank continues the counter; it has
+  // no valid layers. Rule (4) is for net GND on layer 1.
+  EXPECT_EQ(HostRulesNamed("PADS rule"),
+            (Strings{
+                "Routing Topology | 'Default' PADS rule | [board] | [] | topology 1",
+                "Routing Priority | 'Default' PADS rule_2 | [board] | [] | priority 3",
+                "Routing Layers | 'Default' PADS rule_3 | [board] | [] | directions 1:1 32:9",
+                "Routing Via Style | 'Default' PADS rule_4 | [board] | [] | diameter 400000/400000/400000 hole "
+                "200000/200000/200000",
+                "Routing Topology | 'Default' PADS rule_5 | [board] | [] | topology 6",
+                "Routing Priority | 'Default' PADS rule_6 | [board] | [] | priority 5",
+                "Routing Layers | 'Net vs. Layer' PADS rule | [net GND, layer 1] | [] | directions 32:9",
+            }));
+  EXPECT_EQ(translator_->RuleNameCounter, 6);
+
+  EXPECT_TRUE(HasImport(MessageKind::ImportEvent,
+                        "Created Routing Layers from PADS routing rule: (1). @3"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportEvent,
+                        "Created Routing Via Style from PADS routing rule: (1). @3"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning, "WARNING: No layers defined for: (2). @3"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportError, "Can't find PADS via with name: 'NOSUCHVIA @1"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportError, "Via won't be added to board. @4"));
+  // The net rule on a copper layer: the kinds without layer scopes refuse it.
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning,
+                        "PADS 'Layer Scope' for 'Net vs. Layer' PADS rule is not compatible with Routing Topology @2"));
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning, "Routing Topology can't be created from 'Net vs. Layer' PADS rule @1"));
+}
+
+TEST_F(RulesRoutingTest, ALayerScopeOnTopOverlayFailsEveryKindOfTheRule) {
+  LoadFixture("rules_routing.asc");
+  ASSERT_EQ(translator_->MapPadsLayer(26), kTopOverlay);
+  RunRules();
+  // Rule (3): class POWER on PADS layer 26. Each of its four kinds gives the layer warning, the kinds
+  // without layer scopes the compatibility warning too, then the refusal.
+  const std::string layer = "PADS 'Layer scope' for 'Class on Layer' PADS rule is not mapped to signal layer. @2";
+  Strings expected;
+  for (const char* kind : {"Routing Topology", "Routing Priority", "Routing Layers", "Routing Via Style"}) {
+    expected.push_back(layer);
+    if (std::string(kind) != "Routing Layers")
+      expected.push_back(std::string("PADS 'Layer Scope' for 'Class on Layer' PADS rule is not compatible with ") +
+                         kind + " @2");
+    expected.push_back(std::string(kind) + " can't be created from 'Class on Layer' PADS rule @1");
+  }
+  Strings got;
+  for (const std::string& w : Imports(MessageKind::ImportWarning))
+    if (w.find("'Class on Layer'") != std::string::npos) got.push_back(w);
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(HostRulesNamed("Class on Layer").empty());
+}
+
+}  // namespace
+}  // namespace kestrane::test
