@@ -202,5 +202,44 @@ TEST_F(PadStacksTest, NoTeardropsRegisteredWhenTheyAreNotAskedFor) {
   EXPECT_TRUE(TeardropObjects.empty());
 }
 
+// P1 and P2 share a through-hole stack with a thermal and an anti-pad on the inner layers; only the route
+// of P1 asks for a thermal where it leaves the pad.
+std::string PlaneRuleDesign() {
+  std::string text = PadDesign("PAD 0 5\n-2 60 R 35\n-1 60 R\n-1 80 RT 45 100 10 4\n-1 90 RA\n0 60 R\n");
+  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
+  text.replace(text.find(parts), parts.size(), parts + "P2 PT 300 0 0 U N 0 -1 0 0 0\n");
+  text.replace(text.find("*END*"), 5,
+               "*ROUTE*\n"
+               "*SIGNAL* S1 10 0\n"
+               "P1.1 P2.1\n"
+               "100 50 1 10 0 THERMAL\n"
+               "400 50 1 10 0\n\n"
+               "*END*");
+  return text;
+}
+
+std::vector<std::string> PadRuleEvents(const std::vector<std::string>& events, const std::string& pad) {
+  std::vector<std::string> out;
+  for (const std::string& e : events)
+    if (e.find(" for: " + pad + ".") != std::string::npos) out.push_back(e);
+  return out;
+}
+
+TEST_F(PadStacksTest, PlaneRulesAreMadeForThePadsPinReference) {
+  ASSERT_TRUE(Import(PlaneRuleDesign()));
+  const std::vector<std::string> events = Texts(MessageKind::ImportEvent);
+  EXPECT_EQ(PadRuleEvents(events, "P1.1"), (std::vector<std::string>{"Created Power Plane Connect Style for: P1.1. @3",
+                                                                      "Created Power Plane Clearance for: P1.1. @3"}));
+  EXPECT_EQ(PadRuleEvents(events, "P2.1"),
+            (std::vector<std::string>{"Created Power Plane Clearance for: P2.1. @3"}));
+}
+
+TEST_F(PadStacksTest, NoThermalRuleWhenThermalRulesAreNotAskedFor) {
+  User({"--uncheck", "chbGenerateRulesForThermals"});
+  ASSERT_TRUE(Import(PlaneRuleDesign()));
+  EXPECT_EQ(PadRuleEvents(Texts(MessageKind::ImportEvent), "P1.1"),
+            (std::vector<std::string>{"Created Power Plane Clearance for: P1.1. @3"}));
+}
+
 }  // namespace
 }  // namespace kestrane
