@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 11: reader.NextString(s); break;
       case 12: reader.NextNumber(d); break;
       case 13: reader.NextInteger(i); break;
-      case 14: reader.NextString(shortText); break;
+      case 14: reader.NextStringToPlaneNets(i); break;
       case 15: reader.SkipLine(); break;
       case 16: reader.SkipPastLine(); break;
       case 17: reader.SkipLineEnds(); reader.NextToken(); break;

@@ -2,8 +2,8 @@
 # Builds the fuzz targets (preset "fuzz": clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for a bounded time: fuzz/run.sh [SECONDS-PER-TARGET] [TARGET...] (default 60 seconds,
 # every target). The seed corpus is built at run time from tests/data and the real PADS files beside the
-# project; what the fuzzer adds is kept in build/fuzz/corpus/ for the next run. Inputs that crash, leak
-# or hang land in build/fuzz/artifacts/; the script then exits 1.
+# project, in a scratch folder of build/fuzz; what the fuzzer adds is kept in build/fuzz/corpus/ for the
+# next run. Inputs that crash, leak or hang land in build/fuzz/artifacts/; the script then exits 1.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
@@ -22,8 +22,10 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # ---- Seeds.
-seeds="$work/seeds"
-rm -rf "$seeds"
+# Each run makes its own, so that runs of different targets may go side by side.
+mkdir -p "$work"
+seeds=$(mktemp -d "$work/seeds.XXXXXX")
+trap 'rm -rf "$seeds"' EXIT
 mkdir -p "$seeds/files" "$seeds/reader" "$seeds/import" "$seeds/lexer" "$seeds/parameters" "$seeds/settings"
 n=0
 while IFS= read -r -d '' f; do

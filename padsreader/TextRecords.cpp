@@ -110,7 +110,10 @@ bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
   if (!r.Structure().Layout().HasLabels || labels.Count == 0) return true;
   bool ok = true;
   const uint8_t type = r.SectionType();
-  for (int64_t i = 0; i < labels.Count && r.SectionType() == type; ++i) {
+  // A record that ends the file has already set the end's section type, so the type alone does not
+  // end this loop there: the end of the file must, or the count would be read as labels that fail.
+  int64_t i = 0;
+  for (; i < labels.Count && r.SectionType() == type && !r.AtEnd(); ++i) {
     r.SkipLineEnds();
     TPadsLabel* label = labels.AddLabel(std::make_unique<TPadsLabel>(&labels));
     if (!ReadLabel(r, *label)) {
@@ -118,7 +121,7 @@ bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
       ok = false;
     }
   }
-  return ok;
+  return ok && i >= labels.Count;
 }
 
 bool ReadLabel(TPADSReader& r, TPadsLabel& label) {

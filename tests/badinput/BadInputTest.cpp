@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -40,6 +41,7 @@ constexpr int kBigDecalTerminals = 100000;
 #endif
 
 enum class Eof { Any, Reported, NotReported };
+constexpr int kEitherExit = -2;  // imported or not: 0 or 1
 
 struct BadInput {
   std::string name;  // also the file's stem
@@ -118,6 +120,51 @@ std::string Polygon(size_t corners, double radius) {
     const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(corners);
     std::snprintf(line, sizeof line, "%.3f %.3f\r\n", radius * std::cos(a), radius * std::sin(a));
     out += line;
+  }
+  return out;
+}
+
+bool IsNumber(const std::string& token) {
+  if (token.empty()) return false;
+  size_t digits = 0;
+  for (size_t i = 0; i < token.size(); ++i) {
+    const char c = token[i];
+    if (c >= '0' && c <= '9') ++digits;
+    else if (!(c == '.' || ((c == '-' || c == '+') && i == 0))) return false;
+  }
+  return digits > 0;
+}
+
+// The file with far values where values stand and counts do not: the value of every "KEY number" line
+// (thicknesses, clearances, widths, oversizes...) and the first two numbers of every line that begins
+// with two (corners and positions).
+std::string WithFarValues(const std::string& text, const std::string& far) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
+    std::vector<std::string> words;
+    for (size_t i = 0; i < line.size();) {
+      while (i < line.size() && line[i] == ' ') ++i;
+      const size_t w = i;
+      while (i < line.size() && line[i] != ' ') ++i;
+      if (i > w) words.push_back(line.substr(w, i - w));
+    }
+    const bool keyValue = words.size() == 2 && !IsNumber(words[0]) && IsNumber(words[1]) && words[0] != "LAYER" &&
+                          std::isupper(static_cast<unsigned char>(words[0][0]));
+    const bool corner = words.size() >= 2 && IsNumber(words[0]) && IsNumber(words[1]);
+    if (keyValue) {
+      line = words[0] + " " + far;
+    } else if (corner) {
+      line = far + " " + far;
+      for (size_t i = 2; i < words.size(); ++i) line += " " + words[i];
+    }
+    out += line + (cr ? "\r" : "") + (end < text.size() ? "\n" : "");
+    start = end + 1;
   }
   return out;
 }
@@ -220,6 +267,20 @@ std::vector<BadInput> Table() {
                  return kV35 + "*MISC*\r\nLAYER MILS\r\n{\r\nLAYER " + billion + "\r\n{\r\nLAYER_NAME X\r\n}\r\n}\r\n" +
                         kEnd;
                }, 0});
+  // The same records as the last thing in the file: the end of the file, not a section header, cuts
+  // every count.
+  for (size_t i = 0, n = t.size(); i < n; ++i) {
+    if (t[i].name.rfind("count-", 0) != 0) continue;
+    const auto make = t[i].make;
+    t.push_back({t[i].name + "-at-the-end-of-the-file", [make] {
+                   std::string s = make();
+                   return s.substr(0, s.size() - kEnd.size());
+                 }, 0, Eof::Reported});
+    t.push_back({t[i].name + "-cut-after-the-count", [make, billion] {
+                   std::string s = make();
+                   return s.substr(0, s.find(billion) + billion.size());
+                 }, 0, Eof::Reported});
+  }
   t.push_back({"count-integer-overflow", [] {
                  return kV35 + "*LINES*\r\nL1 LINES 0 0 4294967297\r\nOPEN 99999999999999999999 10 26\r\n0 0\r\n" +
                         kEnd;
@@ -262,6 +323,19 @@ std::vector<BadInput> Table() {
                         "*LINES*\r\nL1 LINES 1e30 -1e30 1\r\nOPEN 3 1e30 26\r\n1e30 1e30\r\n-1e30 -1e30\r\n"
                         "1e308 -1e308\r\n" + kEnd;
                }, 0, Eof::NotReported});
+  // The test boards with far values everywhere a value stands: whatever the conversions and rules make
+  // of them, nothing overflows. (Whether the options dialog accepts the layers they map is not at stake.)
+  for (const char* file : {"translator_four-layer.asc", "padsreader/misc_rules.asc", "padsreader/misc_layers.asc",
+                           "padsreader/misc_cam.asc", "padsreader/routes_board.asc", "translator/rules_clearance.asc",
+                           "translator/rules_highspeed.asc", "translator/rules_pinpairs.asc",
+                           "translator/rules_routing.asc"}) {
+    for (const char* far : {"1e30", "-1e30", "2147483647", "1e308"}) {
+      std::string name = std::string("far-values-") + far + "-" + file;
+      std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '.'; }, '_');
+      const std::string path = test::TestData(file), value = far;
+      t.push_back({name, [path, value] { return WithFarValues(test::ReadFile(path), value); }, kEitherExit});
+    }
+  }
   // ---- Big objects.
   t.push_back({"polygon-of-10000-corners", [] {
                  return kV21 + "*LINES*\r\nP1 LINES 0 0 1\r\nCLOSED 10000 10 1\r\n" + Polygon(10000, 5000) + kEnd;
@@ -337,8 +411,12 @@ void CheckRun(const BadInput& c, const std::string& file, const std::string& out
   EXPECT_FALSE(o.timedOut) << what;
   EXPECT_EQ(o.signal, 0) << what;
   EXPECT_EQ(test::SanitizerReport(o), "") << what;
-  EXPECT_EQ(o.exitCode, c.exitCode) << what;
-  EXPECT_NE(o.out.find(file + (c.exitCode == 0 ? ": import succeeded" : ": import failed")), std::string::npos)
+  if (c.exitCode == kEitherExit) {
+    EXPECT_TRUE(o.exitCode == 0 || o.exitCode == 1) << what;
+  } else {
+    EXPECT_EQ(o.exitCode, c.exitCode) << what;
+  }
+  EXPECT_NE(o.out.find(file + (o.exitCode == 0 ? ": import succeeded" : ": import failed")), std::string::npos)
       << what;
   const std::vector<std::string> report = test::ReportLines(outFolder + "/" + c.name + ".rep");
   ASSERT_GE(report.size(), 6u) << what << "\nno report";

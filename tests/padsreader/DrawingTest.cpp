@@ -184,6 +184,15 @@ TEST(JumperSection, BadRecordIsDiscarded) {
   EXPECT_TRUE(t.HasError("Jumper not loaded."));
 }
 
+TEST(JumperSection, LabelCountOnTheLastLineOfTheFile) {
+  TReading t;
+  t.SetPowerPcb(3, 5);
+  t.Sections("*JUMPER*\r\nJ1 100 200 90 W 1 2 3 2000000000");
+  EXPECT_EQ(t.model.Board.Jumpers.Count(), 0);
+  EXPECT_TRUE(t.HasError("Jumper not loaded."));
+  EXPECT_LE(t.Errors().size(), 5u);
+}
+
 // ---- *POUR*.
 
 TEST(PourSection, PiecesAndCorners) {

@@ -194,5 +194,20 @@ TEST(Labels, AnnouncedCountBeyondTheFile) {
   EXPECT_EQ(r.t.reader.SectionType(), section::End);
 }
 
+TEST(Labels, NoneReadOnceTheFileHasEnded) {
+  // The record before the labels ended the file, which set the end's section type: a count of two
+  // thousand million must not be read as as many failing labels.
+  TReading t;
+  t.SetPowerPcb(3, 5);
+  t.reader.Attach(t.model, "last");
+  t.reader.NextToken();
+  ASSERT_TRUE(t.reader.AtEnd());
+  TPADSLabelList labels{nullptr};
+  labels.Count = 2000000000;
+  EXPECT_FALSE(ReadLabels(t.reader, labels));
+  EXPECT_EQ(labels.LabelTotal(), 0);
+  EXPECT_LE(t.Errors().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kestrane
