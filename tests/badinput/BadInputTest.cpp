@@ -33,9 +33,9 @@ const std::string kUnsupported = "Unsupported file version.";
 const std::string kStopped = "Import stopped by an unexpected error";
 
 // Every terminal becomes a pad in the editor. Unoptimised and instrumented, the editor's spatial index and
-// board pictures take minutes for 100000 of them, so the sanitizer build places fewer.
+// board pictures take several milliseconds per pad, so the sanitizer build places fewer.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kBigDecalTerminals = 5000;
+constexpr int kBigDecalTerminals = 1000;
 #else
 constexpr int kBigDecalTerminals = 100000;
 #endif
