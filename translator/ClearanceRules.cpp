@@ -2,9 +2,11 @@
 // clearances, track widths, plane and body clearances; the host keeps each in rules of its own kind.
 // A rule that refines a more general one (a class against the default) makes host rules only for what
 // it changes.
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"

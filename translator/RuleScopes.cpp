@@ -1,5 +1,6 @@
 // The scopes of host rules made from PADS rules: which host sub-scopes each host rule kind takes, the
 // sub-scopes a PADS rule's FOR, AGAINST and LAYER scopes become, and the host from-tos of pin pairs.
+#include <algorithm>
 #include <charconv>
 #include <string>
 

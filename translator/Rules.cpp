@@ -212,7 +212,8 @@ void CreateViaStyleRules(TPadsTranslator& t, const TPadsRule& rule) {
       t.ReportMessage("Via won't be added to board.", 5, 4);
       continue;
     }
-    const Coord diameter = t.ConvertLength(via->MaxPadWidth());
+    // The via's size as the via stage gives it: the smallest of its pads.
+    const Coord diameter = t.ConvertLength(via->MinPadLength());
     const Coord hole = t.ConvertLength(via->GetDrill());
     CreateHostRule(t, kRoutingViaStyleRule, rule,
                    {.Values =

@@ -22,14 +22,14 @@ TEST_F(RulesRoutingTest, RoutingRulesWithTheirValuesNamesAndScopes) {
   EXPECT_EQ(translator_->Progress - before, 4);  // one step per PADS rule
 
   // Rule (1): LENGTH_MINIMIZATION_TYPE 2, ROUTE_PRIORITY 103, layers 1 and 2 (Top HORIZONTAL, Bottom
-  // -45), via STANDARDVIA (40 mil, drill 20 mil). Rule (2) of the same rank continues the counter; it has
+  // -45), via STANDARDVIA (pads of 40 and 36 mil: the smaller is its size; drill 20 mil). Rule (2) of the same rank continues the counter; it has
   // no valid layers. Rule (4) is for net GND on layer 1.
   EXPECT_EQ(HostRulesNamed("PADS rule"),
             (Strings{
                 "Routing Topology | 'Default' PADS rule | [board] | [] | topology 1",
                 "Routing Priority | 'Default' PADS rule_2 | [board] | [] | priority 3",
                 "Routing Layers | 'Default' PADS rule_3 | [board] | [] | directions 1:1 32:9",
-                "Routing Via Style | 'Default' PADS rule_4 | [board] | [] | diameter 400000/400000/400000 hole "
+                "Routing Via Style | 'Default' PADS rule_4 | [board] | [] | diameter 360000/360000/360000 hole "
                 "200000/200000/200000",
                 "Routing Topology | 'Default' PADS rule_5 | [board] | [] | topology 6",
                 "Routing Priority | 'Default' PADS rule_6 | [board] | [] | priority 5",
