@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "padsmodel/PadsFile.h"
@@ -7,6 +5,7 @@
 #include "pcb/PcbBoard.h"
 #include "pcb/Pcbclass.h"
 #include "translator/PadsTranslator.h"
+#include "translator/Pieces.h"
 
 namespace kestrane {
 
@@ -15,114 +14,6 @@ namespace {
 // Designators are written in the *PART* section, footprint names in the *PARTDECAL* section.
 constexpr size_t kPartDecalSection = 6;
 constexpr size_t kPartSection = 8;
-
-// Pieces drawn as a circle through two opposite points of it.
-bool IsCirclePiece(uint8_t kind) {
-  switch (kind) {
-    case PieceKind::Circle:
-    case PieceKind::BoardCircle:
-    case PieceKind::CopCircle:
-    case PieceKind::CopCircleCut:
-    case PieceKind::CircleCut:
-    case PieceKind::KeepoutCircle: return true;
-    default: return false;
-  }
-}
-
-// Builds the outline pieces of a footprint into its component. Everything is written in the component's
-// own frame (relative to the footprint origin) and on Top Overlay whatever the PADS layer: the host
-// carries it along when the component is placed.
-class TFootprintPieces {
- public:
-  TFootprintPieces(TPadsTranslator& translator, int32_t component) : t_(translator), component_(component) {}
-
-  void Translate(const TPadsAbstractPolygon& piece) {
-    const double width = piece.Width != 0 ? piece.Width : t_.Design->LineWidth;
-    width_ = t_.ConvertLength(width);
-    const TPadsAbstractComplexPolygon* shape = piece.GetShape();
-    net_ = shape != nullptr ? t_.FindNetHandle(shape->NetName.view()) : 0;
-    bool circleMade = false;
-    for (int32_t i = 0; i + 1 < piece.Corners.Count(); ++i) {
-      const TPadsLinePrimitive& a = *piece.GetCorner(i);
-      const TPadsLinePrimitive& b = *piece.GetCorner(i + 1);
-      if (a.Kind == TPadsLinePrimitive::Kinds::ArcStart) {
-        Arc(a);
-      } else if (IsCirclePiece(piece.Kind) && !circleMade) {
-        Circle(a, b);
-        circleMade = true;
-      } else {
-        Track(a, b);
-      }
-    }
-  }
-
- private:
-  void Track(const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
-    const int32_t handle = pcbapi::PcbApi_CreateObject(kTrackObject);
-    if (handle == 0) return;
-    TPcbTrack track(handle);
-    track.Update(ReadFromHost);
-    track.Width = width_;
-    track.Net = net_;
-    track.Layer = kTopOverlay;
-    track.X = t_.ConvertLength(a.X);
-    track.Y = t_.ConvertLength(a.Y);
-    track.X2 = t_.ConvertLength(b.X);
-    track.Y2 = t_.ConvertLength(b.Y);
-    track.Update(WriteToHost);
-    if (pcbapi::PcbApi_AddObjectToContainer(component_, handle) != 0) {
-      t_.ReportMessage("Error importing track from:    (" + t_.FormatX(track.X) + "; " + t_.FormatY(track.Y) +
-                           ") to " + t_.FormatX(track.X2) + "; " + t_.FormatY(track.Y2) + ") .",
-                       5, 1);
-      pcbapi::PcbApi_DestroyObject(handle);
-    }
-  }
-
-  // The two points are the ends of a diameter.
-  void Circle(const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
-    const int32_t handle = pcbapi::PcbApi_CreateObject(kArcObject);
-    if (handle == 0) return;
-    TPcbArc arc(handle);
-    arc.Update(ReadFromHost);
-    arc.Radius = t_.ConvertLength(std::max(std::fabs(b.X - a.X), std::fabs(b.Y - a.Y)) / 2);
-    arc.X = t_.ConvertLength((a.X + b.X) / 2);
-    arc.Y = t_.ConvertLength((a.Y + b.Y) / 2);
-    arc.StartAngle = 0;
-    arc.EndAngle = 360;
-    Finish(arc);
-  }
-
-  // An arc corner gives the box of its circle and its start and sweep in tenths of a degree.
-  void Arc(const TPadsLinePrimitive& c) {
-    const int32_t handle = pcbapi::PcbApi_CreateObject(kArcObject);
-    if (handle == 0) return;
-    TPcbArc arc(handle);
-    arc.Update(ReadFromHost);
-    const double r = std::max((c.BoxX2 - c.BoxX1) / 2, (c.BoxY2 - c.BoxY1) / 2);
-    arc.Radius = t_.ConvertLength(r);
-    arc.X = ClampedSum(t_.ConvertLength(c.BoxX1), arc.Radius);
-    arc.Y = ClampedSum(t_.ConvertLength(c.BoxY1), arc.Radius);
-    arc.StartAngle = c.StartAngle / 10;
-    arc.EndAngle = (c.StartAngle + c.SweepAngle) / 10;
-    if (arc.EndAngle < arc.StartAngle) std::swap(arc.StartAngle, arc.EndAngle);
-    Finish(arc);
-  }
-
-  void Finish(TPcbArc& arc) {
-    arc.LineWidth = width_;
-    arc.Net = net_;
-    arc.Layer = kTopOverlay;
-    arc.Update(WriteToHost);
-    pcbapi::PcbApi_AddObjectToContainer(component_, arc.Handle);
-  }
-
-  static Coord ClampedSum(Coord a, Coord b) { return RoundToCoord(static_cast<double>(a) + b); }
-
-  TPadsTranslator& t_;
-  int32_t component_;
-  Coord width_ = 0;
-  int32_t net_ = 0;
-};
 
 void SetText(TPcbText& text, std::string_view content) { text.SetText(content.substr(0, TPcbText::kMaxText)); }
 
@@ -145,8 +36,8 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
 
     // The footprint, in the component's own frame while the component stands at its default place.
     if (design.FileUnits != PadsUnits::Basic) t.SetUnitsFactor(footprint->Units);
-    TFootprintPieces pieces(t, handle);
-    for (const TPadsAbstractPolygon& piece : footprint->Pieces) pieces.Translate(piece);
+    for (const TPadsAbstractPolygon& piece : footprint->Pieces)
+      TranslatePiece(t, piece, handle, TPieceTarget::Component);
     t.CreateComponentPads(part, handle);
     t.RestoreFileFactor();
     component.Update(WriteToHostFull);

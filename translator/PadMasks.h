@@ -1,7 +1,8 @@
 #pragma once
-// What a pad asks of the rules work once it stands in its component: plane connection rules made for
-// it alone, and its own mask expansions or tenting. The pad stage calls these for every pad it creates;
-// they decide themselves whether the pad stack gives them anything to do.
+// What a pad or via asks of the rules work once it stands on the board or in its component: plane
+// connection rules made for a pad alone, and its own mask expansions or tenting (made in PlaneRules.cpp
+// and Masks.cpp). The stages call these for every pad and via they create; they decide themselves
+// whether the stack gives them anything to do.
 
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace kestrane {
 
 class TPadsTranslator;
 class TPadStack;
+class TPadsVia;
 class TPcbPad;
+class TPcbVia;
 
 // A Power Plane Connect Style rule scoped to the pad, from the stack's thermal spokes. Called only for a
 // through-hole pad whose route ends ask for a thermal, when thermal rules were asked for.
@@ -21,5 +24,9 @@ void CreatePadPlaneClearanceRule(TPadsTranslator& translator, const TPadStack& s
 // The pad's paste and solder mask expansions (or its tenting) from the stack's mask-layer pads. Called for
 // every pad once it is in its component; `pad` mirrors the host pad as written.
 void ApplyPadMasks(TPadsTranslator& translator, TPcbPad& pad, const TPadStack& stack, std::string_view padName);
+
+// The via's solder mask expansion (or its tenting) from its definition. Called for every via the board
+// took; `via` mirrors the host via as written.
+void ApplyViaMask(TPadsTranslator& translator, TPcbVia& via, const TPadsVia& definition);
 
 }  // namespace kestrane

@@ -23,8 +23,10 @@
 namespace kestrane {
 
 class TPadsFileStructure;
+class TPADSLine;
 class TPadsPart;
 class TPadsPinPairConnection;
+class TPadsTrackOrArc;
 class TPcbBoard;
 
 // One end of a PADS connection under the pin reference it names; the pad stage looks pads up by these.
@@ -110,6 +112,17 @@ class TPadsTranslator {
   void CreateRoutes();        // Routes.cpp: tracks, arcs and vias of the signals
   void CreateLines();         // Polygons.cpp: the LINES items (outlines, keepouts, copper, 2D lines)
   void CreatePolygons();      // Polygons.cpp: copper pours
+
+  // ---- Shared by the route, line and jumper stages -----------------------------------------------
+  // Routes.cpp: a track into the container, unless its layer is 0 or, for a track of the board, the
+  // board already holds one with the same ends (in either order), layer and width; false when none was
+  // added.
+  bool AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t container, int32_t net, PcbLayer layer,
+                Coord width);
+  // Jumpers.cpp: the jumper whose marked route record is `marked`, with the record after it.
+  void TranslateJumper(const TPadsTrackOrArc& marked, const TPadsTrackOrArc& next);
+  // Texts.cpp: the texts of a line item (dimension strings among them).
+  void CreateLineTexts(const TPADSLine& line);
 
   // ---- State (the stages read and write it; tests set it) ----------------------------------------
   int32_t Progress = 0;

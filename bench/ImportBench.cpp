@@ -1,0 +1,179 @@
+// Imports PADS files on the simulated host, the whole way (read, translate, the board written, the
+// report), and sets the time beside that of "wc -w" on the same file, measured in the same run.
+//
+//   kestrane-bench-import [--runs N] [--json DIR] <file>...
+//
+// Each time is the best of N runs (3 unless given), after one read of the file that brings it into the
+// page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
+// with --json the board is also written as board.json into DIR, as the command line writes it. The
+// phases come from the import pipeline's probe points.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/client/Host.h"
+#include "host/editor/Editor.h"
+#include "host/editor/Logs.h"
+#include "import/Load.h"
+#include "runtime/SettingsFile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// Runs "wc -w" on the file, its output thrown away; the time of the whole child process.
+double TimeWordCount(const std::string& path) {
+  const Clock::time_point start = Clock::now();
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::FILE* null = std::freopen("/dev/null", "w", stdout);
+    (void)null;
+    execlp("wc", "wc", "-w", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const double t = Seconds(start, Clock::now());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "wc -w failed on %s\n", path.c_str());
+    std::exit(1);
+  }
+  return t;
+}
+
+void WarmUp(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return;
+  std::vector<char> block(1 << 20);
+  while (std::fread(block.data(), 1, block.size(), f) > 0) {
+  }
+  std::fclose(f);
+}
+
+struct ImportResult {
+  double total = 0;      // from the call to the written board
+  double read = 0;       // reader created .. file read
+  double translate = 0;  // Translate
+  double free = 0;       // model and translator freed (the board record written back)
+  double finish = 0;     // post-import steps and the report
+  double json = 0;       // board.json
+  size_t objects = 0;
+  bool imported = false;
+};
+
+ImportResult TimeImport(const std::string& path, const std::string& jsonDir) {
+  harnix::ResetAll();
+  harnix::ClearLogs();
+  corvane::ResetHost();
+  corvane::Settings().echo = false;
+  const harnix::Handle board = harnix::NewBoard();
+  harnix::SetCurrentBoard(board);
+
+  std::array<Clock::time_point, 6> at{};
+  kestrane::ImportProbe = [&at](kestrane::ImportStage stage) { at[static_cast<size_t>(stage)] = Clock::now(); };
+  ImportResult r;
+  const Clock::time_point start = Clock::now();
+  r.imported = kestrane::ImportFileIntoPcb(path, "");
+  const Clock::time_point imported = Clock::now();
+  if (!jsonDir.empty()) harnix::WriteBoardJson((std::filesystem::path(jsonDir) / "board.json").string(), board);
+  const Clock::time_point end = Clock::now();
+  kestrane::ImportProbe = nullptr;
+
+  using S = kestrane::ImportStage;
+  auto t = [&at](S s) { return at[static_cast<size_t>(s)]; };
+  r.total = Seconds(start, end);
+  r.read = Seconds(t(S::ReaderCreated), t(S::TranslatorCreated));
+  r.translate = Seconds(t(S::TranslatorCreated), t(S::Translated));
+  r.free = Seconds(t(S::Translated), t(S::Freed));
+  r.finish = Seconds(t(S::Freed), imported);
+  r.json = Seconds(imported, end);
+  r.objects = harnix::BoardObjects(board).size();
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 3;
+  std::string jsonDir;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
+      jsonDir = argv[++i];
+    } else {
+      files.emplace_back(argv[i]);
+    }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "usage: %s [--runs N] [--json DIR] <file>...\n", argv[0]);
+    return 2;
+  }
+  // The plug-in's settings and the report go to a folder of this run.
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / ("kestrane-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+  kestrane::runtime::SetSettingsFolder(work.string());
+  corvane::Settings().projectPath = work.string() + "/";
+  harnix::SetProgressOutput(false);
+
+  std::printf("%-24s %8s %8s %8s %6s %7s %7s %7s %7s %7s %10s\n", "file", "size MB", "wc -w s", "import s", "x wc",
+              "read", "xlate", "free", "finish", "json", "objects");
+  struct Row {
+    double bytes, seconds, wcRatio;
+  };
+  std::vector<Row> rows;
+  bool ok = true;
+  for (const std::string& path : files) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      return 1;
+    }
+    WarmUp(path);
+    double wc = 1e30;
+    ImportResult best;
+    best.total = 1e30;
+    for (int k = 0; k < runs; ++k) {
+      wc = std::min(wc, TimeWordCount(path));
+      const ImportResult r = TimeImport(path, jsonDir);
+      ok = ok && r.imported;
+      if (r.total < best.total) best = r;
+    }
+    const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
+    std::printf("%-24s %8.1f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f %7.3f %7.3f %10zu%s\n",
+                std::filesystem::path(path).filename().string().c_str(), mb, wc, best.total, best.total / wc, best.read,
+                best.translate, best.free, best.finish, best.json, best.objects, best.imported ? "" : "  NOT IMPORTED");
+    rows.push_back({static_cast<double>(size), best.total, best.total / wc});
+  }
+  std::filesystem::remove_all(work);
+
+  // The floors: the full import at most 6 times "wc -w", and a time that grows linearly (the largest file
+  // against the smallest: at most 1.1 times the size ratio).
+  for (const Row& r : rows) ok = ok && r.wcRatio <= 6.0;
+  std::printf("\nfloor: import <= 6 x wc -w: %s\n", ok ? "met" : "NOT MET");
+  if (rows.size() >= 2) {
+    const Row& small = rows.front();
+    const Row& large = rows.back();
+    const double sizeRatio = large.bytes / small.bytes, timeRatio = large.seconds / small.seconds;
+    const bool linear = timeRatio <= 1.1 * sizeRatio;
+    std::printf("growth: %.1f x the size took %.1f x the time (floor: at most %.1f x): %s\n", sizeRatio, timeRatio,
+                1.1 * sizeRatio, linear ? "met" : "NOT MET");
+    ok = ok && linear;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,328 @@
+// The line and pour stages: board outlines, keep-outs, copper and 2D lines as tracks, arcs and circles,
+// pour outlines and closed copper as host polygons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "import/ImportState.h"
+#include "pcb/PCBProcs.h"
+#include "translator/Pieces.h"
+#include "translator/RoutesTestSupport.h"
+
+namespace kestrane {
+namespace {
+
+using test::Mil;
+using test::PadsFile;
+
+constexpr const char* kHatching = "HATCHGRID    12\nHATCHANG     45\n";
+
+std::string Lines(std::string_view items) { return "*LINES*      LINES ITEMS\n" + std::string(items); }
+std::string Pour(std::string_view pieces, int count = 1) {
+  return "*POUR*       POUR ITEMS\nP1 POUROUT 0 0 " + std::to_string(count) + " 0 w3 NET1\n" + std::string(pieces);
+}
+
+class PolygonsTest : public test::TImportTest {
+ protected:
+  static std::vector<TPolygonVertex> Corners(const TPcbPolygon& p) {
+    return std::vector<TPolygonVertex>(p.Vertices.begin(), p.Vertices.begin() + p.VertexCount + 1);
+  }
+};
+
+TEST_F(PolygonsTest, ANinetyDegreePourArcGivesTwentyFourVertices) {
+  // A quarter circle of 100 mil around the origin between the points (100, 0) and (0, 100).
+  Import(PadsFile(Pour("POLY 3 1 10 1\n0 0\n100 0\n0 0 0 900\n0 100\n"), 2, kHatching));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  const TPcbPolygon& p = polygons[0];
+  ASSERT_EQ(p.VertexCount, 27);  // two points, 24 from the arc, the last point
+  for (int k = 0; k < 24; ++k) {
+    SCOPED_TRACE(k);
+    const double degrees = k < 23 ? 4.0 * k : 90.0;
+    const float radians = static_cast<float>(degrees * std::numbers::pi / 180.0);
+    EXPECT_EQ(p.Vertices[2 + k].X, static_cast<Coord>(std::nearbyint(std::cos(double(radians)) * Mil(100))));
+    EXPECT_EQ(p.Vertices[2 + k].Y, static_cast<Coord>(std::nearbyint(std::sin(double(radians)) * Mil(100))));
+  }
+  EXPECT_EQ(p.Vertices[25].X, 0);
+  EXPECT_EQ(p.Vertices[25].Y, Mil(100));
+  EXPECT_EQ(p.Vertices[27], p.Vertices[0]);
+  EXPECT_EQ(p.Layer, kTopLayer);
+  EXPECT_EQ(p.PolyByteC, 1);
+  EXPECT_EQ(p.TrackWidth, Mil(8));  // the file's line width, not the piece's
+  EXPECT_EQ(p.GridSize, Mil(12));
+  EXPECT_TRUE(p.HatchAngled);
+  EXPECT_FALSE(p.SplitPlane);
+  EXPECT_EQ(PouredPolygons, std::vector<int32_t>{p.Handle});
+  EXPECT_EQ(Count(MessageKind::ImportEvent, "Polygon Added, Bounding Rect: 0mil, 0mil   100mil, 100mil"), 1u);
+}
+
+TEST_F(PolygonsTest, ClosedAndOpenOutlinesGiveTheSamePolygon) {
+  Import(PadsFile(Lines("C1 COPPER 0 0 1 NET1\nCOPCLS 5 10 1\n0 0\n200 0\n200 100\n0 100\n0 0\n"
+                        "C2 COPPER 0 0 1 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n")));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_EQ(polygons[0].VertexCount, 4);
+  EXPECT_EQ(Corners(polygons[0]), Corners(polygons[1]));
+  EXPECT_EQ(polygons[0].Vertices[4], polygons[0].Vertices[0]);
+  EXPECT_TRUE(Tracks().empty());
+}
+
+TEST_F(PolygonsTest, ClosedCopperBecomesAPolygonAndOpenCopperTracks) {
+  Import(PadsFile(Lines("CU COPPER 100 50 2 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n"
+                        "COPOPN 3 10 1\n0 200\n100 200\n100 300\n")));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].Vertices[0].X, Mil(100));  // the item's origin is added
+  EXPECT_EQ(polygons[0].Vertices[0].Y, Mil(50));
+  EXPECT_EQ(polygons[0].Vertices[2].X, Mil(300));
+  const std::vector<TPcbTrack> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(tracks[0].X, Mil(100));
+  EXPECT_EQ(tracks[0].Y, Mil(250));
+  EXPECT_EQ(tracks[0].X2, Mil(200));
+  EXPECT_EQ(tracks[1].Y2, Mil(350));
+  EXPECT_EQ(tracks[0].Width, Mil(10));
+  EXPECT_EQ(tracks[0].Layer, kTopLayer);
+  EXPECT_FALSE(tracks[0].IsKeepout());
+  EXPECT_EQ(Count(MessageKind::ImportEvent, "Added track to board from:    (100mil; 250mil) to 200mil; 250mil) ."), 1u);
+}
+
+TEST_F(PolygonsTest, APolygonOnAnInternalPlaneIsASplitPlane) {
+  User({"--map", "2=Internal Plane 1"});
+  Import(PadsFile(Pour("POLY 4 0 10 2\n0 0\n200 0\n200 100\n0 100\n"), 4));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].Layer, kFirstInternalPlane);
+  EXPECT_TRUE(polygons[0].SplitPlane);
+}
+
+TEST_F(PolygonsTest, OnlyPourOutlinesArePoured) {
+  Import(PadsFile("*POUR*       POUR ITEMS\nH1 HATOUT 0 0 1 0 w3 NET1\nPOLY 3 0 10 1\n0 0\n10 0\n10 10\n"
+                  "P2 pourout 0 0 1 0 w3 NET1\nPOLY 3 0 10 1\n0 0\n10 0\n10 10\n"));
+  EXPECT_EQ(Polygons().size(), 1u);
+}
+
+// Keep-outs: the model puts the corners of KEEPOUT items on the keep-out code; keep-out pieces of other
+// items keep their layer and carry the keepout flag.
+struct KeepoutCase {
+  const char* name;
+  const char* item;
+  std::vector<std::string> user;
+  PcbLayer layer;
+  bool flagged;
+  const char* warning;
+  friend void PrintTo(const KeepoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeepoutTest : public PolygonsTest, public ::testing::WithParamInterface<KeepoutCase> {};
+
+TEST_P(KeepoutTest, LayerFlagAndWarning) {
+  const KeepoutCase& c = GetParam();
+  User(c.user);
+  Import(PadsFile(Lines(std::string(c.item) + "0 0\n100 0\n100 100\n"), 4));
+  const std::vector<TPcbTrack> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  for (const TPcbTrack& t : tracks) {
+    EXPECT_EQ(t.Layer, c.layer);
+    EXPECT_EQ(t.IsKeepout(), c.flagged);
+    EXPECT_EQ(t.Width, Mil(6));  // restrictions given: the keep-out width of the reader
+  }
+  const std::vector<std::string> expected = *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+  EXPECT_EQ(Plain(MessageKind::ImportWarning), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepoutTest,
+    ::testing::Values(KeepoutCase{"KeepoutItemOnAll", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, ""},
+                      KeepoutCase{"KeepoutItemOnALayer", "K2 KEEPOUT 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kKeepOutLayer, false, ""},
+                      KeepoutCase{"SignalLayer", "K3 LINES 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kTopLayer, true, ""},
+                      KeepoutCase{"Plane", "K4 LINES 0 0 1\nKPTCLS 3 10 2 RV\n", {"--map", "2=Internal Plane 1"},
+                                  kFirstInternalPlane, true,
+                                  "WARNING: Layer specific keepout area added to Internal Plane 1"}),
+    [](const ::testing::TestParamInfo<KeepoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PolygonsTest, TheBoardOutlineIsDrawnOnTheKeepOutLayer) {
+  Import(PadsFile(Lines("BRD BOARD 10 20 1\nCLOSED 5 10 0\n0 0\n1000 0\n1000 800\n0 800\n0 0\n")));
+  const std::vector<TPcbTrack> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 4u);
+  for (const TPcbTrack& t : tracks) {
+    EXPECT_EQ(t.Layer, kKeepOutLayer);
+    EXPECT_FALSE(t.IsKeepout());
+    EXPECT_EQ(t.Width, Mil(10));
+  }
+  EXPECT_EQ(tracks[1].X, Mil(1010));
+  EXPECT_EQ(tracks[1].Y, Mil(20));
+  EXPECT_EQ(tracks[1].X2, Mil(1010));
+  EXPECT_EQ(tracks[1].Y2, Mil(820));
+  EXPECT_EQ(harnix::CountObjects(board_, kBoardOutlineObject), 0u);
+}
+
+TEST_F(PolygonsTest, EveryPieceOfTheLogoIsATrackOnTopOverlay) {
+  // A silkscreen logo: open pieces of two corners on PADS layer 26, which maps to Top Overlay.
+  ImportFile(std::string(KESTRANE_FIXTURES_DIR) + "/logo-v2.1-mils.asc");
+  size_t segments = 0;
+  for (int32_t i = 0; i < design_.Board.Lines.Count(); ++i)
+    for (const TPadsAbstractPolygon& piece : design_.Board.GetLine(i)->Pieces) segments += piece.Corners.size() - 1;
+  ASSERT_EQ(segments, 736u);
+  const std::vector<TPcbTrack> tracks = Tracks();
+  EXPECT_EQ(tracks.size(), segments);
+  for (const TPcbTrack& t : tracks) EXPECT_EQ(t.Layer, kTopOverlay);
+  EXPECT_TRUE(Arcs().empty());
+  EXPECT_TRUE(Polygons().empty());
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+TEST_F(PolygonsTest, CirclesAndArcsOfLinePieces) {
+  // A circle given by two ends of a diameter; an arc corner carries the box of its circle and the angles
+  // in tenths of a degree (a clockwise sweep is drawn counter-clockwise from its end).
+  Import(PadsFile(Lines("A0 LINES 100 100 1\nCIRCLE 2 4 26\n-50 0\n50 0\n"
+                        "A1 LINES 0 0 2\nOPEN 2 6 26\n100 0 0 900 -100 -100 100 100\n0 100\n"
+                        "OPEN 2 6 26\n0 100 900 -900 -100 -100 100 100\n100 0\n")));
+  const std::vector<TPcbArc> arcs = Arcs();
+  ASSERT_EQ(arcs.size(), 3u);
+  EXPECT_EQ(arcs[0].X, Mil(100));
+  EXPECT_EQ(arcs[0].Y, Mil(100));
+  EXPECT_EQ(arcs[0].Radius, Mil(50));
+  EXPECT_EQ(arcs[0].StartAngle, 0);
+  EXPECT_EQ(arcs[0].EndAngle, 360);
+  EXPECT_EQ(arcs[0].LineWidth, Mil(4));
+  EXPECT_EQ(arcs[0].Layer, kTopOverlay);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(arcs[i].X, 0);
+    EXPECT_EQ(arcs[i].Y, 0);
+    EXPECT_EQ(arcs[i].Radius, Mil(100));
+    EXPECT_EQ(arcs[i].StartAngle, 0);
+    EXPECT_EQ(arcs[i].EndAngle, 90);
+    EXPECT_EQ(arcs[i].LineWidth, Mil(6));
+  }
+  EXPECT_TRUE(Tracks().empty());
+}
+
+TEST_F(PolygonsTest, FootprintPiecesGoIntoTheComponentOnTopOverlayAtRelativePositions) {
+  Import(PadsFile("*PARTDECAL*  ITEMS\nDEC I 0 0 2 0 0\nCIRCLE 2 5 1 T\n-10 0\n30 0\nKPTCLS 3 10 ALL T RV\n0 0\n40 0\n40 40\n"));
+  const TPADSFootPrint* decal = design_.Board.FindDecal("DEC");
+  ASSERT_NE(decal, nullptr);
+  const int32_t component = pcbapi::PcbApi_CreateObject(kComponentObject);
+  for (const TPadsAbstractPolygon& piece : decal->Pieces)
+    TranslatePiece(*translator_, piece, component, TPieceTarget::Component);
+  const std::vector<TPcbArc> arcs = Children<TPcbArc>(component, kArcObject);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].X, Mil(10));  // the midpoint of the diameter's ends
+  EXPECT_EQ(arcs[0].Y, 0);
+  EXPECT_EQ(arcs[0].Radius, Mil(20));
+  EXPECT_EQ(arcs[0].Layer, kTopOverlay);
+  const std::vector<TPcbTrack> tracks = Children<TPcbTrack>(component, kTrackObject);
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_EQ(tracks[1].X, Mil(40));
+  EXPECT_EQ(tracks[1].Y2, Mil(40));
+  for (const TPcbTrack& t : tracks) {
+    EXPECT_EQ(t.Layer, kTopOverlay);
+    EXPECT_FALSE(t.IsKeepout());
+  }
+  EXPECT_EQ(Count(MessageKind::ImportEvent, "Added track to board from:    (0mil; 0mil) to 40mil; 0mil) ."), 0u);
+  pcbapi::PcbApi_DestroyObject(component);
+}
+
+// The hatch width of a polygon held within the width rule of its net.
+struct WidthRuleCase {
+  const char* name;
+  double minimum, maximum;
+  Coord width;
+  const char* warning;
+  friend void PrintTo(const WidthRuleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WidthRuleTest : public PolygonsTest, public ::testing::WithParamInterface<WidthRuleCase> {};
+
+TEST_P(WidthRuleTest, HatchWidth) {
+  const WidthRuleCase& c = GetParam();
+  Read(PadsFile("*ROUTE*\n*SIGNAL* NET1 10 0\n" + Pour("POLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n")));
+  // A rule of the net, as the rules step leaves it once it has made its host rules.
+  auto rule = std::make_unique<TPadsRule>(&design_.Rules);
+  rule->Kind = RuleKind::Clearance;
+  rule->ForScope = TPadsScope{TPadsScope::Net, "NET1"};
+  rule->AgainstScope = TPadsScope{TPadsScope::Default, "DEFAULT"};
+  rule->Clearance[ClearanceKey::MinTrackWidth] = c.minimum;
+  rule->Clearance[ClearanceKey::MaxTrackWidth] = c.maximum;
+  design_.Rules.AddRule(std::move(rule))->Translated = true;
+  Translate();
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].TrackWidth, c.width);
+  const std::vector<std::string> expected = *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+  EXPECT_EQ(Plain(MessageKind::ImportWarning), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidthRuleTest,
+    ::testing::Values(
+        WidthRuleCase{"Inside", 4, 12, Mil(8), ""},
+        WidthRuleCase{"BelowMinimum", 12, 20, Mil(12),
+                      "Polygon track width changed from:8mil to:12mil to comply with appropriate width rule. "
+                      "Polygon's bounding Rect: 0mil, 0mil   100mil, 100mil"},
+        WidthRuleCase{"AboveMaximum", 2, 6, Mil(6),
+                      "Polygon track width changed from:8mil to:6mil to comply with appropriate width rule. "
+                      "Polygon's bounding Rect: 0mil, 0mil   100mil, 100mil"},
+        WidthRuleCase{"NoMaximum", 2, 0, Mil(8), ""}),
+    [](const ::testing::TestParamInfo<WidthRuleCase>& info) { return std::string(info.param.name); });
+
+// Outlines larger than the host's polygon record (500 corners and the closing repeat).
+std::string PointsPour(int points, bool closed) {
+  std::string piece = "POLY " + std::to_string(points + (closed ? 1 : 0)) + " 0 10 1\n";
+  for (int i = 0; i < points; ++i) {
+    const double a = 2 * std::numbers::pi * i / points;
+    piece += std::to_string(std::lround(1000 * std::cos(a))) + " " + std::to_string(std::lround(1000 * std::sin(a))) +
+             "\n";
+  }
+  if (closed) piece += "1000 0\n";
+  return Pour(piece);
+}
+
+TEST_F(PolygonsTest, FiveHundredCornersFitTheHostPolygon) {
+  Import(PadsFile(PointsPour(500, true)));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].VertexCount, 500);
+  EXPECT_EQ(polygons[0].Vertices[500], polygons[0].Vertices[0]);
+  EXPECT_TRUE(Plain(MessageKind::ImportWarning).empty());
+}
+
+TEST_F(PolygonsTest, MoreStraightCornersThanTheHostHoldsAreAnErrorAndNoPolygon) {
+  Import(PadsFile(PointsPour(501, false)));
+  EXPECT_TRUE(Polygons().empty());
+  EXPECT_TRUE(PouredPolygons.empty());
+  EXPECT_EQ(Plain(MessageKind::ImportError),
+            (std::vector<std::string>{"Error importing polygon/split plane: its 501 corners do not fit a host polygon "
+                                      "of 500. Polygon's bounding Rect: -1000mil, -1000mil   1000mil, 1000mil",
+                                      "Polygon/split plane won't be added to board."}));
+}
+
+TEST_F(PolygonsTest, ArcsAreFlattenedCoarserUntilTheOutlineFits) {
+  // 25 quarter arcs of 10 mil, each between two points: 626 vertices in steps of 4 degrees, 351 in 8.
+  std::string piece = "POLY 26 25 10 1\n";
+  for (int k = 0; k < 25; ++k) piece += std::to_string(k * 10) + " 0\n" + std::to_string(k * 10) + " 0 0 900\n";
+  piece += "250 0\n";
+  Import(PadsFile(Pour(piece)));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].VertexCount, 351);
+  EXPECT_EQ(polygons[0].DroppedVertices, 0);
+  // The first arc: 0, 8, ..., 88 degrees, then 90.
+  EXPECT_EQ(polygons[0].Vertices[1].X, Mil(10));
+  EXPECT_EQ(polygons[0].Vertices[13].X, 0);
+  EXPECT_EQ(polygons[0].Vertices[13].Y, Mil(10));
+  EXPECT_EQ(Plain(MessageKind::ImportWarning),
+            std::vector<std::string>{"Polygon outline has more vertices than a host polygon holds; its arcs were "
+                                     "flattened in steps of 8 degrees. Polygon's bounding Rect: 0mil, 0mil   "
+                                     "250mil, 10mil"});
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+}  // namespace
+}  // namespace kestrane

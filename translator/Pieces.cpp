@@ -1,0 +1,383 @@
+#include "translator/Pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "import/ImportState.h"
+#include "padsmodel/PadsFile.h"
+#include "pcb/PCBProcs.h"
+#include "pcb/PcbBoard.h"
+#include "pcb/PcbclassGroups.h"
+#include "translator/PadsTranslator.h"
+
+namespace kestrane {
+
+namespace {
+
+bool IsCirclePiece(uint8_t kind) {
+  // Every circle keyword draws a circle through its two points (the ends of a diameter): a board, copper
+  // or cut-out circle drawn as a straight line across it would be a different shape altogether.
+  switch (kind) {
+    case PieceKind::Circle:
+    case PieceKind::BoardCircle:
+    case PieceKind::CopCircle:
+    case PieceKind::CopCircleCut:
+    case PieceKind::CircleCut:
+    case PieceKind::KeepoutCircle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsKeepoutPiece(uint8_t kind) { return kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle; }
+
+// What every object of one piece shares.
+struct TPieceContext {
+  TPadsTranslator& translator;
+  int32_t container;
+  bool onBoard;
+  double originX;  // the owning item's origin (board objects only)
+  double originY;
+  PcbLayer layer;
+  int32_t net;
+  bool keepoutFlag;
+};
+
+// A point of the piece in host coordinates: absolute on the board, relative inside a component.
+Coord PointX(const TPieceContext& c, double x) {
+  return c.onBoard ? c.translator.ConvertX(c.originX + x) : c.translator.ConvertLength(x);
+}
+Coord PointY(const TPieceContext& c, double y) {
+  return c.onBoard ? c.translator.ConvertY(c.originY + y) : c.translator.ConvertLength(y);
+}
+
+// The shared fields of tracks, arcs and circles, then the write and the add. False when the container
+// refused the object, which is then destroyed: nothing is left on the host outside a container.
+template <class Mirror>
+bool WriteAndAdd(const TPieceContext& c, Mirror& mirror) {
+  mirror.Net = c.net;
+  mirror.Layer = c.layer;
+  if (c.keepoutFlag) mirror.SetKeepout(true);
+  mirror.Update(WriteToHost);
+  if (pcbapi::PcbApi_AddObjectToContainer(c.container, mirror.Handle) == 0) return true;
+  pcbapi::PcbApi_DestroyObject(mirror.Handle);
+  return false;
+}
+
+void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
+  TPcbTrack track(pcbapi::PcbApi_CreateObject(kTrackObject));
+  track.Update(ReadFromHost);
+  track.Width = c.translator.ConvertLength(a.CornerWidth());
+  track.X = PointX(c, a.X);
+  track.Y = PointY(c, a.Y);
+  track.X2 = PointX(c, b.X);
+  track.Y2 = PointY(c, b.Y);
+  const bool added = track.Handle != 0 && WriteAndAdd(c, track);
+  const TPadsTranslator& t = c.translator;
+  const std::string where = t.FormatX(track.X) + "; " + t.FormatY(track.Y) + ") to " + t.FormatX(track.X2) + "; " +
+                            t.FormatY(track.Y2) + ") .";
+  if (!added) {
+    t.ReportMessage("Error importing track from:    (" + where, 5, 1);
+    if (c.onBoard) t.ReportMessage("Track won't be added to board.", 5, 2);
+  } else if (c.onBoard) {
+    t.ReportMessage("Added track to board from:    (" + where, 3, 4);
+  }
+}
+
+void AddPieceCircle(const TPieceContext& c, const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
+  TPcbArc arc(pcbapi::PcbApi_CreateObject(kArcObject));
+  if (arc.Handle == 0) return;
+  arc.Update(ReadFromHost);
+  arc.Radius = c.translator.ConvertLength(std::max(std::fabs(b.X - a.X), std::fabs(b.Y - a.Y)) / 2);
+  arc.X = PointX(c, (a.X + b.X) / 2);
+  arc.Y = PointY(c, (a.Y + b.Y) / 2);
+  arc.StartAngle = 0;
+  arc.EndAngle = 360;
+  arc.LineWidth = c.translator.ConvertLength(a.CornerWidth());
+  WriteAndAdd(c, arc);
+}
+
+// A line-piece arc: its corner carries the box of the arc's circle and the angles in tenths of a degree.
+void AddPieceArc(const TPieceContext& c, const TPadsLinePrimitive& a) {
+  TPcbArc arc(pcbapi::PcbApi_CreateObject(kArcObject));
+  if (arc.Handle == 0) return;
+  arc.Update(ReadFromHost);
+  const double r = std::max((a.BoxX2 - a.BoxX1) / 2, (a.BoxY2 - a.BoxY1) / 2);
+  arc.Radius = c.translator.ConvertLength(r);
+  arc.X = RoundToCoord(double(PointX(c, a.BoxX1)) + arc.Radius);
+  arc.Y = RoundToCoord(double(PointY(c, a.BoxY1)) + arc.Radius);
+  arc.StartAngle = a.StartAngle / 10;
+  arc.EndAngle = (a.StartAngle + a.SweepAngle) / 10;
+  if (arc.EndAngle < arc.StartAngle) std::swap(arc.StartAngle, arc.EndAngle);
+  arc.LineWidth = c.translator.ConvertLength(a.CornerWidth());
+  WriteAndAdd(c, arc);
+}
+
+std::string BoundsText(const TPadsTranslator& t, Coord left, Coord bottom, Coord right, Coord top) {
+  return t.FormatX(left) + ", " + t.FormatY(bottom) + "   " + t.FormatX(right) + ", " + t.FormatY(top);
+}
+
+// ---- Polygon outlines --------------------------------------------------------------------------
+
+constexpr double kFlatteningStep = 4.0;  // degrees between the vertices of a flattened arc
+
+// One corner of a polygon outline: a vertex, or an arc to flatten.
+struct TOutlineCorner {
+  bool isArc = false;
+  TCornerPoint point;
+  TOutlineArc arc;
+};
+
+std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
+  const TPadsAbstractComplexPolygon* shape = piece.GetShape();
+  const double ox = shape != nullptr ? shape->X : 0.0;
+  const double oy = shape != nullptr ? shape->Y : 0.0;
+  const bool pour = dynamic_cast<const TPadsPourPolygon*>(&piece) != nullptr;
+  std::vector<TOutlineCorner> corners;
+  corners.reserve(piece.Corners.size());
+  for (int32_t i = 0; i < piece.Corners.Count(); ++i) {
+    const TPadsLinePrimitive* corner = piece.GetCorner(i);
+    if (corner == nullptr) continue;
+    TOutlineCorner out;
+    if (corner->Kind != TPadsLinePrimitive::Kinds::ArcStart) {
+      out.point = TCornerPoint{t.ConvertX(ox + corner->X), t.ConvertY(oy + corner->Y)};
+      corners.push_back(out);
+      continue;
+    }
+    double first = 0, pointX = 0, pointY = 0, radius = 0, start = 0, sweep = 0;
+    if (!piece.GetArc(i, first, pointX, pointY, radius, start, sweep)) continue;
+    out.isArc = true;
+    out.arc.Radius = t.ConvertLength(radius);
+    // A line piece gives the lower left corner of the arc's box, a pour its centre.
+    const Coord shift = pour ? 0 : out.arc.Radius;
+    out.arc.CentreX = RoundToCoord(double(t.ConvertX(pointX)) + shift);
+    out.arc.CentreY = RoundToCoord(double(t.ConvertY(pointY)) + shift);
+    out.arc.StartDegrees = start;
+    out.arc.SweepDegrees = sweep;
+    corners.push_back(out);
+  }
+  return corners;
+}
+
+// The vertices of the outline with arcs flattened at `step`; false once they exceed `limit`.
+bool OutlineVertices(const std::vector<TOutlineCorner>& corners, double step, size_t limit,
+                     std::vector<TCornerPoint>& out) {
+  out.clear();
+  for (const TOutlineCorner& c : corners) {
+    if (!c.isArc) {
+      if (out.size() >= limit) return false;
+      out.push_back(c.point);
+    } else if (!FlattenArc(c.arc, step, out, limit)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Corners of the closed outline: the last vertex is dropped when it repeats the first.
+size_t DistinctCorners(const std::vector<TCornerPoint>& v) {
+  if (v.size() > 1 && v.back().X == v.front().X && v.back().Y == v.front().Y) return v.size() - 1;
+  return v.size();
+}
+
+double LargestSweep(const std::vector<TOutlineCorner>& corners) {
+  double largest = 0;
+  for (const TOutlineCorner& c : corners)
+    if (c.isArc && std::isfinite(c.arc.SweepDegrees)) largest = std::max(largest, std::fabs(c.arc.SweepDegrees));
+  return largest;
+}
+
+struct TBounds {
+  Coord left = 0, bottom = 0, right = 0, top = 0;
+};
+
+TBounds BoundsOf(const std::vector<TCornerPoint>& v) {
+  TBounds b;
+  if (v.empty()) return b;
+  b.left = b.right = v.front().X;
+  b.bottom = b.top = v.front().Y;
+  for (const TCornerPoint& p : v) {
+    b.left = std::min(b.left, p.X);
+    b.right = std::max(b.right, p.X);
+    b.bottom = std::min(b.bottom, p.Y);
+    b.top = std::max(b.top, p.Y);
+  }
+  return b;
+}
+
+std::string StepText(double step) {
+  std::string s = std::to_string(step);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int32_t PieceLayerCode(const TPadsAbstractPolygon& piece) {
+  const TPadsLinePrimitive* first = piece.GetCorner(0);
+  return first != nullptr ? first->GetLayer() : piece.GetLayer();
+}
+
+void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& piece, int32_t container,
+                    TPieceTarget target) {
+  const TPadsAbstractComplexPolygon* shape = piece.GetShape();
+  const bool onBoard = target == TPieceTarget::Board;
+  const PcbLayer boardLayer = translator.MapPadsLayer(PieceLayerCode(piece));
+  const bool keepout = IsKeepoutPiece(piece.Kind);
+  TPieceContext c{translator,
+                  container,
+                  onBoard,
+                  shape != nullptr ? shape->X : 0.0,
+                  shape != nullptr ? shape->Y : 0.0,
+                  onBoard ? boardLayer : kTopOverlay,
+                  translator.FindNetHandle(shape != nullptr ? shape->NetName.view() : std::string_view()),
+                  onBoard && keepout && boardLayer != kKeepOutLayer};
+
+  const bool circle = IsCirclePiece(piece.Kind);
+  bool circleMade = false;
+  for (int32_t i = 0; i + 1 < piece.Corners.Count(); ++i) {
+    const TPadsLinePrimitive* a = piece.GetCorner(i);
+    const TPadsLinePrimitive* b = piece.GetCorner(i + 1);
+    if (a == nullptr || b == nullptr) continue;
+    if (a->Kind == TPadsLinePrimitive::Kinds::ArcStart) {
+      AddPieceArc(c, *a);
+    } else if (circle && !circleMade) {
+      AddPieceCircle(c, *a, *b);
+      circleMade = true;
+    } else {
+      AddPieceTrack(c, *a, *b);
+    }
+  }
+  if (keepout && IsInternalPlaneLayer(boardLayer))
+    translator.ReportMessage("WARNING: Layer specific keepout area added to " + LayerDisplayName(boardLayer), 4, 1);
+}
+
+int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
+  // The outline first: whether it fits the host's record decides whether there is a polygon at all.
+  const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece);
+  const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry
+  std::vector<TCornerPoint> vertices;
+  double step = kFlatteningStep;
+  bool fits = OutlineVertices(corners, step, limit, vertices) && DistinctCorners(vertices) <= TPcbPolygon::kMaxCorners;
+  if (!fits) {
+    // Coarser steps until the outline fits; a step beyond the largest sweep leaves every arc its two ends.
+    const double coarsest = std::max(LargestSweep(corners), kFlatteningStep) * 2;
+    while (!fits && step < coarsest) {
+      step *= 2;
+      fits = OutlineVertices(corners, step, limit, vertices) && DistinctCorners(vertices) <= TPcbPolygon::kMaxCorners;
+    }
+    if (!fits) {
+      OutlineVertices(corners, step, std::numeric_limits<size_t>::max(), vertices);
+      const TBounds b = BoundsOf(vertices);
+      t.ReportMessage("Error importing polygon/split plane: its " + std::to_string(DistinctCorners(vertices)) +
+                          " corners do not fit a host polygon of " + std::to_string(TPcbPolygon::kMaxCorners) +
+                          ". Polygon's bounding Rect: " + BoundsText(t, b.left, b.bottom, b.right, b.top),
+                      5, 1);
+      t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+      return 0;
+    }
+    const TBounds b = BoundsOf(vertices);
+    t.ReportMessage("Polygon outline has more vertices than a host polygon holds; its arcs were flattened in steps of " +
+                        StepText(step) + " degrees. Polygon's bounding Rect: " +
+                        BoundsText(t, b.left, b.bottom, b.right, b.top),
+                    4, 1);
+  }
+
+  TPcbPolygon polygon(pcbapi::PcbApi_CreateObject(kPolygonObject));
+  if (polygon.Handle == 0) {
+    t.ReportMessage("Error importing polygon/split plane", 5, 1);
+    t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+    return 0;
+  }
+  polygon.Update(ReadFromHost);
+  const TPadsFileStructure& design = *t.Design;
+  const TPadsAbstractComplexPolygon* shape = piece.GetShape();
+  polygon.PolyByteC = 1;
+  polygon.Layer = t.MapPadsLayer(PieceLayerCode(piece));
+  polygon.HatchAngled = design.HatchAngle != 0;
+  polygon.SplitPlane = IsInternalPlaneLayer(polygon.Layer);
+  if (shape != nullptr && !shape->NetName.empty() && design.Board.FindSignal(shape->NetName) != nullptr)
+    polygon.Net = t.FindNetHandle(shape->NetName);
+
+  // Hatching: the file's line width, held within the width rule of the polygon's net.
+  polygon.TrackWidth = t.ConvertLength(design.LineWidth);
+  polygon.GridSize = t.ConvertLength(design.HatchGrid);
+  if (!polygon.SplitPlane) {
+    if (const TPadsRule* rule = piece.FindRule(RuleKind::Clearance)) {
+      const Coord minimum = t.ConvertLength(rule->Clearance[ClearanceKey::MinTrackWidth]);
+      const Coord maximum = t.ConvertLength(rule->Clearance[ClearanceKey::MaxTrackWidth]);
+      const Coord old = polygon.TrackWidth;
+      if (old < minimum) {
+        polygon.TrackWidth = minimum;
+      } else if (maximum > 0 && old > maximum) {  // a rule without a maximum sets none
+        polygon.TrackWidth = maximum;
+      }
+      if (polygon.TrackWidth != old) {
+        const TBounds b = BoundsOf(vertices);
+        const bool imperial = t.Board->ImperialUnits;
+        t.ReportMessage("Polygon track width changed from:" + CoordToUnitText(old, imperial) +
+                            " to:" + CoordToUnitText(polygon.TrackWidth, imperial) +
+                            " to comply with appropriate width rule. Polygon's bounding Rect: " +
+                            BoundsText(t, b.left, b.bottom, b.right, b.top),
+                        4, 2);
+      }
+    }
+  }
+
+  polygon.ClearVertices();
+  for (const TCornerPoint& v : vertices) polygon.AddVertex(v.X, v.Y);
+  polygon.CloseVertexList();
+  polygon.Update(WriteToHost);
+  if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, polygon.Handle) != 0) {
+    t.ReportMessage("Error importing polygon/split plane", 5, 1);
+    t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+    pcbapi::PcbApi_DestroyObject(polygon.Handle);
+    return 0;
+  }
+  t.ReportMessage("Polygon Added, Bounding Rect: " + BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(),
+                                                                polygon.GetBoundRight(), polygon.GetBoundTop()),
+                  3, 3);
+  PouredPolygons.push_back(polygon.Handle);
+  return polygon.Handle;
+}
+
+double AngleSeenFrom(double cx, double cy, double px, double py) {
+  const double dx = px - cx;
+  const double dy = py - cy;
+  if (dx == 0) return dy > 0 ? 90.0 : 270.0;
+  const double a = std::fabs(std::atan(dy / dx)) * 180.0 / std::numbers::pi;
+  if (dx > 0) return dy >= 0 ? a : 360.0 - a;
+  return dy >= 0 ? 180.0 - a : 180.0 + a;
+}
+
+bool FlattenArc(const TOutlineArc& arc, double step, std::vector<TCornerPoint>& out, size_t limit) {
+  const double s = arc.StartDegrees;
+  const double w = arc.SweepDegrees;
+  if (!std::isfinite(s) || !std::isfinite(w) || !(step > 0)) return true;
+  const double e = s + w;
+  auto vertexAt = [&](double t) {
+    double reduced = std::fmod(t, 360.0);
+    if (reduced < 0) reduced += 360.0;
+    const float radians = static_cast<float>(reduced * std::numbers::pi / 180.0);
+    const double r = arc.Radius;
+    return TCornerPoint{RoundToCoord(std::nearbyint(std::cos(double(radians)) * r) + arc.CentreX),
+                        RoundToCoord(std::nearbyint(std::sin(double(radians)) * r) + arc.CentreY)};
+  };
+  const double direction = w > 0 ? step : -step;
+  for (int64_t k = 0;; ++k) {
+    const double t = s + double(k) * direction;
+    if (w > 0 ? !(t < e) : !(t > e)) break;
+    if (out.size() >= limit) return false;
+    out.push_back(vertexAt(t));
+  }
+  if (out.size() >= limit) return false;
+  out.push_back(vertexAt(e));
+  return true;
+}
+
+}  // namespace kestrane
