@@ -1,9 +1,45 @@
+#include <string>
+
+#include "padsmodel/PadsFile.h"
+#include "pcb/PCBProcs.h"
+#include "pcb/PcbBoard.h"
+#include "pcb/Pcbclass.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {
 
+namespace {
+
+// Net names are written in the *ROUTE* section and in a *CONNECTION* section read with it.
+constexpr size_t kConnectionSection = 10;
+constexpr size_t kRouteSection = 11;
+
+}  // namespace
+
 // The net stage: one host net per PADS signal, in the order of the signal list, each recorded in
-// NetHandles for the later stages. (Not written yet: no nets are created.)
-void TPadsTranslator::CreateNets() {}
+// NetHandles so that the later stages attach copper to nets by name.
+void TPadsTranslator::CreateNets() {
+  const TPADSPCBBoard& board = Design->Board;
+  const bool oddNetNames =
+      Design->OddCharsInSection[kConnectionSection] != 0 || Design->OddCharsInSection[kRouteSection] != 0;
+  for (int32_t i = 0; i < board.Signals.Count(); ++i) {
+    const TPadsSignal* signal = board.GetSignal(i);
+    if (signal == nullptr) continue;
+    const std::string_view name = signal->Name.view();
+    const int32_t handle = pcbapi::PcbApi_CreateObject(kNetObject);
+    // A host that hands out no object leaves nothing to name; the signal's copper then has no net.
+    if (handle == 0) continue;
+    TPcbNet net(handle);
+    net.Update(ReadFromHost);
+    if (oddNetNames && HasUnsupportedCharacters(name))
+      ReportMessage(std::string("Unsupported characters found in net name:").append(name), 5, 1);
+    net.SetName(name);
+    net.Layer = kMultiLayer;
+    net.Update(WriteToHost);
+    pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, handle);
+    ReportMessage(std::string("Net Added: ").append(name), 3, 3);
+    NetHandles.emplace(std::string(name), handle);
+  }
+}
 
 }  // namespace kestrane

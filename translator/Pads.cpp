@@ -1,9 +1,296 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "import/ImportState.h"
+#include "padsmodel/PadsFile.h"
+#include "pcb/PCBProcs.h"
+#include "pcb/Pcbclass.h"
+#include "translator/PadMasks.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {
 
-// The pads of the footprint of the part in hand, created inside its host component. Called by the
-// component stage. (Not written yet.)
-void TPadsTranslator::CreateComponentPads(const TPadsPart&, int32_t) {}
+namespace {
+
+// The entries that give a pad copper; thermal and anti-pad entries only shape plane connections.
+bool IsCopperEntry(const TPad& entry) { return PadShape::IsSolid(entry.Shape); }
+
+// An offset of `offset` along a finger turned by `degrees`. Quarter turns are exact, so that a finger at
+// 90 degrees moves along Y alone.
+void OffsetAlong(double degrees, double offset, double& dx, double& dy) {
+  double turns = std::fmod(degrees, 360.0);
+  if (turns < 0) turns += 360.0;
+  if (turns == 0.0) {
+    dx = offset, dy = 0;
+  } else if (turns == 90.0) {
+    dx = 0, dy = offset;
+  } else if (turns == 180.0) {
+    dx = -offset, dy = 0;
+  } else if (turns == 270.0) {
+    dx = 0, dy = -offset;
+  } else {
+    const double radians = DegreesToRadians(turns);
+    dx = offset * std::cos(radians);
+    dy = offset * std::sin(radians);
+  }
+}
+
+// What the route ends of one pad carry.
+struct TPadRouteEnds {
+  bool Teardrop = false;
+  bool Thermal = false;
+};
+
+class TPadBuilder {
+ public:
+  TPadBuilder(TPadsTranslator& translator, const TPadsPart& part, const TPADSPartType* partType)
+      : t_(translator), design_(*translator.Design), part_(part), partType_(partType) {}
+
+  void Create(const TPadsPin& terminal, int32_t terminalNumber, const TPadStack* stack, int32_t component) {
+    const int32_t handle = pcbapi::PcbApi_CreateObject(kPadObject);
+    if (handle == 0) return;
+    TPcbPad pad(handle);
+    pad.Update(ReadFromHost);
+    pad.TopXSize = pad.TopYSize = pad.MidXSize = pad.MidYSize = pad.BotXSize = pad.BotYSize = 0;
+    pad.TopShape = pad.MidShape = pad.BotShape = kRoundShape;
+    pad.HoleSize = 0;
+    pad.Name.clear();
+    pad.Rotation = 0;
+    pad.Plated = true;
+
+    const std::string_view pinName = partType_ != nullptr ? partType_->PinName(terminalNumber) : std::string_view();
+    const std::string number = std::to_string(terminalNumber);
+    if (partType_ == nullptr)
+      t_.ReportMessage("Information for Part type: " + part_.PartTypeName + " not found.", 5, 1);
+    // A part type without pin names (the usual case for numbered pins) lets connections name pins by
+    // number, so the reference falls back to the number just as the pad name does.
+    reference_ = part_.Name + std::string(".") + (pinName.empty() ? number : std::string(pinName));
+    const auto [first, last] = ConnectionEnds(reference_);
+    pad.Net = NetOf(first, last);
+    pad.SetName(pinName.empty() ? std::string_view(number) : pinName);
+
+    const TPad* smd = stack != nullptr ? SurfaceMountEntry(*stack) : nullptr;
+    if (smd != nullptr)
+      FillSurfaceMount(pad, terminal, *smd);
+    else
+      FillThroughHole(pad, terminal, stack);
+
+    pad.Update(WriteToHostFull);
+    pcbapi::PcbApi_AddObjectToContainer(component, handle);
+
+    const TPadRouteEnds ends = RouteEnds(first, last);
+    if (ends.Teardrop && t_.Options.GenerateTeardrops) TeardropObjects.push_back(handle);
+    if (stack == nullptr) return;
+    if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
+      CreatePadThermalRule(t_, *stack, reference_);
+    CreatePadPlaneClearanceRule(t_, *stack, reference_);
+    ApplyPadMasks(t_, pad, *stack, reference_);
+  }
+
+ private:
+  using EndIterator = std::vector<TPinConnectionEnd>::const_iterator;
+
+  std::pair<EndIterator, EndIterator> ConnectionEnds(std::string_view pin) const {
+    const auto& ends = t_.PinConnectionEnds;
+    return std::equal_range(ends.begin(), ends.end(), TPinConnectionEnd{pin, nullptr, false},
+                            [](const TPinConnectionEnd& a, const TPinConnectionEnd& b) { return a.Pin < b.Pin; });
+  }
+
+  // The net of the first signal that names the pin.
+  int32_t NetOf(EndIterator first, EndIterator last) const {
+    if (first == last) return 0;
+    const TPadsSignal* signal = first->Connection->Signal();
+    return signal != nullptr ? t_.FindNetHandle(signal->Name.view()) : 0;
+  }
+
+  // The first route corner of each connection that starts at the pad and the last of each that ends there.
+  static TPadRouteEnds RouteEnds(EndIterator first, EndIterator last) {
+    TPadRouteEnds found;
+    for (auto it = first; it != last && !(found.Teardrop && found.Thermal); ++it) {
+      const auto& segments = it->Connection->Segments;
+      if (segments.empty()) continue;
+      const TPadsTrackOrArc& end = *segments.Get(it->IsFrom ? 0 : segments.Count() - 1);
+      found.Teardrop |= end.Teardrop != 0 || end.TeardropP != 0 || end.TeardropN != 0;
+      found.Thermal |= end.Thermal != 0;
+    }
+    return found;
+  }
+
+  // The entry of the single outer copper layer of a surface-mount stack; none for a through-hole stack.
+  const TPad* SurfaceMountEntry(const TPadStack& stack) const {
+    const TPad* top = nullptr;
+    const TPad* bottom = nullptr;
+    bool inner = false;
+    for (const TPad& entry : stack.Pads) {
+      if (!IsCopperEntry(entry) || entry.Length == 0 || entry.Width == 0) continue;
+      if (entry.Layer == PadsLayer::StackTop)
+        top = &entry;
+      else if (entry.Layer == PadsLayer::StackBottom)
+        bottom = &entry;
+      else if (entry.Layer == PadsLayer::StackInner ||
+               (entry.Layer >= 1 && entry.Layer <= PadsLayer::MaxNumber && entry.Layer < design_.Board.MaxLayer))
+        inner = true;
+    }
+    if (inner || (top != nullptr) == (bottom != nullptr)) return nullptr;
+    return top != nullptr ? top : bottom;
+  }
+
+  void FillSurfaceMount(TPcbPad& pad, const TPadsPin& terminal, const TPad& entry) {
+    pad.Layer = t_.PadLayerFromPads(entry.Layer);
+    pad.Plated = entry.Plated != 0;
+    pad.HoleSize = t_.ConvertLength(entry.Drill);
+    pad.Rotation = entry.Rotation;
+    double dx = 0, dy = 0;
+    OffsetAlong(entry.Rotation, entry.Offset, dx, dy);
+    pad.X = t_.ConvertLength(terminal.X + dx);
+    pad.Y = t_.ConvertLength(terminal.Y + dy);
+    const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
+    if (pad.Layer == kTopLayer) {
+      pad.TopXSize = t_.ConvertLength(entry.Length);
+      pad.TopYSize = t_.ConvertLength(entry.Width);
+      pad.TopShape = shape;
+    } else {
+      pad.BotXSize = t_.ConvertLength(entry.Length);
+      pad.BotYSize = t_.ConvertLength(entry.Width);
+      pad.BotShape = shape;
+    }
+    if (entry.Offset != 0)
+      t_.ReportMessage("SMD pad " + reference_ + " moved by offset of: " +
+                           CoordToUnitText(t_.ConvertLength(entry.Offset), design_.FileUnits != PadsUnits::Metric),
+                       4, 2);
+  }
+
+  void FillThroughHole(TPcbPad& pad, const TPadsPin& terminal, const TPadStack* stack) {
+    pad.Layer = kMultiLayer;
+    pad.X = t_.ConvertLength(terminal.X);
+    pad.Y = t_.ConvertLength(terminal.Y);
+    const int32_t maxLayer = design_.Board.MaxLayer;
+
+    if (stack != nullptr) {
+      // The rotation of the first copper entry; a disagreeing top entry has the last word.
+      bool firstSeen = false;
+      bool different = false;
+      bool offset = false;
+      for (const TPad& entry : stack->Pads) {
+        offset |= entry.Offset != 0;
+        if (!IsCopperEntry(entry)) continue;
+        if (!firstSeen) {
+          pad.Rotation = entry.Rotation;
+          firstSeen = true;
+        } else if (entry.Rotation != pad.Rotation && entry.Layer <= maxLayer) {
+          different = true;
+          if (entry.Layer == PadsLayer::StackTop) pad.Rotation = entry.Rotation;
+        }
+      }
+      if (different)
+        t_.ReportMessage(
+            "WARNING: Different rotations in padstack, top layer rotation taken for pad: " + reference_ + ".", 4, 2);
+      // A through-hole pad stands on its terminal: no entry's offset can move it.
+      if (offset) t_.ReportMessage("WARNING: Ignored offset for through-hole pad: " + reference_ + ".", 4, 2);
+
+      for (const TPad& entry : stack->Pads)
+        if (IsCopperEntry(entry)) TakeThroughHoleEntry(pad, entry, maxLayer);
+    }
+
+    if (pad.TopXSize == 0 && pad.TopYSize == 0 && pad.MidXSize == 0 && pad.MidYSize == 0 && pad.BotXSize == 0 &&
+        pad.BotYSize == 0 && pad.HoleSize == 0)
+      t_.ReportMessage("WARNING: Zero sized pad imported: " + reference_ + ".", 4, 2);
+    else if (pad.HoleSize == 0)
+      t_.ReportMessage("WARNING: Pad without through board connectivity imported: " + reference_ + ".", 4, 2);
+  }
+
+  void TakeThroughHoleEntry(TPcbPad& pad, const TPad& entry, int32_t maxLayer) {
+    const Coord x = t_.ConvertLength(entry.Length);
+    const Coord y = t_.ConvertLength(entry.Width);
+    const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
+    if (entry.Layer == PadsLayer::StackTop) {
+      pad.Plated = entry.Plated != 0;
+      pad.HoleSize = t_.ConvertLength(entry.Drill);
+    }
+    if (entry.Layer == PadsLayer::StackInner) {
+      pad.MidXSize = x, pad.MidYSize = y, pad.MidShape = shape;
+      return;
+    }
+    const PcbLayer layer = t_.PadLayerFromPads(entry.Layer);
+    if (layer == kTopLayer) {
+      pad.TopXSize = x, pad.TopYSize = y, pad.TopShape = shape;
+      return;
+    }
+    if (layer == kBottomLayer) {
+      pad.BotXSize = x, pad.BotYSize = y, pad.BotShape = shape;
+      return;
+    }
+    // A numbered layer, also one left without a host layer: it may only widen the middle set.
+    if (!t_.Options.OverrideInnerWithLargest) return;
+    if (entry.Layer > maxLayer) {
+      t_.ReportMessage(
+          "WARNING: Pad values found for layers above highest electrical layer are ignored, pin: " + reference_ + ".",
+          4, 3);
+      return;
+    }
+    if (x > pad.MidXSize || y > pad.MidYSize) {
+      pad.MidXSize = x, pad.MidYSize = y;
+      t_.ReportMessage("WARNING: Found larger values for mid layers for pad:" + reference_ + ".", 4, 2);
+    }
+  }
+
+  TPadsTranslator& t_;
+  const TPadsFileStructure& design_;
+  const TPadsPart& part_;
+  const TPADSPartType* partType_;
+  std::string reference_;
+};
+
+}  // namespace
+
+uint8_t TPadsTranslator::PadShapeFromPads(uint8_t padsShape) {
+  switch (padsShape) {
+    case PadShape::S:
+    case PadShape::RF:
+    case PadShape::ST:
+    case PadShape::SA: return kRectangularShape;
+    default: return kRoundShape;
+  }
+}
+
+PcbLayer TPadsTranslator::PadLayerFromPads(int32_t code) const {
+  switch (code) {
+    case PadsLayer::StackBottom: return kBottomLayer;
+    case PadsLayer::StackTop: return kTopLayer;
+    case PadsLayer::StackInner: return 0;
+    default: return MapPadsLayer(code);
+  }
+}
+
+void TPadsTranslator::IndexConnectionEnds() {
+  PinConnectionEnds.clear();
+  const TPADSPCBBoard& board = Design->Board;
+  for (int32_t s = 0; s < board.Signals.Count(); ++s) {
+    const TPadsSignal* signal = board.GetSignal(s);
+    if (signal == nullptr) continue;
+    for (const TPadsPinPairConnection& connection : signal->Connections) {
+      PinConnectionEnds.push_back({connection.PinA.view(), &connection, true});
+      PinConnectionEnds.push_back({connection.PinB.view(), &connection, false});
+    }
+  }
+  // Stable, so that the ends of one pin stay in signal-list and file order.
+  std::stable_sort(PinConnectionEnds.begin(), PinConnectionEnds.end(),
+                   [](const TPinConnectionEnd& a, const TPinConnectionEnd& b) { return a.Pin < b.Pin; });
+}
+
+// The pads of the footprint of the part in hand, created inside its host component, one per terminal.
+void TPadsTranslator::CreateComponentPads(const TPadsPart& part, int32_t componentHandle) {
+  const TPADSFootPrint* footprint = Design->Board.FindDecalForPart(part);
+  if (footprint == nullptr) return;
+  TPadBuilder builder(*this, part, Design->Board.FindPartType(part.PartTypeName.view()));
+  int32_t number = 0;
+  for (const TPadsPin& terminal : footprint->Pins) {
+    ++number;
+    const TPadStack* stack = footprint->FindPadStackForPin(number);
+    if (stack == nullptr) stack = footprint->GetPadStack(0);
+    builder.Create(terminal, number, stack, componentHandle);
+  }
+}
 
 }  // namespace kestrane

@@ -25,8 +25,16 @@ namespace kestrane {
 class TPadsFileStructure;
 class TPADSLine;
 class TPadsPart;
+class TPadsPinPairConnection;
 class TPadsTrackOrArc;
 class TPcbBoard;
+
+// One end of a PADS connection under the pin reference it names; the pad stage looks pads up by these.
+struct TPinConnectionEnd {
+  std::string_view Pin;  // the connection's PinA or PinB (the model outlives the translation)
+  const TPadsPinPairConnection* Connection = nullptr;
+  bool IsFrom = false;  // Pin is the connection's PinA
+};
 
 // "None" 0, "Brief" 1, "Full" 3, "Detailed" 4, anything else 2.
 DetailLevel DetailLevelFromText(std::string_view text);
@@ -95,6 +103,12 @@ class TPadsTranslator {
   void CreateComponents();    // Components.cpp: components with footprints, pads through Pads.cpp
   // Pads.cpp: the pads of the footprint of the part in hand (CurrentPart), inside the host component.
   void CreateComponentPads(const TPadsPart& part, int32_t componentHandle);
+  // Pads.cpp: fills PinConnectionEnds from the signals, for the pads' nets and route ends.
+  void IndexConnectionEnds();
+  // Pads.cpp: the host pad shape of a PADS pad shape, and the host layer (0: the middle set) of a pad
+  // stack entry's layer code.
+  static uint8_t PadShapeFromPads(uint8_t padsShape);
+  PcbLayer PadLayerFromPads(int32_t code) const;
   void CreateRoutes();        // Routes.cpp: tracks, arcs and vias of the signals
   void CreateLines();         // Polygons.cpp: the LINES items (outlines, keepouts, copper, 2D lines)
   void CreatePolygons();      // Polygons.cpp: copper pours
@@ -129,6 +143,9 @@ class TPadsTranslator {
   const TPadsFileStructure* Design = nullptr;
   std::unique_ptr<TPcbBoard> Board;
   const TPadsPart* CurrentPart = nullptr;
+  // Every connection end by pin reference (exact order), then in signal-list and file order; filled
+  // for the component stage only.
+  std::vector<TPinConnectionEnd> PinConnectionEnds;
   PcbLayer JumperLayer = 0;
 
  private:

@@ -138,7 +138,7 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
 
 // A route arc from the direction record d (its centre) to r. The arc starts at the record before d,
 // which the file gives as the arc's first point; its distance from the centre is the radius.
-void CreateRouteArc(TPadsTranslator& t, const TPadsTrackOrArc* start, const TPadsTrackOrArc& d,
+void CreateRouteArc(TPadsTranslator& t, const TPadsTrackOrArc& start, const TPadsTrackOrArc& d,
                     const TPadsTrackOrArc& r, int32_t net) {
   TPcbArc arc(pcbapi::PcbApi_CreateObject(kArcObject));
   if (arc.Handle == 0) return;
@@ -148,14 +148,8 @@ void CreateRouteArc(TPadsTranslator& t, const TPadsTrackOrArc* start, const TPad
   arc.Y = t.ConvertY(d.Y);
   arc.LineWidth = t.ConvertLength(d.SegmentWidth());
   arc.Net = net;
-  if (start != nullptr) {
-    arc.Radius = t.ConvertLength(std::hypot(start->X - d.X, start->Y - d.Y));
-    arc.StartAngle = AngleSeenFrom(d.X, d.Y, start->X, start->Y);
-  } else {
-    // No first point: the arc is all the record pair gives.
-    arc.Radius = t.ConvertLength(std::max(std::fabs(r.X - d.X), std::fabs(r.Y - d.Y)) / 2);
-    arc.StartAngle = AngleSeenFrom(d.X, d.Y, d.X, d.Y);
-  }
+  arc.Radius = t.ConvertLength(std::hypot(start.X - d.X, start.Y - d.Y));
+  arc.StartAngle = AngleSeenFrom(d.X, d.Y, start.X, start.Y);
   arc.EndAngle = AngleSeenFrom(d.X, d.Y, r.X, r.Y);
   // The host draws counter-clockwise from start to end.
   if (!SameName(d.ArcDirection, "CCW")) std::swap(arc.StartAngle, arc.EndAngle);
@@ -174,7 +168,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
   const TPadsTrackOrArc* prev = connection.GetSegment(0);
   if (prev == nullptr) return;
   const TPadsTrackOrArc* direction = nullptr;  // the pending arc's centre record
-  const TPadsTrackOrArc* arcStart = nullptr;   // the record before it
+  const TPadsTrackOrArc* arcStart = prev;      // the record before it
   // A jumper given with both ends marked is translated once, from the first of them.
   const TPadsTrackOrArc* jumperDone = nullptr;
   for (int32_t i = 1; i < connection.Segments.Count(); ++i) {
@@ -187,12 +181,11 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
     }
     if (prev->Layer != kNoCopperLayer) {
       if (direction != nullptr) {
-        CreateRouteArc(t, arcStart, *direction, r, net);
+        CreateRouteArc(t, *arcStart, *direction, r, net);
       } else {
         StraightTrack(t, *prev, r, net);
       }
       direction = nullptr;
-      arcStart = nullptr;
     }
     if (HasJumper(r) || HasJumper(*prev)) {
       if (HasJumper(*prev) && prev != jumperDone) {

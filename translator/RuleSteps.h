@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "pcb/Pcbtypes.h"
+#include "translator/PadMasks.h"
 
 namespace kestrane {
 
@@ -73,13 +74,12 @@ void PairClearance(TPadsTranslator& t, const TPadsRule& rule, int pair, int orie
 void CreateDefaultPlaneConnectStyle(TPadsTranslator& t);
 // The board-wide solder and paste mask expansions from the CAM documents.
 void CreateCamMaskRules(TPadsTranslator& t);
-// Per pad and via, called by the pad and via stages (declared for them in PadMasks.h): a connect style
-// rule from the stack's thermal spokes, a plane clearance rule from its anti-pad, and the mask expansions
-// or tenting from its mask-layer pads.
+// Per pad, called by the pad stage: a connect style rule from the stack's thermal spokes, a plane
+// clearance rule from its anti-pad, and the mask expansions or tenting from its mask-layer pads. (The
+// via's mask step is declared with the via stage's calls in PadMasks.h.)
 void CreatePadThermalRule(TPadsTranslator& t, const TPadStack& stack, std::string_view padName);
 void CreatePadPlaneClearanceRule(TPadsTranslator& t, const TPadStack& stack, std::string_view padName);
 void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStack& stack, std::string_view padName);
-void ApplyViaMask(TPadsTranslator& t, TPcbVia& via, const TPadsVia& definition);
 // A basic-unit length (1/38100 mil) as Coord, rounded to a whole mil.
 Coord BasicToCoord(double basic);
 

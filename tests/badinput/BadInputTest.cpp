@@ -32,6 +32,14 @@ const std::string kEofError = "End of file was reached before *END* token, inval
 const std::string kUnsupported = "Unsupported file version.";
 const std::string kStopped = "Import stopped by an unexpected error";
 
+// Every terminal becomes a pad in the editor. Unoptimised and instrumented, the editor's spatial index and
+// board pictures take several milliseconds per pad, so the sanitizer build places fewer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBigDecalTerminals = 1000;
+#else
+constexpr int kBigDecalTerminals = 100000;
+#endif
+
 enum class Eof { Any, Reported, NotReported };
 constexpr int kEitherExit = -2;  // imported or not: 0 or 1
 
@@ -338,10 +346,11 @@ std::vector<BadInput> Table() {
                }, 0, Eof::NotReported,
                {"Load Errors : 0", "Loaded line primitive for pour polygon from line: 10004.", "Loaded pour shape: P1"},
                kFullEvents});
-  t.push_back({"decal-of-100000-terminals", [] {
-                 std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 100000 1 0 0\r\nOPEN 2 10 26\r\n0 0\r\n10 0\r\n";
+  t.push_back({"decal-of-many-terminals", [] {
+                 std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 " + std::to_string(kBigDecalTerminals) +
+                                 " 1 0 0\r\nOPEN 2 10 26\r\n0 0\r\n10 0\r\n";
                  char line[64];
-                 for (int i = 0; i < 100000; ++i) {
+                 for (int i = 0; i < kBigDecalTerminals; ++i) {
                    std::snprintf(line, sizeof line, "T%d %d %d %d %d\r\n", (i % 400) * 50, (i / 400) * 50,
                                  (i % 400) * 50, (i / 400) * 50, i + 1);
                    s += line;
@@ -349,7 +358,8 @@ std::vector<BadInput> Table() {
                  s += "PAD 0 3\r\n-2 30 R 15\r\n-1 30 R\r\n0 30 R\r\n";
                  s += "*PARTTYPE*\r\nBIGT BIG UND 0 0 0 0 0\r\n*PART*\r\nU1 BIGT 1000 1000 0 U N 0 -1 0 -1 0\r\n";
                  return s + kEnd;
-               }, 0, Eof::NotReported, {"Load Errors : 0", "Loaded Footprint       :BIG", "Number of pins         :100000"},
+               }, 0, Eof::NotReported, {"Load Errors : 0", "Loaded Footprint       :BIG",
+                                        "Number of pins         :" + std::to_string(kBigDecalTerminals)},
                kFullEvents});
   // ---- Line ends.
   t.push_back({"line-ends-crlf", [] { return SmallBoard(); }, 0, Eof::NotReported});

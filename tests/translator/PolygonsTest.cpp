@@ -204,6 +204,22 @@ TEST_F(PolygonsTest, CirclesAndArcsOfLinePieces) {
   EXPECT_TRUE(Tracks().empty());
 }
 
+TEST_F(PolygonsTest, EveryCircleKeywordDrawsACircle) {
+  // A round board outline: a circle on the keep-out layer, not a line across the board.
+  Import(PadsFile(Lines("B0 BOARD 500 500 1\nBRDCIR 2 10 0\n-100 0\n100 0\n"
+                        "C0 COPPER 0 0 1 NET1\nCOPCIR 2 10 1\n0 -50\n0 50\n")));
+  EXPECT_TRUE(Tracks().empty());
+  const std::vector<TPcbArc> arcs = Arcs();
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[0].X, Mil(500));
+  EXPECT_EQ(arcs[0].Radius, Mil(100));
+  EXPECT_EQ(arcs[0].Layer, kKeepOutLayer);
+  EXPECT_EQ(arcs[0].EndAngle - arcs[0].StartAngle, 360);
+  EXPECT_EQ(arcs[1].Y, 0);
+  EXPECT_EQ(arcs[1].Radius, Mil(50));
+  EXPECT_EQ(arcs[1].Layer, kTopLayer);
+}
+
 TEST_F(PolygonsTest, FootprintPiecesGoIntoTheComponentOnTopOverlayAtRelativePositions) {
   Import(PadsFile("*PARTDECAL*  ITEMS\nDEC I 0 0 2 0 0\nCIRCLE 2 5 1 T\n-10 0\n30 0\nKPTCLS 3 10 ALL T RV\n0 0\n40 0\n40 40\n"));
   const TPADSFootPrint* decal = design_.Board.FindDecal("DEC");

@@ -21,8 +21,11 @@ namespace kestrane::test {
 // Host coordinates of a file in mils whose origin is 0, 0.
 constexpr Coord Mil(double mils) { return static_cast<Coord>(mils * 10000); }
 
-// A PowerPCB V3.5 file in mils with its origin at 0, 0 and two parts, U1 and U2, for connections to start
-// from. `pcb` goes into the *PCB* section after the units, the rest follows the parts.
+// The footprint of the parts U1 and U2: empty.
+inline constexpr const char* kPartFootprint = "PTD";
+
+// A PowerPCB V3.5 file in mils with its origin at 0, 0 and two parts, U1 and U2 (of an empty footprint),
+// for connections to start from. `pcb` goes into the *PCB* section after the units, the rest follows the parts.
 inline std::string PadsFile(std::string_view sections, int maxLayer = 2, std::string_view pcb = "") {
   std::string text =
       "!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0\n"
@@ -32,6 +35,7 @@ inline std::string PadsFile(std::string_view sections, int maxLayer = 2, std::st
       "LINEWIDTH    8\n"
       "ORIGIN       0 0\n";
   text += pcb;
+  text += "\n*PARTDECAL*  ITEMS\nPTD I 0 0 0 0 0 0 0\n\n*PARTTYPE*   ITEMS\nPT PTD I UND 0 0 0 0 0\n";
   text += "\n*PART*       ITEMS\nU1 PT 0 0 0 U N 0\nU2 PT 0 0 0 U N 0\n\n";
   text += sections;
   text += "\n*END*\n";
@@ -101,7 +105,13 @@ class TImportTest : public TranslatorTest {
   std::vector<TPcbVia> Vias() const { return OnBoard<TPcbVia>(kViaObject); }
   std::vector<TPcbText> HostTexts() const { return OnBoard<TPcbText>(kTextObject); }
   std::vector<TPcbPolygon> Polygons() const { return OnBoard<TPcbPolygon>(kPolygonObject); }
-  std::vector<TPcbComponent> Components() const { return OnBoard<TPcbComponent>(kComponentObject); }
+  // The components on the board other than the parts U1 and U2 of every file (jumpers, that is).
+  std::vector<TPcbComponent> Components() const {
+    std::vector<TPcbComponent> out;
+    for (const TPcbComponent& c : OnBoard<TPcbComponent>(kComponentObject))
+      if (c.Pattern != kPartFootprint) out.push_back(c);
+    return out;
+  }
 
   // The children of a component of one kind, read from the host.
   template <class Mirror>
