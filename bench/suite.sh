@@ -47,7 +47,6 @@ cat "$out/reader" >&2
 grep -q '^board-' "$out/reader" || failed+=("reader")
 
 # ---- The whole import, one size per process so that its peak memory is that size's.
-import_rc=0
 : >"$out/import"
 for mb in "${sizes[@]}"; do
   echo "== import: $mb MB" >&2
@@ -58,7 +57,6 @@ for mb in "${sizes[@]}"; do
     "$top/bench/import.sh" "$mb" >"$out/import-$mb" 2>&1 || rc=$?
   fi
   cat "$out/import-$mb" >&2
-  [ $rc = 0 ] || import_rc=$rc
   grep '^board-' "$out/import-$mb" >>"$out/import" || failed+=("import $mb MB")
   grep -q 'NOT IMPORTED' "$out/import-$mb" && failed+=("import $mb MB")
 done
@@ -84,14 +82,16 @@ fi
   for mb in "${sizes[@]}"; do [ -f "$out/rss-$mb" ] && sed "s/^/$mb /" "$out/rss-$mb"; done >"$out/rss"
   awk -v sizes="${sizes[*]}" '
     FILENAME ~ /reader$/ && /^board-/ {
-      mb = $1; sub(/^board-/, "", mb); sub(/mb\.asc$/, "", mb)
+      mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
       size[mb] = $2; rwc[mb] = $8; rcpu[mb] = $9; rx[mb] = $10; heap[mb] = $12; heapx[mb] = $13 }
     FILENAME ~ /import$/ && /^board-/ {
-      mb = $1; sub(/^board-/, "", mb); sub(/mb-routes-in-range\.asc$/, "", mb)
+      mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
       iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
     FILENAME ~ /rss$/ && $2 == "peak-rss-kib" { rss[$1] = $3 / 1024 }
     FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
+    # (A ">" inside printf arguments would be a redirection: comparisons stay in functions.)
+    function ratio(a, b) { return (a == "" || b == "" || b <= 0) ? "-" : sprintf("%.2f", a / b) }
     END {
       n = split(sizes, s, " ")
       printf "\n%-44s", "file size"
@@ -102,9 +102,9 @@ fi
       for (i = 1; i <= n; ++i) printf " %10s", cell(rcpu[s[i]], "%.3f")
       printf "\n%-44s", "reader, x wc -w"
       for (i = 1; i <= n; ++i) printf " %10s", cell(rx[s[i]], "%.2f")
-      printf "\n%-44s", "wc -w, s (wall, import run)"
+      printf "\n%-44s", "wc -w, s (import run)"
       for (i = 1; i <= n; ++i) printf " %10s", cell(iwc[s[i]], "%.3f")
-      printf "\n%-44s", "full import, s (wall)"
+      printf "\n%-44s", "full import, s"
       for (i = 1; i <= n; ++i) printf " %10s", cell(imp[s[i]], "%.3f")
       printf "\n%-44s", "full import, x wc -w"
       for (i = 1; i <= n; ++i) printf " %10s", cell(ix[s[i]], "%.2f")
@@ -115,30 +115,40 @@ fi
       printf "\n%-44s", "import peak resident memory, MB"
       for (i = 1; i <= n; ++i) printf " %10s", cell(rss[s[i]], "%.1f")
       printf "\n%-44s", "import peak resident memory, x file size"
-      for (i = 1; i <= n; ++i) printf " %10s", (rss[s[i]] == "" || size[s[i]] == "") ? "-" : sprintf("%.2f", rss[s[i]] / size[s[i]])
+      for (i = 1; i <= n; ++i) printf " %10s", ratio(rss[s[i]], size[s[i]])
       if (n > 1) {
         printf "\n%-44s", "growth from " s[1] " MB: size"
-        for (i = 1; i <= n; ++i) printf " %10s", size[s[1]] > 0 ? sprintf("%.1f", size[s[i]] / size[s[1]]) : "-"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(size[s[i]], size[s[1]])
         printf "\n%-44s", "growth from " s[1] " MB: reader time"
-        for (i = 1; i <= n; ++i) printf " %10s", rcpu[s[1]] > 0 ? sprintf("%.1f", rcpu[s[i]] / rcpu[s[1]]) : "-"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(rcpu[s[i]], rcpu[s[1]])
         printf "\n%-44s", "growth from " s[1] " MB: import time"
-        for (i = 1; i <= n; ++i) printf " %10s", imp[s[1]] > 0 ? sprintf("%.1f", imp[s[i]] / imp[s[1]]) : "-"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(imp[s[i]], imp[s[1]])
       }
       printf "\n\n%-44s %10s %10s %10s\n", "spatial index, objects", "10,000", "1,000,000", "ratio"
       printf "%-44s %10s %10s %10s\n", "window query at random, us (cpu)", cell(sq[10000], "%.3f"),
-             cell(sq[1000000], "%.3f"), sq[10000] > 0 && sq[1000000] != "" ? sprintf("%.2f", sq[1000000] / sq[10000]) : "-"
+             cell(sq[1000000], "%.3f"), ratio(sq[1000000], sq[10000])
       printf "%-44s %10s %10s %10s\n", "window query along a walk, us (cpu)", cell(sw[10000], "%.3f"),
-             cell(sw[1000000], "%.3f"), sw[10000] > 0 && sw[1000000] != "" ? sprintf("%.2f", sw[1000000] / sw[10000]) : "-"
+             cell(sw[1000000], "%.3f"), ratio(sw[1000000], sw[10000])
     }' "$out/reader" "$out/import" "$out/rss" "$out/spatial"
   echo
-  grep -h -E '^(floors?|growth|query cost)' "$out/reader" "$out/import" "$out/spatial" | sed 's/^/  /' || true
+  {
+    grep -h -E '^(floors?|growth|query cost)' "$out/reader" || true
+    for mb in "${sizes[@]}"; do grep -h -E '^floors?' "$out/import-$mb" | sed "s/^floor/floor at $mb MB/" || true; done
+    # The import runs one size per process: its growth is judged here, as the benchmark judges it.
+    awk 'FILENAME ~ /import$/ && /^board-/ { n++; size[n] = $2; t[n] = $4 }
+         END { if (n >= 2 && t[1] > 0) { sr = size[n] / size[1]; tr = t[n] / t[1]
+                 printf "import growth: %.1f x the size took %.1f x the time (floor: at most %.1f x): %s\n", sr, tr,
+                        1.1 * sr, (tr <= 1.1 * sr) ? "met" : "NOT MET" } }' "$out/import"
+    grep -h -E '^query cost' "$out/spatial" || true
+  } >"$out/floors"
+  sed 's/^/  /' "$out/floors"
 }
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: did not run through: ${failed[*]}" >&2
   exit 1
 fi
-if [ $quick = 0 ] && { [ $reader_rc != 0 ] || [ $import_rc != 0 ]; }; then
+if [ $quick = 0 ] && { [ $reader_rc != 0 ] || grep -q 'NOT MET' "$out/floors"; }; then
   echo "bench: a floor was not met" >&2
   exit 1
 fi
