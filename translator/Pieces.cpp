@@ -135,6 +135,22 @@ struct TOutlineCorner {
   TOutlineArc arc;
 };
 
+// A pour arc's neighbours are its two ends, so its radius is their distance from the centre. The larger
+// of their distances along X or Y, which the model answers, is that only for arcs that begin and end on
+// an axis; an arc from 45 to 135 degrees would be drawn at 0.7 of its size, notching the outline.
+double PourArcRadius(const TPadsAbstractPolygon& piece, int32_t index, double modelRadius) {
+  const TPadsLinePrimitive* centre = piece.GetCorner(index);
+  double radius = 0;
+  bool found = false;
+  for (const int32_t n : {index - 1, index + 1}) {
+    const TPadsLinePrimitive* end = piece.GetCorner(n);
+    if (end == nullptr || end->Kind == TPadsLinePrimitive::Kinds::ArcStart) continue;
+    radius = std::max(radius, std::hypot(end->X - centre->X, end->Y - centre->Y));
+    found = true;
+  }
+  return found && std::isfinite(radius) ? radius : modelRadius;
+}
+
 std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
   const double ox = shape != nullptr ? shape->X : 0.0;
@@ -156,6 +172,7 @@ std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPads
     out.isArc = true;
     out.hasStandIn = !pour;
     out.point = TCornerPoint{t.ConvertX(ox + corner->X), t.ConvertY(oy + corner->Y)};
+    if (pour) radius = PourArcRadius(piece, i, radius);
     out.arc.Radius = t.ConvertLength(radius);
     // A line piece gives the lower left corner of the arc's box, a pour its centre.
     const Coord shift = pour ? 0 : out.arc.Radius;

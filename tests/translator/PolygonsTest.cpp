@@ -61,6 +61,22 @@ TEST_F(PolygonsTest, ANinetyDegreePourArcGivesTwentyFourVertices) {
   EXPECT_EQ(Count(MessageKind::ImportEvent, "Polygon Added, Bounding Rect: 0mil, 0mil   100mil, 100mil"), 1u);
 }
 
+TEST_F(PolygonsTest, APourArcOffTheAxesRunsThroughItsEnds) {
+  // A quarter circle from 45 to 135 degrees around the origin: its ends (100, 100) and (-100, 100) lie
+  // 141.4 mil from the centre, 100 mil along each axis.
+  Import(PadsFile(Pour("POLY 4 1 10 1\n100 0\n100 100\n0 0 450 900\n-100 100\n-100 0\n")));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  const TPcbPolygon& p = polygons[0];
+  ASSERT_EQ(p.VertexCount, 28);  // two points, 24 from the arc, two points
+  EXPECT_NEAR(p.Vertices[2].X, Mil(100), 1);
+  EXPECT_NEAR(p.Vertices[2].Y, Mil(100), 1);
+  EXPECT_NEAR(p.Vertices[25].X, Mil(-100), 1);
+  EXPECT_NEAR(p.Vertices[25].Y, Mil(100), 1);
+  for (int k = 2; k <= 25; ++k)
+    EXPECT_NEAR(std::hypot(double(p.Vertices[k].X), double(p.Vertices[k].Y)), Mil(100) * std::numbers::sqrt2, 1) << k;
+}
+
 TEST_F(PolygonsTest, ClosedAndOpenOutlinesGiveTheSamePolygon) {
   Import(PadsFile(Lines("C1 COPPER 0 0 1 NET1\nCOPCLS 5 10 1\n0 0\n200 0\n200 100\n0 100\n0 0\n"
                         "C2 COPPER 0 0 1 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n")));
