@@ -72,5 +72,28 @@ TEST_F(RulesRoutingTest, ALayerScopeOnTopOverlayFailsEveryKindOfTheRule) {
   EXPECT_TRUE(HostRulesNamed("Class on Layer").empty());
 }
 
+TEST_F(RulesRoutingTest, ARuleForSeveralNetsReadsAsANetRuleOnTheClassMadeForIt) {
+  // The reader gathers the nets of a FOR scope into a class of its own; the host rule is scoped to that
+  // class, made on the host too, and named after what the file wrote: nets.
+  LoadText(
+      "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*MISC*\nRULES_SECTION MILS\n{\n"
+      "NET_CLASS DATA\n{\nNET_CLASS POWER\n{\nNET GND\n}\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n"
+      "RULE_SET (1)\n{\nFOR :\n{\nNET A\nNET B\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\n"
+      "ROUTE_RULE :\n{\nROUTE_PRIORITY 7\n}\n}\n"
+      "RULE_SET (2)\n{\nFOR :\n{\nNET C\nNET D\n}\nAGAINST :\n{\nNET_CLASS POWER\n}\nLAYER 0\n"
+      "ROUTE_RULE :\n{\nROUTE_PRIORITY 8\n}\n}\n"
+      "}\n}\n*END*\n");
+  RunRules();
+  EXPECT_EQ(HostClasses(), (Strings{"net class Corvane Created NetClass - 1: A B",
+                                    "net class Corvane Created NetClass - 2: C D", "net class POWER: GND"}));
+  Strings priorities;
+  for (const std::string& r : HostRulesNamed("PADS rule"))
+    if (r.rfind("Routing Priority |", 0) == 0) priorities.push_back(r);
+  EXPECT_EQ(priorities,
+            (Strings{"Routing Priority | 'Net' PADS rule | [class Corvane Created NetClass - 1] | [] | priority 7",
+                     "Routing Priority | 'Net vs. Class' PADS rule | [class Corvane Created NetClass - 2] | [] | "
+                     "priority 8"}));
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -126,6 +126,12 @@ TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
   EXPECT_EQ(scopes[0][1]["layer"], kTopLayer);
   EXPECT_EQ(scopes[1][0]["kind"], kFromToScope);
   EXPECT_EQ(scopes[1][0]["name"], "N2 (U2-2 : U3-2)");
+  // Each sub-scope also reads in words, so that a reviewer need not look up kinds and layer numbers.
+  std::vector<std::string> reads;
+  for (const nlohmann::json& scope : scopes)
+    for (const nlohmann::json& sub : scope) reads.push_back(sub["reads"]);
+  EXPECT_EQ(reads, (Strings{"net N1", "layer Top Layer", "from-to N2 (U2-2 : U3-2)", "layer Top Layer",
+                            "objects track pad smd pad via kind 5 kind 6"}));
   bool group = false;
   for (const nlohmann::json& c : board["classes"])
     group = group || (c["name"] == "BUS" && c["members"].size() == 2);
