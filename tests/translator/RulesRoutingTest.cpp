@@ -86,12 +86,12 @@ TEST_F(RulesRoutingTest, ARuleForSeveralNetsReadsAsANetRuleOnTheClassMadeForIt) 
   RunRules();
   EXPECT_EQ(HostClasses(), (Strings{"net class Corvane Created NetClass - 1: A B",
                                     "net class Corvane Created NetClass - 2: C D", "net class POWER: GND"}));
-  Strings priorities;
-  for (const std::string& r : HostRulesNamed("PADS rule"))
-    if (r.rfind("Routing Priority |", 0) == 0) priorities.push_back(r);
-  EXPECT_EQ(priorities,
-            (Strings{"Routing Priority | 'Net' PADS rule | [class Corvane Created NetClass - 1] | [] | priority 7",
-                     "Routing Priority | 'Net vs. Class' PADS rule | [class Corvane Created NetClass - 2] | [] | "
+  EXPECT_EQ(HostRulesNamed("PADS rule"),
+            (Strings{"Routing Topology | 'Net' PADS rule | [class Corvane Created NetClass - 1] | [] | topology 6",
+                     "Routing Priority | 'Net' PADS rule_2 | [class Corvane Created NetClass - 1] | [] | priority 7",
+                     "Routing Topology | 'Net vs. Class' PADS rule | [class Corvane Created NetClass - 2] | [] | "
+                     "topology 6",
+                     "Routing Priority | 'Net vs. Class' PADS rule_3 | [class Corvane Created NetClass - 2] | [] | "
                      "priority 8"}));
 }
 
