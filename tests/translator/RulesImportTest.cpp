@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pcb/PcbclassBase.h"
+#include "support/Process.h"
 #include "translator/RulesTestSupport.h"
 
 namespace kestrane::test {
@@ -15,7 +16,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class RulesImportTest : public RulesTest {
+// With and without the file's one design rule: the masks of pads and vias do not depend on rules.
+class RulesImportTest : public RulesTest, public ::testing::WithParamInterface<bool> {
  protected:
   // What the host holds for a pad or via: its two mask expansions with their modes, and its tenting.
   static std::string MaskState(int32_t handle) {
@@ -38,8 +40,16 @@ class RulesImportTest : public RulesTest {
   }
 };
 
-TEST_F(RulesImportTest, PadsAndViasTakeTheMasksOfTheirStacks) {
-  LoadFixture("rules_masks.asc");
+TEST_P(RulesImportTest, PadsAndViasTakeTheMasksOfTheirStacks) {
+  const bool withRules = GetParam();
+  std::string text = ReadFile(TestData("translator/rules_masks.asc"));
+  if (!withRules) {
+    const size_t from = text.find("RULE_SET (1)"), to = text.find("}\n}\n\n*END*");
+    ASSERT_LT(from, to);
+    text.erase(from, to - from);
+  }
+  LoadText(text);
+  ASSERT_EQ(design_.HasClearanceRules != 0, withRules);
   ASSERT_TRUE(translator_->Translate(design_));
 
   const std::vector<harnix::Handle> components = harnix::BoardObjects(board_, kComponentObject);
@@ -68,12 +78,18 @@ TEST_F(RulesImportTest, PadsAndViasTakeTheMasksOfTheirStacks) {
                                    "Changed 'Solder Mask Expansion' attribute for pad : U1.1. @3",
                                    "Tented pad : U1.2. @3", "Tented via at: 100mil; 300mil) . @3"}));
 
-  // The CAM documents: 4 mil of solder oversize, 2.5 mil of paste on top only.
-  EXPECT_EQ(HostRulesNamed("from CAM settings"),
-            (Strings{"Solder Mask Expansion | Solder Mask Expansion from CAM settings | [board] | [] | expansion 20000",
-                     "Paste Mask Expansion | Paste Mask Expansion from CAM settings | [layer 1] | [] | expansion "
-                     "10000"}));
+  // The CAM documents: 4 mil of solder oversize, 2.5 mil of paste on top only; they are part of the
+  // rules, made only for a design that has some.
+  const Strings camRules = {
+      "Solder Mask Expansion | Solder Mask Expansion from CAM settings | [board] | [] | expansion 20000",
+      "Paste Mask Expansion | Paste Mask Expansion from CAM settings | [layer 1] | [] | expansion 10000"};
+  EXPECT_EQ(HostRulesNamed("from CAM settings"), withRules ? camRules : Strings{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, RulesImportTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithRules" : "WithoutRules";
+                         });
 
 }  // namespace
 }  // namespace kestrane::test

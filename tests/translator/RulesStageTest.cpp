@@ -2,6 +2,7 @@
 // an import replaces under which options.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,41 @@ TEST_F(RulesStageTest, ClassNamesWithUnsupportedCharactersAreReportedAndKept) {
             (Strings{"Unsupported characters found in net class name:PWR\xB5 @1",
                      "Unsupported characters found in from-to class name:BUS\xB5 @1"}));
 }
+
+struct NamesCase {
+  const char* what;
+  Strings asked;     // the names asked for, in order
+  Strings answered;  // the names given
+};
+
+class UniqueRuleNameTest : public RulesTest, public ::testing::WithParamInterface<NamesCase> {};
+
+TEST_P(UniqueRuleNameTest, RepeatsTakeTheNextCounterValue) {
+  Strings answered;
+  for (const std::string& name : GetParam().asked) answered.push_back(UniqueRuleName(*translator_, name));
+  EXPECT_EQ(answered, GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UniqueRuleNameTest,
+    ::testing::Values(
+        // One counter for all names: the first repeat of any name is _2, the next repeat of any name _3.
+        NamesCase{"one counter",
+                  {"'Default' PADS rule", "'Default' PADS rule", "'Net' PADS rule", "'Default' PADS rule",
+                   "'Net' PADS rule"},
+                  {"'Default' PADS rule", "'Default' PADS rule_2", "'Net' PADS rule", "'Default' PADS rule_3",
+                   "'Net' PADS rule_4"}},
+        // A pad named U1.1_2 took the name a repeat of U1.1 would get: the repeat takes the next one.
+        NamesCase{"a name that reads like a repeat",
+                  {"Power Plane Clearance for U1.1_2", "Power Plane Clearance for U1.1",
+                   "Power Plane Clearance for U1.1"},
+                  {"Power Plane Clearance for U1.1_2", "Power Plane Clearance for U1.1",
+                   "Power Plane Clearance for U1.1_3"}}),
+    [](const ::testing::TestParamInfo<NamesCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
   LoadFixture("rules_pinpairs.asc");
