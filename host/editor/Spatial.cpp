@@ -7,25 +7,17 @@ namespace harnix::store {
 
 namespace {
 
-// The finest cells are 2^20 units (about 105 mil) on a side: a track of a real board fits one, and a
-// duplicate test's window of 100 mil meets at most three of them across. Each grid above has cells twice
+// The finest cells are 2^21 units (about 210 mil) on a side: a track of a real board fits one, and a
+// duplicate test's window of 100 mil meets two or three of them across. Each grid above has cells twice
 // as large; the coarsest, of 2^32 units, holds boxes across the whole 32-bit range. All cell arithmetic
 // is done in 64 bits, so that such boxes never overflow.
-constexpr int kFinestShift = 20;
+constexpr int kFinestShift = 21;
 constexpr int kGridCount = 32 - kFinestShift + 1;
-
-constexpr std::uint32_t kNone = 0;  // "no entry" / "no cell": links and table slots hold index + 1
 
 struct Entry {
   Box box;
   std::int32_t handle = 0;
-  std::uint32_t next = kNone;  // the next entry of the same cell
-  std::uint8_t kind = 0;
-};
-
-struct Cell {
-  std::int64_t x = 0, y = 0;
-  std::uint32_t head = kNone;  // the cell's first entry
+  std::int32_t kind = 0;
 };
 
 // The grid that holds a box: the finest whose cells are at least as large as the box's larger side.
@@ -43,57 +35,79 @@ Box Normalised(const Box& b) {
 
 bool Meets(const Box& a, const Box& w) { return a.left <= w.right && a.right >= w.left && a.bottom <= w.top && a.top >= w.bottom; }
 
-// One grid: its occupied cells, found through an open-addressed hash table of cell coordinates.
+// One grid: its occupied cells in an open-addressed hash table of cell coordinates, each cell with its
+// entries side by side, so that a query reads a cell in one run. Cell coordinates stay within
+// +-2^(32 - kFinestShift) + 1, so the two pack into one key.
 class Grid {
  public:
   explicit Grid(int shift = kFinestShift) : shift_(shift) {}
 
   int Shift() const { return shift_; }
-  const std::vector<Cell>& Cells() const { return cells_; }
-  std::vector<Cell>& Cells() { return cells_; }
+  std::size_t Used() const { return used_; }
 
-  // Index + 1 of the cell, kNone when it was never occupied.
-  std::uint32_t Find(std::int64_t x, std::int64_t y) const {
-    if (table_.empty()) return kNone;
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = Hash(x, y) & mask;; i = (i + 1) & mask) {
-      const std::uint32_t c = table_[i];
-      if (c == kNone) return kNone;
-      const Cell& cell = cells_[c - 1];
-      if (cell.x == x && cell.y == y) return c;
+  // The cell's entries, nullptr when it was never occupied.
+  const std::vector<Entry>* Find(std::int64_t x, std::int64_t y) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t key = Key(x, y);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      if (slots_[i].key == key) return &slots_[i].entries;
+      if (slots_[i].key == kEmpty) return nullptr;
     }
   }
+  std::vector<Entry>* Find(std::int64_t x, std::int64_t y) {
+    return const_cast<std::vector<Entry>*>(static_cast<const Grid*>(this)->Find(x, y));
+  }
 
-  Cell& FindOrAdd(std::int64_t x, std::int64_t y) {
-    if (const std::uint32_t c = Find(x, y); c != kNone) return cells_[c - 1];
-    if (2 * (cells_.size() + 1) > table_.size()) Rehash(std::max<std::size_t>(64, 2 * table_.size()));
-    cells_.push_back(Cell{x, y, kNone});
-    Place(static_cast<std::uint32_t>(cells_.size()));
-    return cells_.back();
+  std::vector<Entry>& FindOrAdd(std::int64_t x, std::int64_t y) {
+    if (std::vector<Entry>* c = Find(x, y)) return *c;
+    if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
+    ++used_;
+    return Place(Key(x, y)).entries;
+  }
+
+  // Every occupied cell with its coordinates.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const Slot& s : slots_)
+      if (s.key != kEmpty)
+        f(std::int64_t{static_cast<std::int32_t>(s.key >> 32)}, std::int64_t{static_cast<std::int32_t>(s.key & 0xFFFFFFFFu)},
+          s.entries);
   }
 
  private:
-  static std::size_t Hash(std::int64_t x, std::int64_t y) {
-    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h);
+  // Cell coordinates lie far from the key's extremes: no cell has this one.
+  static constexpr std::uint64_t kEmpty = 0x8000000080000000ull;
+  struct Slot {
+    std::uint64_t key = kEmpty;
+    std::vector<Entry> entries;
+  };
+  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
   }
-
-  void Place(std::uint32_t c) {
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = Hash(cells_[c - 1].x, cells_[c - 1].y) & mask;
-    while (table_[i] != kNone) i = (i + 1) & mask;
-    table_[i] = c;
+  // The finalizer of splitmix64: neighbouring cells land far apart, so that runs of used slots stay short.
+  static std::size_t Hash(std::uint64_t h) {
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
   }
-
+  Slot& Place(std::uint64_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+    slots_[i].key = key;
+    return slots_[i];
+  }
   void Rehash(std::size_t size) {
-    table_.assign(size, kNone);
-    for (std::size_t c = 1; c <= cells_.size(); ++c) Place(static_cast<std::uint32_t>(c));
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (Slot& s : old)
+      if (s.key != kEmpty) Place(s.key).entries = std::move(s.entries);
   }
 
   int shift_;
-  std::vector<Cell> cells_;
-  std::vector<std::uint32_t> table_;
+  std::size_t used_ = 0;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace
@@ -105,14 +119,7 @@ struct SpatialIndex::Layer {
     return g;
   }();
   std::array<std::size_t, kGridCount> counts{};  // entries per grid
-  std::vector<Entry> entries;
-  std::vector<std::uint32_t> freeEntries;  // index + 1 of entries removed, for reuse
   std::size_t size = 0;
-
-  Grid& GridFor(const Box& b, int& g) {
-    g = GridOf(b);
-    return grids[static_cast<std::size_t>(g)];
-  }
 };
 
 SpatialIndex::SpatialIndex() = default;
@@ -125,19 +132,10 @@ void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int 
   auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l) l = std::make_unique<Layer>();
   const Box box = Normalised(given);
-  int g = 0;
-  Grid& grid = l->GridFor(box, g);
-  Cell& cell = grid.FindOrAdd(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift());
-  std::uint32_t e = kNone;
-  if (!l->freeEntries.empty()) {
-    e = l->freeEntries.back();
-    l->freeEntries.pop_back();
-  } else {
-    l->entries.emplace_back();
-    e = static_cast<std::uint32_t>(l->entries.size());
-  }
-  l->entries[e - 1] = Entry{box, handle, cell.head, static_cast<std::uint8_t>(kind)};
-  cell.head = e;
+  const int g = GridOf(box);
+  Grid& grid = l->grids[static_cast<std::size_t>(g)];
+  grid.FindOrAdd(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift())
+      .push_back(Entry{box, handle, kind});
   ++l->counts[static_cast<std::size_t>(g)];
   ++l->size;
 }
@@ -147,25 +145,19 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
   const auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l) return false;
   const Box box = Normalised(given);
-  int g = 0;
-  Grid& grid = l->GridFor(box, g);
-  const std::uint32_t c = grid.Find(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift());
-  if (c == kNone) return false;
-  std::uint32_t* link = &grid.Cells()[c - 1].head;
-  while (*link != kNone) {
-    Entry& entry = l->entries[*link - 1];
-    if (entry.handle == handle && entry.kind == kind && entry.box == box) {
-      const std::uint32_t e = *link;
-      *link = entry.next;
-      entry = Entry{};
-      l->freeEntries.push_back(e);
-      --l->counts[static_cast<std::size_t>(g)];
-      --l->size;
-      return true;
-    }
-    link = &entry.next;
-  }
-  return false;
+  const int g = GridOf(box);
+  Grid& grid = l->grids[static_cast<std::size_t>(g)];
+  std::vector<Entry>* cell = grid.Find(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift());
+  if (cell == nullptr) return false;
+  const auto it = std::find_if(cell->begin(), cell->end(), [&](const Entry& e) {
+    return e.handle == handle && e.kind == kind && e.box == box;
+  });
+  if (it == cell->end()) return false;
+  *it = cell->back();
+  cell->pop_back();
+  --l->counts[static_cast<std::size_t>(g)];
+  --l->size;
+  return true;
 }
 
 void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::vector<std::int32_t>& out) const {
@@ -173,12 +165,11 @@ void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::
   const auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l || l->size == 0) return;
   const Box w = Normalised(given);
-  const auto take = [&](std::uint32_t e) {
-    for (; e != kNone; e = l->entries[e - 1].next) {
-      const Entry& entry = l->entries[e - 1];
-      if (!Meets(entry.box, w)) continue;
-      if (kinds != 0 && (entry.kind >= 32 || (kinds & (1u << entry.kind)) == 0)) continue;
-      out.push_back(entry.handle);
+  const auto take = [&](const std::vector<Entry>& cell) {
+    for (const Entry& e : cell) {
+      if (!Meets(e.box, w)) continue;
+      if (kinds != 0 && (e.kind < 0 || e.kind >= 32 || (kinds & (1u << e.kind)) == 0)) continue;
+      out.push_back(e.handle);
     }
   };
   for (int g = 0; g < kGridCount; ++g) {
@@ -189,13 +180,14 @@ void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::
     const std::int64_t x0 = (std::int64_t{w.left} >> grid.Shift()) - 1, x1 = std::int64_t{w.right} >> grid.Shift();
     const std::int64_t y0 = (std::int64_t{w.bottom} >> grid.Shift()) - 1, y1 = std::int64_t{w.top} >> grid.Shift();
     const auto span = static_cast<std::uint64_t>(x1 - x0 + 1) * static_cast<std::uint64_t>(y1 - y0 + 1);
-    if (span <= grid.Cells().size()) {
-      for (std::int64_t x = x0; x <= x1; ++x)
-        for (std::int64_t y = y0; y <= y1; ++y)
-          if (const std::uint32_t c = grid.Find(x, y); c != kNone) take(grid.Cells()[c - 1].head);
+    if (span <= grid.Used()) {
+      for (std::int64_t y = y0; y <= y1; ++y)
+        for (std::int64_t x = x0; x <= x1; ++x)
+          if (const std::vector<Entry>* cell = grid.Find(x, y)) take(*cell);
     } else {
-      for (const Cell& cell : grid.Cells())
-        if (cell.x >= x0 && cell.x <= x1 && cell.y >= y0 && cell.y <= y1) take(cell.head);
+      grid.ForEach([&](std::int64_t x, std::int64_t y, const std::vector<Entry>& cell) {
+        if (x >= x0 && x <= x1 && y >= y0 && y <= y1) take(cell);
+      });
     }
   }
 }

@@ -2,9 +2,10 @@
 // The board's spatial index: per host layer, a hierarchy of grids of (bounding box, handle) entries. An
 // object lives in exactly one cell: that of its lower left corner, on the finest grid whose cells are at
 // least as large as the object, so that it lies within that cell and its neighbours up and to the right.
-// Insertion and removal cost a hash probe; a window query visits, on each grid that holds objects, the
-// cells around the window (or every occupied cell of that grid, when there are fewer), so its cost
-// follows the objects near the window, not the size of the board.
+// A cell keeps its entries side by side. Insertion costs a hash probe, removal that and a scan of one
+// cell; a window query reads, on each grid that holds objects, the cells around the window (or every
+// occupied cell of that grid, when there are fewer), so its cost follows the objects near the window,
+// not the size of the board.
 
 #include <array>
 #include <cstdint>
