@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -19,6 +20,11 @@ std::int32_t Clamp32(double v) {
   if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+std::int32_t Clamp64(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -618,11 +624,12 @@ bool ComputeBox(Handle h, Box& box) {
   BoxAcc acc;
   switch (KindOf(h)) {
     case kTrack: {
+      // In whole units: half an odd width widens the box by a unit on each side, as rounding outward does.
       const auto& t = *Get<TrackRec>(h);
-      acc.Add(t.x, t.y);
-      acc.Add(t.x2, t.y2);
-      acc.Grow(std::fabs(t.width / 2.0));
-      break;
+      const std::int64_t half = (std::abs(std::int64_t{t.width}) + 1) / 2;
+      box = Box{Clamp64(std::int64_t{std::min(t.x, t.x2)} - half), Clamp64(std::int64_t{std::min(t.y, t.y2)} - half),
+                Clamp64(std::int64_t{std::max(t.x, t.x2)} + half), Clamp64(std::int64_t{std::max(t.y, t.y2)} + half)};
+      return true;
     }
     case kArc: {
       const auto& a = *Get<ArcRec>(h);
@@ -632,9 +639,9 @@ bool ComputeBox(Handle h, Box& box) {
     }
     case kVia: {
       const auto& v = *Get<ViaRec>(h);
-      acc.Add(v.x, v.y);
-      acc.Grow(std::fabs(v.size / 2.0));
-      break;
+      const std::int64_t half = (std::abs(std::int64_t{v.size}) + 1) / 2;
+      box = Box{Clamp64(v.x - half), Clamp64(v.y - half), Clamp64(v.x + half), Clamp64(v.y + half)};
+      return true;
     }
     case kPad: {
       const auto& p = *Get<PadRec>(h);
