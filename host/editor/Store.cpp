@@ -344,6 +344,7 @@ Handle IteratorFirst(Handle iterator) {
   it->resultPos = 0;
   it->childPos = 0;
   it->cursor.fill(0);
+  it->passed = 0;
   it->started = true;
   return IteratorNext(iterator);
 }
@@ -381,9 +382,11 @@ Handle IteratorNext(Handle iterator) {
     Handle bestHandle = 0;
     for (int k = 1; k < kMaxObjectKind; ++k) {
       if (it->kinds != 0 && (it->kinds & (1u << k)) == 0) continue;
-      const auto& list = b->lists[static_cast<std::size_t>(k)];
-      auto& pos = it->cursor[static_cast<std::size_t>(k)];
-      while (pos < list.size() && list[pos] == 0) ++pos;
+      const auto kk = static_cast<std::size_t>(k);
+      if (b->liveCount[kk] == 0 || (it->layer != 0 && b->kindLayerCount[kk][it->layer] == 0)) continue;
+      const auto& list = b->lists[kk];
+      auto& pos = it->cursor[kk];
+      while (pos < list.size() && (list[pos] == 0 || list[pos] <= it->passed)) ++pos;
       if (pos < list.size() && (best < 0 || list[pos] < bestHandle)) {
         best = k;
         bestHandle = list[pos];
@@ -391,6 +394,7 @@ Handle IteratorNext(Handle iterator) {
     }
     if (best < 0) return 0;
     ++it->cursor[static_cast<std::size_t>(best)];
+    it->passed = bestHandle;
     if (Matches(*it, bestHandle)) return bestHandle;
   }
 }
@@ -446,6 +450,7 @@ void Register(Handle board, Handle h) {
   }
   ++b->liveCount[static_cast<std::size_t>(kind)];
   ++b->layerCount[c->layer];
+  ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
   if (HasSpatialPresence(kind)) {
     Box box;
     if (ComputeBox(h, box)) {
@@ -475,6 +480,7 @@ void Unregister(Handle h) {
     if (c->boardSlot < list.size() && list[c->boardSlot] == h) list[c->boardSlot] = 0;
     --b->liveCount[static_cast<std::size_t>(kind)];
     --b->layerCount[c->layer];
+    --b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
     if (c->indexed) {
       Box box;
       if (kind == kComponent) {
@@ -597,11 +603,15 @@ void EndChange(const ChangeToken& t) {
   if (c == nullptr) return;
   BoardRec* b = GetBoard(c->board);
   if (b == nullptr) return;
+  const int kind = KindOf(t.handle);
   if (c->layer != t.layer) {
     --b->layerCount[t.layer];
     ++b->layerCount[c->layer];
+    if (kind < kMaxObjectKind) {
+      --b->kindLayerCount[static_cast<std::size_t>(kind)][t.layer];
+      ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
+    }
   }
-  const int kind = KindOf(t.handle);
   if (kind == kComponent) {
     RefreshComponentBounds(t.handle);
   } else if (HasSpatialPresence(kind)) {
