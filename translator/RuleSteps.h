@@ -74,12 +74,8 @@ void PairClearance(TPadsTranslator& t, const TPadsRule& rule, int pair, int orie
 void CreateDefaultPlaneConnectStyle(TPadsTranslator& t);
 // The board-wide solder and paste mask expansions from the CAM documents.
 void CreateCamMaskRules(TPadsTranslator& t);
-// Per pad, called by the pad stage: a connect style rule from the stack's thermal spokes, a plane
-// clearance rule from its anti-pad, and the mask expansions or tenting from its mask-layer pads. (The
-// via's mask step is declared with the via stage's calls in PadMasks.h.)
-void CreatePadThermalRule(TPadsTranslator& t, const TPadStack& stack, std::string_view padName);
-void CreatePadPlaneClearanceRule(TPadsTranslator& t, const TPadStack& stack, std::string_view padName);
-void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStack& stack, std::string_view padName);
+// What the pad and via stages call for each pad and via (its thermal and plane clearance rules, its mask
+// expansions or tenting) is declared in PadMasks.h, included above.
 // A basic-unit length (1/38100 mil) as Coord, rounded to a whole mil.
 Coord BasicToCoord(double basic);
 

@@ -372,9 +372,11 @@ std::string UniqueRuleName(TPadsTranslator& t, std::string_view name) {
   // Names recorded in RuleNames by other means join the index before it is asked.
   if (t.RuleNameIndex.size() != t.RuleNames.size()) t.RuleNameIndex = {t.RuleNames.begin(), t.RuleNames.end()};
   std::string result(name);
-  if (t.RuleNameIndex.contains(result)) {
+  // A name may itself end like a repeat ("for U1.1_2", a pad of that name): the counter moves on until
+  // the name is new, so that no two host rules share a name.
+  while (t.RuleNameIndex.contains(result)) {
     ++t.RuleNameCounter;
-    result += "_" + std::to_string(t.RuleNameCounter);
+    result = std::string(name) + "_" + std::to_string(t.RuleNameCounter);
   }
   t.RuleNames.push_back(result);
   t.RuleNameIndex.insert(result);

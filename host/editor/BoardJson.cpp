@@ -2,8 +2,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,28 @@ Json CacheJson(const PadCache& c) {
               {"pasteMaskExpansionMode", c.pasteMaskExpansionMode},
               {"solderMaskExpansion", c.solderMaskExpansion},
               {"solderMaskExpansionMode", c.solderMaskExpansionMode}};
+}
+
+// A sub-scope of a rule as a reviewer reads it: "net GND", "layer Top Layer", "objects pad via".
+std::string SubScopeReading(const SubScope& s) {
+  switch (s.kind) {
+    case 0: return "board";
+    case 2: return std::string("layer ") + DefaultLayerName(s.layer);
+    case 3: {
+      static const char* const kinds[] = {"", "track", "pad", "smd pad", "via", "kind 5", "kind 6", "allowed"};
+      std::string text = "objects";
+      for (int k = 1; k < 8; ++k)
+        if ((s.objectKinds & (1u << k)) != 0) text += std::string(" ") + kinds[k];
+      return text;
+    }
+    case 7: return "net class " + s.name;
+    case 8: return "net " + s.name;
+    case 9: return "from-to class " + s.name;
+    case 10: return "from-to " + s.name;
+    case 13: return "via";
+    case 15: return "pad " + s.name;
+    default: return "host kind " + std::to_string(s.kind) + (s.name.empty() ? "" : " " + s.name);
+  }
 }
 
 bool CacheIsDefault(const PadCache& c) {
@@ -300,6 +323,7 @@ Json ObjectJson(Handle h) {
         for (const auto& sub : scope) {
           Json o{{"kind", sub.kind}, {"name", sub.name}, {"layer", sub.layer}, {"objectKinds", sub.objectKinds}};
           if (sub.parameters != std::array<std::int32_t, 4>{}) o["parameters"] = sub.parameters;
+          o["reads"] = SubScopeReading(sub);
           s.push_back(std::move(o));
         }
         scopes.push_back(std::move(s));

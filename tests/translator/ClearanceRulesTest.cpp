@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "via kind5 kind6] | gap 60000",
                     "Clearance Constraint | 'All on Layer' PADS rule_2 | [layer 1, objects pad] | [layer 1, objects "
                     "pad] | gap 90000"}},
+        // Rules go by rank, not by their place in the file: the default written after the class rule is
+        // still the rule the class rule refines.
+        ObjectCase{"a class rule written before the default",
+                   {ClearanceSet("1", "NET_CLASS SIG", 0, {{"PAD_TO_PAD", 9}}), ClearanceSet("2", "DEFAULT :", 0, {})},
+                   {"Clearance Constraint | 'Default' PADS rule_2 | [board] | [board] | gap 60000",
+                    "Clearance Constraint | 'Class' PADS rule | [class SIG, objects pad] | [objects pad] | gap 90000"}},
         // Nothing above the class rule to compare with: it is made in full.
         ObjectCase{"a class rule without a default rule",
                    {ClearanceSet("1", "NET_CLASS SIG", 0, {{"PAD_TO_PAD", 9}})},

@@ -48,5 +48,25 @@ TEST_F(RulesPinPairsTest, FromTosClassesAndScopesOfPinPairs) {
                         "Pin pair U9.1,U8.1 of 'PinPairs ' PADS rule is not on the board. @2"));
 }
 
+TEST_F(RulesPinPairsTest, ANetAgainstAPinPairOnALayerNamesTheFromToItMakes) {
+  // No group names the pin pair: the rule alone makes its host from-to, and both of its sides keep
+  // the layer.
+  LoadText(
+      "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*PCB*\nUNITS 0\nMAXIMUMLAYER 2\n"
+      "*PART*\nU1 IC 0 0 0 U N 0\nU2 IC 1000 0 0 U N 0\n"
+      "*ROUTE*\n*SIGNAL* N1 10 0\nU1.1 U2.1\n0 0 1 10 0\n1000 0 1 10 0\n"
+      "*MISC*\nRULES_SECTION MILS\n{\nNET_CLASS DATA\n{\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n"
+      "RULE_SET (1)\n{\nFOR :\n{\nNET N2\n}\nAGAINST :\n{\nCONNECTION U1.1,U2.1\n}\nLAYER 2\n"
+      "CLEARANCE_RULE :\n{\nTRACK_TO_TRACK 9\nVIA_TO_TRACK 9\nVIA_TO_VIA 9\nPAD_TO_TRACK 9\nPAD_TO_VIA 9\n"
+      "PAD_TO_PAD 9\nSMD_TO_TRACK 9\nSMD_TO_VIA 9\nSMD_TO_PAD 9\nSMD_TO_SMD 9\n}\n}\n"
+      "}\n}\n*END*\n");
+  ASSERT_EQ(design_.Rules.Rules.Get(0)->Rank, 26);
+  RunRules();
+  EXPECT_EQ(HostFromTos(), (Strings{"N1 (U1-1 : U2-1): U1-1 U2-1 N1"}));
+  EXPECT_EQ(HostRulesNamed("PADS rule"),
+            (Strings{"Clearance Constraint | 'PinPairs vs. Net on Layer' PADS rule | [net N2, layer 32] | [from-to "
+                     "N1 (U1-1 : U2-1), layer 32, objects track pad smd via kind5 kind6] | gap 90000"}));
+}
+
 }  // namespace
 }  // namespace kestrane::test

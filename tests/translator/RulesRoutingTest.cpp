@@ -72,5 +72,59 @@ TEST_F(RulesRoutingTest, ALayerScopeOnTopOverlayFailsEveryKindOfTheRule) {
   EXPECT_TRUE(HostRulesNamed("Class on Layer").empty());
 }
 
+TEST_F(RulesRoutingTest, TopologyAndDirectionCodes) {
+  // Rule (k) asks for LENGTH_MINIMIZATION_TYPE k; rule (0) routes all six layers, each in its direction.
+  const char* const directions[] = {"HORIZONTAL", "VERTICAL", "NO_PREFERENCE", "45", "-45", "DIAGONAL"};
+  std::string text = "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*PCB*\nUNITS 0\nMAXIMUMLAYER 6\n"
+                     "*MISC*\nLAYER DATA\n{\n";
+  for (int layer = 1; layer <= 6; ++layer)
+    text += "LAYER " + std::to_string(layer) + "\n{\nLAYER_NAME L" + std::to_string(layer) +
+            "\nLAYER_TYPE ROUTING\nROUTING_DIRECTION " + directions[layer - 1] + "\n}\n";
+  text += "}\nRULES_SECTION MILS\n{\nNET_CLASS DATA\n{\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n";
+  for (int k = 0; k <= 7; ++k) {
+    text += "RULE_SET (" + std::to_string(k) +
+            ")\n{\nFOR :\n{\nDEFAULT :\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\nROUTE_RULE :\n{\n"
+            "LENGTH_MINIMIZATION_TYPE " + std::to_string(k) + "\n";
+    if (k == 0)
+      for (int layer = 1; layer <= 6; ++layer) text += "VALID_LAYER " + std::to_string(layer) + "\n";
+    text += "}\n}\n";
+  }
+  LoadText(text + "}\n}\n*END*\n");
+  RunRules();
+  Strings topologies, layers;
+  for (const std::string& r : HostRulesNamed("PADS rule")) {
+    const std::string values = r.substr(r.rfind(" | ") + 3);
+    if (r.rfind("Routing Topology |", 0) == 0) topologies.push_back(values);
+    if (r.rfind("Routing Layers |", 0) == 0) layers.push_back(values);
+  }
+  EXPECT_EQ(topologies, (Strings{"topology 6", "topology 0", "topology 1", "topology 2", "topology 0",
+                                 "topology 0", "topology 4", "topology 0"}));
+  // Top Layer, Mid Layers 1 to 4, Bottom Layer; a direction the host has no code for leaves 0.
+  EXPECT_EQ(layers, (Strings{"directions 1:1 2:2 3:3 4:8 5:9"}));
+}
+
+TEST_F(RulesRoutingTest, ARuleForSeveralNetsReadsAsANetRuleOnTheClassMadeForIt) {
+  // The reader gathers the nets of a FOR scope into a class of its own; the host rule is scoped to that
+  // class, made on the host too, and named after what the file wrote: nets.
+  LoadText(
+      "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*MISC*\nRULES_SECTION MILS\n{\n"
+      "NET_CLASS DATA\n{\nNET_CLASS POWER\n{\nNET GND\n}\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n"
+      "RULE_SET (1)\n{\nFOR :\n{\nNET A\nNET B\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\n"
+      "ROUTE_RULE :\n{\nROUTE_PRIORITY 7\n}\n}\n"
+      "RULE_SET (2)\n{\nFOR :\n{\nNET C\nNET D\n}\nAGAINST :\n{\nNET_CLASS POWER\n}\nLAYER 0\n"
+      "ROUTE_RULE :\n{\nROUTE_PRIORITY 8\n}\n}\n"
+      "}\n}\n*END*\n");
+  RunRules();
+  EXPECT_EQ(HostClasses(), (Strings{"net class Corvane Created NetClass - 1: A B",
+                                    "net class Corvane Created NetClass - 2: C D", "net class POWER: GND"}));
+  EXPECT_EQ(HostRulesNamed("PADS rule"),
+            (Strings{"Routing Topology | 'Net' PADS rule | [class Corvane Created NetClass - 1] | [] | topology 6",
+                     "Routing Priority | 'Net' PADS rule_2 | [class Corvane Created NetClass - 1] | [] | priority 7",
+                     "Routing Topology | 'Net vs. Class' PADS rule | [class Corvane Created NetClass - 2] | [] | "
+                     "topology 6",
+                     "Routing Priority | 'Net vs. Class' PADS rule_3 | [class Corvane Created NetClass - 2] | [] | "
+                     "priority 8"}));
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -2,6 +2,7 @@
 // an import replaces under which options.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,41 @@ TEST_F(RulesStageTest, ClassNamesWithUnsupportedCharactersAreReportedAndKept) {
                      "Unsupported characters found in from-to class name:BUS\xB5 @1"}));
 }
 
+struct NamesCase {
+  const char* what;
+  Strings asked;     // the names asked for, in order
+  Strings answered;  // the names given
+};
+
+class UniqueRuleNameTest : public RulesTest, public ::testing::WithParamInterface<NamesCase> {};
+
+TEST_P(UniqueRuleNameTest, RepeatsTakeTheNextCounterValue) {
+  Strings answered;
+  for (const std::string& name : GetParam().asked) answered.push_back(UniqueRuleName(*translator_, name));
+  EXPECT_EQ(answered, GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UniqueRuleNameTest,
+    ::testing::Values(
+        // One counter for all names: the first repeat of any name is _2, the next repeat of any name _3.
+        NamesCase{"one counter",
+                  {"'Default' PADS rule", "'Default' PADS rule", "'Net' PADS rule", "'Default' PADS rule",
+                   "'Net' PADS rule"},
+                  {"'Default' PADS rule", "'Default' PADS rule_2", "'Net' PADS rule", "'Default' PADS rule_3",
+                   "'Net' PADS rule_4"}},
+        // A pad named U1.1_2 took the name a repeat of U1.1 would get: the repeat takes the next one.
+        NamesCase{"a name that reads like a repeat",
+                  {"Power Plane Clearance for U1.1_2", "Power Plane Clearance for U1.1",
+                   "Power Plane Clearance for U1.1"},
+                  {"Power Plane Clearance for U1.1_2", "Power Plane Clearance for U1.1",
+                   "Power Plane Clearance for U1.1_3"}}),
+    [](const ::testing::TestParamInfo<NamesCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
 TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
   LoadFixture("rules_pinpairs.asc");
   ASSERT_TRUE(translator_->Translate(design_));  // the options dialog closed with OK
@@ -126,6 +162,12 @@ TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
   EXPECT_EQ(scopes[0][1]["layer"], kTopLayer);
   EXPECT_EQ(scopes[1][0]["kind"], kFromToScope);
   EXPECT_EQ(scopes[1][0]["name"], "N2 (U2-2 : U3-2)");
+  // Each sub-scope also reads in words, so that a reviewer need not look up kinds and layer numbers.
+  std::vector<std::string> reads;
+  for (const nlohmann::json& scope : scopes)
+    for (const nlohmann::json& sub : scope) reads.push_back(sub["reads"]);
+  EXPECT_EQ(reads, (Strings{"net N1", "layer Top Layer", "from-to N2 (U2-2 : U3-2)", "layer Top Layer",
+                            "objects track pad smd pad via kind 5 kind 6"}));
   bool group = false;
   for (const nlohmann::json& c : board["classes"])
     group = group || (c["name"] == "BUS" && c["members"].size() == 2);
