@@ -111,6 +111,27 @@ void TReportManager::NewBlock(List& list, size_t room) {
   list.limit = list.put + capacity;
 }
 
+void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first,
+                                        int64_t second) {
+  if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry) NewBlock(list, kMaxTemplatedEntry);
+  if (id >= list.last.size()) list.last.resize(static_cast<size_t>(id) + 1);
+  level = std::min(level, kMaxDetailLevel);
+  uint8_t* p = list.put;
+  if (id + 1 < kFormEscape) {
+    *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
+  } else {
+    *p++ = static_cast<uint8_t>(level | (kFormEscape << 3));
+    p = PutVarint(p, id);
+  }
+  std::array<int64_t, 2>& last = list.last[id];
+  p = PutVarint(p, ZigZag(Difference(first, last[0])));
+  p = PutVarint(p, ZigZag(Difference(second, last[1])));
+  last = {first, second};
+  list.put = p;
+  ++list.entries;
+  ++list.counts[level];
+}
+
 void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel level) {
   List& list = lists_[Index(kind)];
   level = std::min(level, kMaxDetailLevel);

@@ -74,25 +74,25 @@ class TReportManager {
   // Texts longer than 255 characters are cut; an empty text is listed but not counted.
   void Add(MessageKind kind, std::string_view text, DetailLevel level);
   // The compact form of Add for messages made from a template and two integers.
-  void AddTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
-                    int64_t second = 0) {
+  // Inlined into the token readers, where kind, level and template are constants: it runs for almost
+  // every token of a file.
+  [[gnu::always_inline]] void AddTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl,
+                                           int64_t first, int64_t second = 0) {
     List& list = lists_[Index(kind)];
-    if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry) NewBlock(list, kMaxTemplatedEntry);
+    const uint32_t id = tmpl.Id();
+    if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry || id >= list.last.size() ||
+        id + 1 >= kFormEscape) [[unlikely]] {
+      AddTemplatedRarely(list, level, id, first, second);
+      return;
+    }
     level = level < kMaxDetailLevel ? level : kMaxDetailLevel;
     uint8_t* p = list.put;
-    const uint32_t id = tmpl.Id();
-    if (id + 1 < kFormEscape) {
-      *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
-    } else {
-      *p++ = static_cast<uint8_t>(level | (kFormEscape << 3));
-      p = PutVarint(p, id);
-    }
-    if (id >= list.last.size()) list.last.resize(id + 1);
+    *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
     std::array<int64_t, 2>& last = list.last[id];
     p = PutVarint(p, ZigZag(Difference(first, last[0])));
     p = PutVarint(p, ZigZag(Difference(second, last[1])));
-    list.put = p;
     last = {first, second};
+    list.put = p;
     ++list.entries;
     ++list.counts[level];
   }
@@ -156,6 +156,8 @@ class TReportManager {
   }
   // Starts a block with room for at least `room` bytes.
   static void NewBlock(List& list, size_t room);
+  // AddTemplated when a block is full, the template is new to the list or its number needs an escape.
+  static void AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first, int64_t second);
   // Visits the entries of a list up to `maxLevel` in insertion order, as (text, level); a templated entry
   // is formatted into a buffer that is valid during the visit.
   template <class Visit>

@@ -293,6 +293,11 @@ class TStringList_AutoDestructObjects {
     const size_t at = Position(index);
     return at < entries_.size() ? entries_[at].name.view() : std::string_view();
   }
+  // Visits the stored names in the order they were added; unlike NameAt it needs no name order.
+  template <class Visit>
+  void ForEachName(Visit&& visit) const {
+    for (const Entry& entry : entries_) visit(entry.name.view());
+  }
   int32_t Count() const noexcept { return static_cast<int32_t>(entries_.size()); }
   size_t size() const noexcept { return entries_.size(); }
   bool empty() const noexcept { return entries_.empty(); }
