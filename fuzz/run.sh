@@ -10,8 +10,12 @@ seconds=${1:-60}
 shift || true
 case "$seconds" in '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS-PER-TARGET] [TARGET...]" >&2; exit 2 ;; esac
 
-"$top/scripts/setup.sh" fuzz
-bin="$top/build/fuzz/fuzz"
+# Several runs side by side build once, beforehand, and say so with KESTRANE_FUZZ_BUILT=1.
+[ "${KESTRANE_FUZZ_BUILT:-}" = 1 ] || "$top/scripts/setup.sh" fuzz
+# KESTRANE_FUZZ_BIN runs copies of the targets (with their two editor libraries beside them), so that a
+# long run keeps its build while the tree is rebuilt.
+bin=${KESTRANE_FUZZ_BIN:-$top/build/fuzz/fuzz}
+[ -z "${KESTRANE_FUZZ_BIN:-}" ] || export LD_LIBRARY_PATH="$bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 work="$top/build/fuzz"
 fixtures="$top/../shared/fixtures/real"
 [ -d "$fixtures" ] || fixtures=/work/shared/fixtures/real

@@ -70,19 +70,25 @@ TPadsTranslator::~TPadsTranslator() {
 
 Coord TPadsTranslator::ConvertX(double x) const {
   const double origin = Design != nullptr ? Design->OriginX : 0.0;
-  return RoundHalfEven(origin * FileFactor + x * Factor);
+  return ToCoord(origin * FileFactor + x * Factor);
 }
 
 Coord TPadsTranslator::ConvertY(double y) const {
   const double origin = Design != nullptr ? Design->OriginY : 0.0;
-  return RoundHalfEven(origin * FileFactor + y * Factor);
+  return ToCoord(origin * FileFactor + y * Factor);
 }
 
 Coord TPadsTranslator::ConvertLength(double value) const {
   // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
   const bool fileUnitsInsidePart =
       Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
-  return RoundHalfEven(value * (fileUnitsInsidePart ? FileFactor : Factor));
+  return ToCoord(value * (fileUnitsInsidePart ? FileFactor : Factor));
+}
+
+Coord TPadsTranslator::ToCoord(double value) const {
+  // Anything that does not round into a Coord (NaN included) is clamped and counted.
+  if (!(value > -2147483648.5 && value < 2147483647.5)) ++ClampedValues;
+  return RoundHalfEven(value);
 }
 
 void TPadsTranslator::SetUnitsFactor(uint8_t units) {
@@ -260,6 +266,12 @@ bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
   CreatePolygons();
 
   MarkUsedHostLayers();
+  if (ClampedValues > 0) {
+    ReportMessage("Coordinates or sizes beyond the host's range were clamped to its edge " +
+                      std::to_string(ClampedValues) + " times.",
+                  4, 1);
+    ReportMessage("The host's coordinates reach 214748 mil from its origin.", 4, 2);
+  }
   TeardropsRequested = Options.GenerateTeardrops;
   pcbapi::PcbApi_Percent_Finish();
   return true;

@@ -147,8 +147,12 @@ class TPadsTranslator {
   // for the component stage only.
   std::vector<TPinConnectionEnd> PinConnectionEnds;
   PcbLayer JumperLayer = 0;
+  // Values the conversions had to clamp to the host's range (a damaged or foreign file); reported once
+  // at the end of the translation.
+  mutable int64_t ClampedValues = 0;
 
  private:
+  Coord ToCoord(double value) const;
   void SetDefaultOptions();
   void CountWork();
   // Shows the options dialog and takes its choices; false when it was cancelled.

@@ -125,12 +125,31 @@ std::string BoundsText(const TPadsTranslator& t, Coord left, Coord bottom, Coord
 
 constexpr double kFlatteningStep = 4.0;  // degrees between the vertices of a flattened arc
 
-// One corner of a polygon outline: a vertex, or an arc to flatten.
+// One corner of a polygon outline: a vertex, or an arc to flatten. A line piece's arc starts at its
+// own corner, which stands in for the arc when the outline can only keep its straight corners; a pour's
+// arc corner is the centre, and its neighbours are the arc's ends.
 struct TOutlineCorner {
   bool isArc = false;
+  bool hasStandIn = false;
   TCornerPoint point;
   TOutlineArc arc;
 };
+
+// A pour arc's neighbours are its two ends, so its radius is their distance from the centre. The larger
+// of their distances along X or Y, which the model answers, is that only for arcs that begin and end on
+// an axis; an arc from 45 to 135 degrees would be drawn at 0.7 of its size, notching the outline.
+double PourArcRadius(const TPadsAbstractPolygon& piece, int32_t index, double modelRadius) {
+  const TPadsLinePrimitive* centre = piece.GetCorner(index);
+  double radius = 0;
+  bool found = false;
+  for (const int32_t n : {index - 1, index + 1}) {
+    const TPadsLinePrimitive* end = piece.GetCorner(n);
+    if (end == nullptr || end->Kind == TPadsLinePrimitive::Kinds::ArcStart) continue;
+    radius = std::max(radius, std::hypot(end->X - centre->X, end->Y - centre->Y));
+    found = true;
+  }
+  return found && std::isfinite(radius) ? radius : modelRadius;
+}
 
 std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
@@ -151,6 +170,9 @@ std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPads
     double first = 0, pointX = 0, pointY = 0, radius = 0, start = 0, sweep = 0;
     if (!piece.GetArc(i, first, pointX, pointY, radius, start, sweep)) continue;
     out.isArc = true;
+    out.hasStandIn = !pour;
+    out.point = TCornerPoint{t.ConvertX(ox + corner->X), t.ConvertY(oy + corner->Y)};
+    if (pour) radius = PourArcRadius(piece, i, radius);
     out.arc.Radius = t.ConvertLength(radius);
     // A line piece gives the lower left corner of the arc's box, a pour its centre.
     const Coord shift = pour ? 0 : out.arc.Radius;
@@ -163,15 +185,17 @@ std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPads
   return corners;
 }
 
-// The vertices of the outline with arcs flattened at `step`; false once they exceed `limit`.
-bool OutlineVertices(const std::vector<TOutlineCorner>& corners, double step, size_t limit,
+// The vertices of the outline with arcs flattened at `step`, or with its straight corners alone; false
+// once they exceed `limit`.
+enum class TArcs : uint8_t { Flattened, Straight };
+bool OutlineVertices(const std::vector<TOutlineCorner>& corners, TArcs arcs, double step, size_t limit,
                      std::vector<TCornerPoint>& out) {
   out.clear();
   for (const TOutlineCorner& c : corners) {
-    if (!c.isArc) {
+    if (!c.isArc || (arcs == TArcs::Straight && c.hasStandIn)) {
       if (out.size() >= limit) return false;
       out.push_back(c.point);
-    } else if (!FlattenArc(c.arc, step, out, limit)) {
+    } else if (arcs == TArcs::Flattened && !FlattenArc(c.arc, step, out, limit)) {
       return false;
     }
   }
@@ -262,17 +286,22 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece);
   const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry
   std::vector<TCornerPoint> vertices;
+  auto fitsAs = [&](TArcs arcs, double step) {
+    return OutlineVertices(corners, arcs, step, limit, vertices) && DistinctCorners(vertices) <= TPcbPolygon::kMaxCorners;
+  };
   double step = kFlatteningStep;
-  bool fits = OutlineVertices(corners, step, limit, vertices) && DistinctCorners(vertices) <= TPcbPolygon::kMaxCorners;
-  if (!fits) {
+  if (!fitsAs(TArcs::Flattened, step)) {
     // Coarser steps until the outline fits; a step beyond the largest sweep leaves every arc its two ends.
+    // When even that is too many, the arcs give way to straight edges between their ends.
     const double coarsest = std::max(LargestSweep(corners), kFlatteningStep) * 2;
+    bool fits = false;
     while (!fits && step < coarsest) {
       step *= 2;
-      fits = OutlineVertices(corners, step, limit, vertices) && DistinctCorners(vertices) <= TPcbPolygon::kMaxCorners;
+      fits = fitsAs(TArcs::Flattened, step);
     }
-    if (!fits) {
-      OutlineVertices(corners, step, std::numeric_limits<size_t>::max(), vertices);
+    const bool straight = !fits;
+    if (straight && !fitsAs(TArcs::Straight, step)) {
+      OutlineVertices(corners, TArcs::Straight, step, std::numeric_limits<size_t>::max(), vertices);
       const TBounds b = BoundsOf(vertices);
       t.ReportMessage("Error importing polygon/split plane: its " + std::to_string(DistinctCorners(vertices)) +
                           " corners do not fit a host polygon of " + std::to_string(TPcbPolygon::kMaxCorners) +
@@ -282,9 +311,10 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
       return 0;
     }
     const TBounds b = BoundsOf(vertices);
-    t.ReportMessage("Polygon outline has more vertices than a host polygon holds; its arcs were flattened in steps of " +
-                        StepText(step) + " degrees. Polygon's bounding Rect: " +
-                        BoundsText(t, b.left, b.bottom, b.right, b.top),
+    t.ReportMessage("Polygon outline has more vertices than a host polygon holds; its arcs were " +
+                        (straight ? std::string("drawn as straight edges")
+                                  : "flattened in steps of " + StepText(step) + " degrees") +
+                        ". Polygon's bounding Rect: " + BoundsText(t, b.left, b.bottom, b.right, b.top),
                     4, 1);
   }
 

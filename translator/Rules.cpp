@@ -1,6 +1,7 @@
 // The rules stage: host net classes and from-to classes, the removal of the host rules the import
 // replaces, and the host rules made from the PADS routing and high-speed rules. Scopes are in
 // RuleScopes.cpp, clearances in ClearanceRules.cpp, plane connection in PlaneRules.cpp, masks in Masks.cpp.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -184,6 +185,12 @@ void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
     const PcbLayer host = t.MapPadsLayer(layer->Number);
     if (!IsSignalLayer(host) || !v.IsValidLayer(layer->Number)) continue;
     directions[static_cast<size_t>(host - kTopLayer)] = DirectionCode(layer->RoutingDirection);
+  }
+  // Valid layers that no layer definition gives a direction (a netlist carries rules but no layer data)
+  // would make a rule that routes on no layer at all: the file asked for layers, not for none.
+  if (std::all_of(directions.begin(), directions.end(), [](uint8_t d) { return d == 0; })) {
+    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", 4, 3);
+    return;
   }
   CreateHostRule(t, kRoutingLayersRule, rule,
                  {.Values =

@@ -31,6 +31,7 @@ const std::string kEnd = "*END*     OF ASCII OUTPUT FILE\r\n";
 const std::string kEofError = "End of file was reached before *END* token, invalid file:  ";
 const std::string kUnsupported = "Unsupported file version.";
 const std::string kStopped = "Import stopped by an unexpected error";
+const std::string kClamped = "Coordinates or sizes beyond the host's range were clamped to its edge ";
 
 // Every terminal becomes a pad in the editor. Unoptimised and instrumented, the editor's spatial index and
 // board pictures take several milliseconds per pad, so the sanitizer build places fewer.
@@ -50,6 +51,7 @@ struct BadInput {
   Eof eof = Eof::Any;
   std::vector<std::string> reportHas = {};
   std::vector<std::string> options = {};  // form actions for the options dialog
+  std::vector<std::string> reportLacks = {};
 };
 
 // Events of detail level 3 in the report, to show that a big object was read whole.
@@ -322,7 +324,17 @@ std::vector<BadInput> Table() {
                  return kV21 + "*PCB*\r\nORIGIN 1e30 -1e30\r\n*TEXT*\r\n\r\n1e30 1e30 0 26 1e30 1e30 N\r\nFar\r\n" +
                         "*LINES*\r\nL1 LINES 1e30 -1e30 1\r\nOPEN 3 1e30 26\r\n1e30 1e30\r\n-1e30 -1e30\r\n"
                         "1e308 -1e308\r\n" + kEnd;
-               }, 0, Eof::NotReported});
+               }, 0, Eof::NotReported, {kClamped}});
+  // The host's coordinates end 214748.3647 mil from its origin (here the PADS origin): a corner at
+  // 214748 mil is kept as it is, one a mil further is clamped and reported.
+  t.push_back({"coordinates-at-the-edge", [] {
+                 return kV21 + "*PCB*\r\nORIGIN 0 0\r\n*LINES*\r\nL1 LINES 0 0 1\r\nOPEN 3 10 26\r\n214748 -214748\r\n-214748 214748\r\n"
+                               "0 0\r\n" + kEnd;
+               }, 0, Eof::NotReported, {}, {}, {kClamped}});
+  t.push_back({"coordinates-beyond-the-edge", [] {
+                 return kV21 + "*PCB*\r\nORIGIN 0 0\r\n*LINES*\r\nL1 LINES 0 0 1\r\nOPEN 3 10 26\r\n214748 -214749\r\n-214748 214748\r\n"
+                               "0 0\r\n" + kEnd;
+               }, 0, Eof::NotReported, {kClamped}});
   // The test boards with far values everywhere a value stands: whatever the conversions and rules make
   // of them, nothing overflows. (Whether the options dialog accepts the layers they map is not at stake.)
   for (const char* file : {"translator_four-layer.asc", "padsreader/misc_rules.asc", "padsreader/misc_layers.asc",
@@ -362,7 +374,7 @@ std::vector<BadInput> Table() {
                                         "Number of pins         :" + std::to_string(kBigDecalTerminals)},
                kFullEvents});
   // ---- Line ends.
-  t.push_back({"line-ends-crlf", [] { return SmallBoard(); }, 0, Eof::NotReported});
+  t.push_back({"line-ends-crlf", [] { return SmallBoard(); }, 0, Eof::NotReported, {}, {}, {kClamped}});
   t.push_back({"line-ends-lf", [] { return WithLineEnds(SmallBoard(), "lf"); }, 0, Eof::NotReported});
   t.push_back({"line-ends-cr", [] { return WithLineEnds(SmallBoard(), "cr"); }, 0, Eof::NotReported});
   t.push_back({"line-ends-mixed", [] { return WithLineEnds(SmallBoard(), "mixed"); }, 0, Eof::NotReported});
@@ -434,6 +446,8 @@ void CheckRun(const BadInput& c, const std::string& file, const std::string& out
   }
   for (const std::string& text : c.reportHas)
     EXPECT_NE(all.find(text), std::string::npos) << c.name << ": report lacks " << text << "\n" << all.substr(0, 4000);
+  for (const std::string& text : c.reportLacks)
+    EXPECT_EQ(all.find(text), std::string::npos) << c.name << ": report has " << text << "\n" << all.substr(0, 4000);
   EXPECT_GE(test::ReportCount(report, "Load Errors : "), 0) << c.name;
 }
 

@@ -61,6 +61,22 @@ TEST_F(PolygonsTest, ANinetyDegreePourArcGivesTwentyFourVertices) {
   EXPECT_EQ(Count(MessageKind::ImportEvent, "Polygon Added, Bounding Rect: 0mil, 0mil   100mil, 100mil"), 1u);
 }
 
+TEST_F(PolygonsTest, APourArcOffTheAxesRunsThroughItsEnds) {
+  // A quarter circle from 45 to 135 degrees around the origin: its ends (100, 100) and (-100, 100) lie
+  // 141.4 mil from the centre, 100 mil along each axis.
+  Import(PadsFile(Pour("POLY 4 1 10 1\n100 0\n100 100\n0 0 450 900\n-100 100\n-100 0\n")));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  const TPcbPolygon& p = polygons[0];
+  ASSERT_EQ(p.VertexCount, 28);  // two points, 24 from the arc, two points
+  EXPECT_NEAR(p.Vertices[2].X, Mil(100), 1);
+  EXPECT_NEAR(p.Vertices[2].Y, Mil(100), 1);
+  EXPECT_NEAR(p.Vertices[25].X, Mil(-100), 1);
+  EXPECT_NEAR(p.Vertices[25].Y, Mil(100), 1);
+  for (int k = 2; k <= 25; ++k)
+    EXPECT_NEAR(std::hypot(double(p.Vertices[k].X), double(p.Vertices[k].Y)), Mil(100) * std::numbers::sqrt2, 1) << k;
+}
+
 TEST_F(PolygonsTest, ClosedAndOpenOutlinesGiveTheSamePolygon) {
   Import(PadsFile(Lines("C1 COPPER 0 0 1 NET1\nCOPCLS 5 10 1\n0 0\n200 0\n200 100\n0 100\n0 0\n"
                         "C2 COPPER 0 0 1 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n")));
@@ -140,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeepoutTest,
     ::testing::Values(KeepoutCase{"KeepoutItemOnAll", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, ""},
                       KeepoutCase{"KeepoutItemOnALayer", "K2 KEEPOUT 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kKeepOutLayer, false, ""},
+                      // Keep-out pieces on every layer or the inner ones, in any item: the keep-out layer.
+                      KeepoutCase{"KeepoutPieceOnAll", "K5 LINES 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, ""},
+                      KeepoutCase{"KeepoutPieceOnInner", "K6 LINES 0 0 1\nKPTCLS 3 10 INNER RV\n", {}, kKeepOutLayer, false, ""},
                       KeepoutCase{"SignalLayer", "K3 LINES 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kTopLayer, true, ""},
                       KeepoutCase{"Plane", "K4 LINES 0 0 1\nKPTCLS 3 10 2 RV\n", {"--map", "2=Internal Plane 1"},
                                   kFirstInternalPlane, true,
@@ -205,12 +224,18 @@ TEST_F(PolygonsTest, CirclesAndArcsOfLinePieces) {
 }
 
 TEST_F(PolygonsTest, EveryCircleKeywordDrawsACircle) {
-  // A round board outline: a circle on the keep-out layer, not a line across the board.
+  // A round board outline: a circle on the keep-out layer, not a line across the board; so is a round
+  // keep-out on every layer.
   Import(PadsFile(Lines("B0 BOARD 500 500 1\nBRDCIR 2 10 0\n-100 0\n100 0\n"
-                        "C0 COPPER 0 0 1 NET1\nCOPCIR 2 10 1\n0 -50\n0 50\n")));
+                        "C0 COPPER 0 0 1 NET1\nCOPCIR 2 10 1\n0 -50\n0 50\n"
+                        "K0 LINES 0 0 1\nKPTCIR 2 10 ALL RV\n200 0\n300 0\n")));
   EXPECT_TRUE(Tracks().empty());
   const std::vector<TPcbArc> arcs = Arcs();
-  ASSERT_EQ(arcs.size(), 2u);
+  ASSERT_EQ(arcs.size(), 3u);
+  EXPECT_EQ(arcs[2].X, Mil(250));
+  EXPECT_EQ(arcs[2].Radius, Mil(50));
+  EXPECT_EQ(arcs[2].Layer, kKeepOutLayer);
+  EXPECT_FALSE(arcs[2].IsKeepout());
   EXPECT_EQ(arcs[0].X, Mil(500));
   EXPECT_EQ(arcs[0].Radius, Mil(100));
   EXPECT_EQ(arcs[0].Layer, kKeepOutLayer);
@@ -338,6 +363,55 @@ TEST_F(PolygonsTest, ArcsAreFlattenedCoarserUntilTheOutlineFits) {
                                      "flattened in steps of 8 degrees. Polygon's bounding Rect: 0mil, 0mil   "
                                      "250mil, 10mil"});
   EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+TEST_F(PolygonsTest, ArcsGiveWayToStraightEdgesWhenNoFlatteningFits) {
+  // A scalloped edge of 200 half circles of 10 mil over a strip: even with only their ends the arcs
+  // would take 603 vertices; the straight corners alone are 203.
+  constexpr int kArcs = 200;
+  std::string piece = "POLY " + std::to_string(kArcs + 3) + " " + std::to_string(kArcs) + " 10 1\n";
+  for (int k = 0; k < kArcs; ++k)
+    piece += std::to_string(k * 20) + " 0\n" + std::to_string(k * 20 + 10) + " 0 1800 -1800\n";
+  piece += std::to_string(kArcs * 20) + " 0\n" + std::to_string(kArcs * 20) + " -100\n0 -100\n";
+  Import(PadsFile(Pour(piece)));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  ASSERT_EQ(polygons[0].VertexCount, kArcs + 3);
+  EXPECT_EQ(polygons[0].DroppedVertices, 0);
+  for (int k = 0; k <= kArcs; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(polygons[0].Vertices[k].X, Mil(20 * k));
+    EXPECT_EQ(polygons[0].Vertices[k].Y, 0);
+  }
+  EXPECT_EQ(polygons[0].Vertices[kArcs + 2].Y, Mil(-100));
+  EXPECT_EQ(PouredPolygons, std::vector<int32_t>{polygons[0].Handle});
+  EXPECT_EQ(Plain(MessageKind::ImportWarning),
+            std::vector<std::string>{"Polygon outline has more vertices than a host polygon holds; its arcs were "
+                                     "drawn as straight edges. Polygon's bounding Rect: 0mil, -100mil   "
+                                     "4000mil, 0mil"});
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+TEST_F(PolygonsTest, ALinePieceArcKeepsItsStartCornerAsAStraightEdge) {
+  // Closed copper of 250 line arcs of 5 mil, 502 vertices with only their ends: their start corners
+  // make the straight outline.
+  constexpr int kArcs = 250;
+  std::string piece = "COPCLS " + std::to_string(kArcs + 2) + " 10 1\n";
+  for (int k = 0; k < kArcs; ++k)
+    piece += std::to_string(k * 10) + " 0 1800 -1800 " + std::to_string(k * 10) + " -5 " +
+             std::to_string(k * 10 + 10) + " 5\n";
+  piece += std::to_string(kArcs * 10) + " 0\n0 -50\n";
+  Import(PadsFile(Lines("CU COPPER 0 0 1 NET1\n" + piece)));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  ASSERT_EQ(polygons[0].VertexCount, kArcs + 2);
+  EXPECT_EQ(polygons[0].Vertices[1].X, Mil(10));
+  EXPECT_EQ(polygons[0].Vertices[1].Y, 0);
+  EXPECT_EQ(polygons[0].Vertices[kArcs + 1].Y, Mil(-50));
+  EXPECT_EQ(Plain(MessageKind::ImportWarning),
+            std::vector<std::string>{"Polygon outline has more vertices than a host polygon holds; its arcs were "
+                                     "drawn as straight edges. Polygon's bounding Rect: 0mil, -50mil   "
+                                     "2500mil, 0mil"});
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ TEST_F(RulesRoutingTest, TopologyAndDirectionCodes) {
   EXPECT_EQ(layers, (Strings{"directions 1:1 2:2 3:3 4:8 5:9"}));
 }
 
+TEST_F(RulesRoutingTest, ValidLayersWithoutLayerDataGiveNoRoutingLayersRule) {
+  // A netlist with rules but no layer data: a rule routing on no layer at all is not made.
+  LoadText(
+      "!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*MISC*\nRULES_SECTION MILS\n{\n"
+      "NET_CLASS DATA\n{\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n"
+      "RULE_SET (1)\n{\nFOR :\n{\nDEFAULT :\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\nROUTE_RULE :\n{\n"
+      "ROUTE_PRIORITY 3\nVALID_LAYER 1\nVALID_LAYER 2\n}\n}\n}\n}\n*END*\n");
+  ASSERT_EQ(design_.Layers.Count(), 0);
+  RunRules();
+  Strings kinds;
+  for (const std::string& r : HostRulesNamed("PADS rule")) kinds.push_back(r.substr(0, r.find(" | ")));
+  EXPECT_EQ(kinds, (Strings{"Routing Topology", "Routing Priority"}));
+  EXPECT_TRUE(HasImport(MessageKind::ImportWarning, "WARNING: No layers defined for: (1). @3"));
+}
+
 TEST_F(RulesRoutingTest, ARuleForSeveralNetsReadsAsANetRuleOnTheClassMadeForIt) {
   // The reader gathers the nets of a FOR scope into a class of its own; the host rule is scoped to that
   // class, made on the host too, and named after what the file wrote: nets.

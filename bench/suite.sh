@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The benchmark suite in one command, one table at the end:
+#
+#   bench/suite.sh            files of 1, 10 and 100 MB (several minutes)
+#   bench/suite.sh --quick    1 MB only (under a minute once built; CI runs this form)
+#
+# It builds the "default" preset and runs the benchmarks beside it: bench/run.sh (the reader alone,
+# kestrane-bench-reader), bench/import.sh (the whole import on the simulated host, kestrane-bench-import)
+# and the editor's spatial benchmark. The table shows, per file size, "wc -w" on the same file in the same
+# run, the reader's and the import's time and their ratio to "wc -w", the reader's peak heap and the
+# import's peak resident memory against the file size, and the growth of each time against the growth of
+# the file; then the cost of one window query of the spatial index on boards of 10,000 and 1,000,000
+# objects. The benchmarks' own floors ("met" / "NOT MET") follow the table.
+#
+# Exit status: the full form fails when a benchmark misses one of its floors; both forms fail when a
+# benchmark did not run through (the import of a generated file failed, a program crashed). The quick
+# form does not judge speed: 1 MB is too small for a shared machine to time.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+quick=0
+case "${1:-}" in
+  --quick) quick=1 ;;
+  '') ;;
+  *) echo "usage: bench/suite.sh [--quick]" >&2; exit 2 ;;
+esac
+sizes=(1 10 100)
+if [ $quick = 1 ]; then sizes=(1); fi
+
+# GNU time measures the peak resident memory of the import; it is installed like the build's packages.
+if [ ! -x /usr/bin/time ] && [ "$(id -u)" = 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q time >/dev/null 2>&1 ||
+    { apt-get update -q >/dev/null 2>&1; DEBIAN_FRONTEND=noninteractive apt-get install -y -q time >/dev/null 2>&1; } || true
+fi
+
+"$top/scripts/setup.sh" default
+bin="$top/build/default/bench"
+data="$top/build/bench-data"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failed=()
+
+# ---- The reader (it also writes the generated files the others use).
+echo "== reader: ${sizes[*]} MB" >&2
+reader_rc=0
+"$top/bench/run.sh" "${sizes[@]}" >"$out/reader" 2>&1 || reader_rc=$?
+cat "$out/reader" >&2
+grep -q '^board-' "$out/reader" || failed+=("reader")
+
+# ---- The whole import, one size per process so that its peak memory is that size's.
+: >"$out/import"
+for mb in "${sizes[@]}"; do
+  echo "== import: $mb MB" >&2
+  rc=0
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f 'peak-rss-kib %M' -o "$out/rss-$mb" "$top/bench/import.sh" "$mb" >"$out/import-$mb" 2>&1 || rc=$?
+  else
+    "$top/bench/import.sh" "$mb" >"$out/import-$mb" 2>&1 || rc=$?
+  fi
+  cat "$out/import-$mb" >&2
+  grep '^board-' "$out/import-$mb" >>"$out/import" || failed+=("import $mb MB")
+  grep -q 'NOT IMPORTED' "$out/import-$mb" && failed+=("import $mb MB")
+done
+
+# ---- The spatial index.
+spatial_rc=0
+spatial=""
+for exe in "$bin/bench_spatial" "$bin/kestrane-bench-spatial"; do [ -x "$exe" ] && spatial=$exe && break; done
+if [ -n "$spatial" ]; then
+  echo "== spatial index" >&2
+  "$spatial" >"$out/spatial" 2>&1 || spatial_rc=$?
+  cat "$out/spatial" >&2
+  [ $spatial_rc = 0 ] || failed+=("spatial")
+else
+  echo "== spatial index: no benchmark program in $bin" >&2
+  : >"$out/spatial"
+fi
+
+# ---- The table.
+{
+  echo
+  echo "Kestrane benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, commit $(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?'))"
+  for mb in "${sizes[@]}"; do [ -f "$out/rss-$mb" ] && sed "s/^/$mb /" "$out/rss-$mb"; done >"$out/rss"
+  awk -v sizes="${sizes[*]}" '
+    FILENAME ~ /reader$/ && /^board-/ {
+      mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
+      size[mb] = $2; rwc[mb] = $8; rcpu[mb] = $9; rx[mb] = $10; heap[mb] = $12; heapx[mb] = $13 }
+    FILENAME ~ /import$/ && /^board-/ {
+      mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
+      iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
+    FILENAME ~ /rss$/ && $2 == "peak-rss-kib" { rss[$1] = $3 / 1024 }
+    FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
+    function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
+    # (A ">" inside printf arguments would be a redirection: comparisons stay in functions.)
+    function ratio(a, b) { return (a == "" || b == "" || b <= 0) ? "-" : sprintf("%.2f", a / b) }
+    END {
+      n = split(sizes, s, " ")
+      printf "\n%-44s", "file size"
+      for (i = 1; i <= n; ++i) printf " %10s", s[i] " MB"
+      printf "\n%-44s", "wc -w, s (cpu, reader run)"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(rwc[s[i]], "%.3f")
+      printf "\n%-44s", "reader, s (cpu)"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(rcpu[s[i]], "%.3f")
+      printf "\n%-44s", "reader, x wc -w"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(rx[s[i]], "%.2f")
+      printf "\n%-44s", "wc -w, s (import run)"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(iwc[s[i]], "%.3f")
+      printf "\n%-44s", "full import, s"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(imp[s[i]], "%.3f")
+      printf "\n%-44s", "full import, x wc -w"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(ix[s[i]], "%.2f")
+      printf "\n%-44s", "reader peak heap, MB"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(heap[s[i]], "%.1f")
+      printf "\n%-44s", "reader peak heap, x file size"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(heapx[s[i]], "%.2f")
+      printf "\n%-44s", "import peak resident memory, MB"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(rss[s[i]], "%.1f")
+      printf "\n%-44s", "import peak resident memory, x file size"
+      for (i = 1; i <= n; ++i) printf " %10s", ratio(rss[s[i]], size[s[i]])
+      if (n > 1) {
+        printf "\n%-44s", "growth from " s[1] " MB: size"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(size[s[i]], size[s[1]])
+        printf "\n%-44s", "growth from " s[1] " MB: reader time"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(rcpu[s[i]], rcpu[s[1]])
+        printf "\n%-44s", "growth from " s[1] " MB: import time"
+        for (i = 1; i <= n; ++i) printf " %10s", ratio(imp[s[i]], imp[s[1]])
+      }
+      printf "\n\n%-44s %10s %10s %10s\n", "spatial index, objects", "10,000", "1,000,000", "ratio"
+      printf "%-44s %10s %10s %10s\n", "window query at random, us (cpu)", cell(sq[10000], "%.3f"),
+             cell(sq[1000000], "%.3f"), ratio(sq[1000000], sq[10000])
+      printf "%-44s %10s %10s %10s\n", "window query along a walk, us (cpu)", cell(sw[10000], "%.3f"),
+             cell(sw[1000000], "%.3f"), ratio(sw[1000000], sw[10000])
+    }' "$out/reader" "$out/import" "$out/rss" "$out/spatial"
+  echo
+  {
+    grep -h -E '^(floors?|growth|query cost)' "$out/reader" || true
+    for mb in "${sizes[@]}"; do grep -h -E '^floors?' "$out/import-$mb" | sed "s/^floor/floor at $mb MB/" || true; done
+    # The import runs one size per process: its growth is judged here, as the benchmark judges it.
+    awk 'FILENAME ~ /import$/ && /^board-/ { n++; size[n] = $2; t[n] = $4 }
+         END { if (n >= 2 && t[1] > 0) { sr = size[n] / size[1]; tr = t[n] / t[1]
+                 printf "import growth: %.1f x the size took %.1f x the time (floor: at most %.1f x): %s\n", sr, tr,
+                        1.1 * sr, (tr <= 1.1 * sr) ? "met" : "NOT MET" } }' "$out/import"
+    grep -h -E '^query cost' "$out/spatial" || true
+  } >"$out/floors"
+  sed 's/^/  /' "$out/floors"
+}
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "bench: did not run through: ${failed[*]}" >&2
+  exit 1
+fi
+if [ $quick = 0 ] && { [ $reader_rc != 0 ] || grep -q 'NOT MET' "$out/floors"; }; then
+  echo "bench: a floor was not met" >&2
+  exit 1
+fi
