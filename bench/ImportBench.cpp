@@ -3,17 +3,18 @@
 //
 //   kestrane-bench-import [--runs N] [--json DIR] <file>...
 //
-// Each time is the best of N runs (3 unless given), after one read of the file that brings it into the
-// page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
+// Each time is processor time (the machine may be shared, and waiting for it is neither program's cost),
+// the best of N runs (3 unless given), after one read of the file that brings it into the page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
 // with --json the board is also written as board.json into DIR, as the command line writes it. The
 // phases come from the import pipeline's probe points.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,13 +30,22 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this process, user and system.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+};
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(double from, double to) { return to - from; }
 
-// Runs "wc -w" on the file, its output thrown away; the time of the whole child process.
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// Runs "wc -w" on the file, its output thrown away; the processor time of the whole child process.
 double TimeWordCount(const std::string& path) {
-  const Clock::time_point start = Clock::now();
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
@@ -45,8 +55,9 @@ double TimeWordCount(const std::string& path) {
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  const double t = Seconds(start, Clock::now());
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const double t = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "wc -w failed on %s\n", path.c_str());
     std::exit(1);

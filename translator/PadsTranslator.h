@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -131,7 +132,8 @@ class TPadsTranslator {
   std::vector<std::string> RuleNames;
   // The same names for lookup: a board makes a rule per pad, too many for a list search each time.
   std::unordered_multiset<std::string> RuleNameIndex;
-  std::vector<std::pair<std::string, int32_t>> FromToNames;
+  // Host from-to name to its handle: a group of many pin pairs asks once per rule and pair.
+  std::unordered_map<std::string, int32_t> FromToNames;
   std::map<std::string, int32_t, std::less<>> NetHandles;
   // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.
   std::array<bool, 83> LayerUsed{};

@@ -161,8 +161,7 @@ std::string EnsureFromTo(TPadsTranslator& t, std::string_view pinPair) {
   const std::string net(connection->GetNetName());
   std::string name = net + " (" + fromPin + " : " + toPin + ")";
   name.resize(std::min<size_t>(name.size(), TPcbManualFromTo::kMaxText));
-  for (const auto& [known, handle] : t.FromToNames)
-    if (known == name) return name;
+  if (t.FromToNames.contains(name)) return name;
 
   int32_t handle = pcbapi::PcbApi_CreateObject(kManualFromToObject);
   if (handle != 0) {
@@ -178,7 +177,7 @@ std::string EnsureFromTo(TPadsTranslator& t, std::string_view pinPair) {
       handle = 0;
     }
   }
-  t.FromToNames.emplace_back(name, handle);
+  t.FromToNames.emplace(name, handle);
   return name;
 }
 

@@ -10,7 +10,7 @@ namespace harnix::store {
 namespace {
 
 std::unique_ptr<Store>& StorePtr() {
-  static std::unique_ptr<Store> store = std::make_unique<Store>();
+  static std::unique_ptr<Store> store;
   return store;
 }
 
@@ -30,83 +30,9 @@ Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
   return static_cast<Handle>(slots.size());
 }
 
-Slot* SlotOf(Handle h) {
-  auto& slots = TheStore().slots;
-  if (h <= 0 || static_cast<std::size_t>(h) > slots.size()) return nullptr;
-  Slot& s = slots[static_cast<std::size_t>(h) - 1];
-  return s.kind == kNone ? nullptr : &s;
-}
-
-template <class R>
-Pool<R>& PoolFor(std::uint8_t kind);
-
-template <>
-Pool<TrackRec>& PoolFor<TrackRec>(std::uint8_t) { return TheStore().tracks; }
-template <>
-Pool<ArcRec>& PoolFor<ArcRec>(std::uint8_t) { return TheStore().arcs; }
-template <>
-Pool<ViaRec>& PoolFor<ViaRec>(std::uint8_t) { return TheStore().vias; }
-template <>
-Pool<PadRec>& PoolFor<PadRec>(std::uint8_t) { return TheStore().pads; }
-template <>
-Pool<TextRec>& PoolFor<TextRec>(std::uint8_t) { return TheStore().texts; }
-template <>
-Pool<FillRec>& PoolFor<FillRec>(std::uint8_t) { return TheStore().fills; }
-template <>
-Pool<FromToRec>& PoolFor<FromToRec>(std::uint8_t) { return TheStore().fromTos; }
-template <>
-Pool<NetRec>& PoolFor<NetRec>(std::uint8_t) { return TheStore().nets; }
-template <>
-Pool<ComponentRec>& PoolFor<ComponentRec>(std::uint8_t) { return TheStore().components; }
-template <>
-Pool<PolygonRec>& PoolFor<PolygonRec>(std::uint8_t) { return TheStore().polygons; }
-template <>
-Pool<DimensionRec>& PoolFor<DimensionRec>(std::uint8_t) { return TheStore().dimensions; }
-template <>
-Pool<CoordinateRec>& PoolFor<CoordinateRec>(std::uint8_t) { return TheStore().coordinates; }
-template <>
-Pool<ClassRec>& PoolFor<ClassRec>(std::uint8_t) { return TheStore().classes; }
-template <>
-Pool<RuleRec>& PoolFor<RuleRec>(std::uint8_t) { return TheStore().rules; }
-template <>
-Pool<ManualFromToRec>& PoolFor<ManualFromToRec>(std::uint8_t) { return TheStore().manualFromTos; }
-
-template <class R>
-bool KindMatches(std::uint8_t kind);
-template <>
-bool KindMatches<TrackRec>(std::uint8_t k) { return k == kTrack; }
-template <>
-bool KindMatches<ArcRec>(std::uint8_t k) { return k == kArc; }
-template <>
-bool KindMatches<ViaRec>(std::uint8_t k) { return k == kVia; }
-template <>
-bool KindMatches<PadRec>(std::uint8_t k) { return k == kPad; }
-template <>
-bool KindMatches<TextRec>(std::uint8_t k) { return k == kText; }
-template <>
-bool KindMatches<FillRec>(std::uint8_t k) { return k == kFill; }
-template <>
-bool KindMatches<FromToRec>(std::uint8_t k) { return k == kFromTo; }
-template <>
-bool KindMatches<NetRec>(std::uint8_t k) { return k == kNet; }
-template <>
-bool KindMatches<ComponentRec>(std::uint8_t k) { return k == kComponent; }
-template <>
-bool KindMatches<PolygonRec>(std::uint8_t k) { return k == kPolygon || k == kBoardOutline; }
-template <>
-bool KindMatches<DimensionRec>(std::uint8_t k) { return k == kDimension; }
-template <>
-bool KindMatches<CoordinateRec>(std::uint8_t k) { return k == kCoordinate; }
-template <>
-bool KindMatches<ClassRec>(std::uint8_t k) { return k == kClass; }
-template <>
-bool KindMatches<RuleRec>(std::uint8_t k) { return k == kRule; }
-template <>
-bool KindMatches<ManualFromToRec>(std::uint8_t k) { return k == kManualFromTo; }
-
 template <class R>
 Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
-  auto& pool = PoolFor<R>(kind);
+  auto& pool = PoolFor<R>(TheStore());
   const std::uint32_t index = pool.Add();
   const Handle h = NewSlot(kind, index);
   if (h == 0) {
@@ -131,34 +57,12 @@ Handle MakeDefaultText(std::uint8_t layer, const char* text) {
   return h;
 }
 
-template <class R>
-void FreeRecord(const Slot& s) {
-  PoolFor<R>(s.kind).Free(s.index);
-}
-
 void FreeBySlot(const Slot& s) {
-  switch (s.kind) {
-    case kTrack: FreeRecord<TrackRec>(s); break;
-    case kArc: FreeRecord<ArcRec>(s); break;
-    case kVia: FreeRecord<ViaRec>(s); break;
-    case kPad: FreeRecord<PadRec>(s); break;
-    case kText: FreeRecord<TextRec>(s); break;
-    case kFill: FreeRecord<FillRec>(s); break;
-    case kFromTo: FreeRecord<FromToRec>(s); break;
-    case kNet: FreeRecord<NetRec>(s); break;
-    case kComponent: FreeRecord<ComponentRec>(s); break;
-    case kPolygon:
-    case kBoardOutline: FreeRecord<PolygonRec>(s); break;
-    case kDimension: FreeRecord<DimensionRec>(s); break;
-    case kCoordinate: FreeRecord<CoordinateRec>(s); break;
-    case kClass: FreeRecord<ClassRec>(s); break;
-    case kRule: FreeRecord<RuleRec>(s); break;
-    case kManualFromTo: FreeRecord<ManualFromToRec>(s); break;
-    case kIterator:
-    case kSpatialIterator: TheStore().iterators.Free(s.index); break;
-    case kBoard: TheStore().boards[s.index].reset(); break;
-    default: break;
-  }
+  Store& st = TheStore();
+  const auto free = [&st, &s]<class R>(R&) { PoolFor<R>(st).Free(s.index); };
+  if (VisitRecord(s, free)) return;
+  if (s.kind == kIterator || s.kind == kSpatialIterator) st.iterators.Free(s.index);
+  if (s.kind == kBoard) st.boards[s.index].reset();
 }
 
 // --- Geometry -------------------------------------------------------------------------------------
@@ -236,73 +140,17 @@ std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); 
 
 bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
 
-Store& TheStore() { return *StorePtr(); }
+Store* detail::theStore = nullptr;
 
-void ResetStore() { StorePtr() = std::make_unique<Store>(); }
-
-int KindOf(Handle h) {
-  const Slot* s = SlotOf(h);
-  return s == nullptr ? static_cast<int>(kNone) : static_cast<int>(s->kind);
+Store& detail::MakeStore() {
+  if (!StorePtr()) StorePtr() = std::make_unique<Store>();
+  theStore = StorePtr().get();
+  return *theStore;
 }
 
-template <class R>
-R* Get(Handle h) {
-  const Slot* s = SlotOf(h);
-  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return &PoolFor<R>(s->kind).items[s->index];
-}
-
-template TrackRec* Get<TrackRec>(Handle);
-template ArcRec* Get<ArcRec>(Handle);
-template ViaRec* Get<ViaRec>(Handle);
-template PadRec* Get<PadRec>(Handle);
-template TextRec* Get<TextRec>(Handle);
-template FillRec* Get<FillRec>(Handle);
-template FromToRec* Get<FromToRec>(Handle);
-template NetRec* Get<NetRec>(Handle);
-template ComponentRec* Get<ComponentRec>(Handle);
-template PolygonRec* Get<PolygonRec>(Handle);
-template DimensionRec* Get<DimensionRec>(Handle);
-template CoordinateRec* Get<CoordinateRec>(Handle);
-template ClassRec* Get<ClassRec>(Handle);
-template RuleRec* Get<RuleRec>(Handle);
-template ManualFromToRec* Get<ManualFromToRec>(Handle);
-
-Common* GetCommon(Handle h) {
-  const Slot* s = SlotOf(h);
-  if (s == nullptr) return nullptr;
-  Store& st = TheStore();
-  switch (s->kind) {
-    case kTrack: return &st.tracks.items[s->index];
-    case kArc: return &st.arcs.items[s->index];
-    case kVia: return &st.vias.items[s->index];
-    case kPad: return &st.pads.items[s->index];
-    case kText: return &st.texts.items[s->index];
-    case kFill: return &st.fills.items[s->index];
-    case kFromTo: return &st.fromTos.items[s->index];
-    case kNet: return &st.nets.items[s->index];
-    case kComponent: return &st.components.items[s->index];
-    case kPolygon:
-    case kBoardOutline: return &st.polygons.items[s->index];
-    case kDimension: return &st.dimensions.items[s->index];
-    case kCoordinate: return &st.coordinates.items[s->index];
-    case kClass: return &st.classes.items[s->index];
-    case kRule: return &st.rules.items[s->index];
-    case kManualFromTo: return &st.manualFromTos.items[s->index];
-    default: return nullptr;
-  }
-}
-
-BoardRec* GetBoard(Handle h) {
-  const Slot* s = SlotOf(h);
-  if (s == nullptr || s->kind != kBoard) return nullptr;
-  return TheStore().boards[s->index].get();
-}
-
-IteratorRec* GetIterator(Handle h) {
-  const Slot* s = SlotOf(h);
-  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return nullptr;
-  return &TheStore().iterators.items[s->index];
+void ResetStore() {
+  StorePtr() = std::make_unique<Store>();
+  detail::theStore = StorePtr().get();
 }
 
 Handle CreateObject(int kind) {

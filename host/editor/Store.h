@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/editor/Spatial.h"
@@ -307,22 +308,34 @@ struct IteratorRec {
 };
 
 // --- The store -----------------------------------------------------------------------------------
+// A freed record is set back to a new one; an iterator keeps the room of its results, since an import
+// makes and drops a spatial iterator for every track it adds.
+template <class R>
+void ResetRecord(R& r) {
+  r = R{};
+}
+inline void ResetRecord(IteratorRec& r) {
+  std::vector<Handle> room = std::move(r.results);
+  room.clear();
+  r = IteratorRec{};
+  r.results = std::move(room);
+}
+
 template <class R>
 struct Pool {
   std::vector<R> items;
-  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> freeSlots;  // records freed, as new ones
   std::uint32_t Add() {
     if (!freeSlots.empty()) {
       const std::uint32_t i = freeSlots.back();
       freeSlots.pop_back();
-      items[i] = R{};
       return i;
     }
     items.emplace_back();
     return static_cast<std::uint32_t>(items.size() - 1);
   }
   void Free(std::uint32_t i) {
-    items[i] = R{};
+    ResetRecord(items[i]);
     freeSlots.push_back(i);
   }
 };
@@ -354,18 +367,97 @@ struct Store {
   Pool<IteratorRec> iterators;
 };
 
-Store& TheStore();
+// Every object record type with its pool in the store, and every object kind with the record that holds
+// it: the per-kind plumbing (typed access, freeing) is generated from these two lists.
+#define HARNIX_OBJECT_POOLS(X)                                                                               \
+  X(TrackRec, tracks) X(ArcRec, arcs) X(ViaRec, vias) X(PadRec, pads) X(TextRec, texts) X(FillRec, fills)   \
+  X(FromToRec, fromTos) X(NetRec, nets) X(ComponentRec, components) X(PolygonRec, polygons)                 \
+  X(DimensionRec, dimensions) X(CoordinateRec, coordinates) X(ClassRec, classes) X(RuleRec, rules)          \
+  X(ManualFromToRec, manualFromTos)
+#define HARNIX_OBJECT_KINDS(X)                                                                               \
+  X(kTrack, TrackRec) X(kArc, ArcRec) X(kVia, ViaRec) X(kPad, PadRec) X(kText, TextRec) X(kFill, FillRec)   \
+  X(kFromTo, FromToRec) X(kNet, NetRec) X(kComponent, ComponentRec) X(kPolygon, PolygonRec)                 \
+  X(kBoardOutline, PolygonRec) X(kDimension, DimensionRec) X(kCoordinate, CoordinateRec) X(kClass, ClassRec) \
+  X(kRule, RuleRec) X(kManualFromTo, ManualFromToRec)
+
+// The store is reached on every host call: a plain pointer, set when the store is first made.
+namespace detail {
+extern Store* theStore;
+Store& MakeStore();
+}  // namespace detail
+inline Store& TheStore() { return detail::theStore != nullptr ? *detail::theStore : detail::MakeStore(); }
 void ResetStore();
 
-int KindOf(Handle h);  // kNone for 0, out-of-range or freed handles
+template <class R>
+Pool<R>& PoolFor(Store& st);
+#define HARNIX_POOL_FOR(R, member) \
+  template <>                     \
+  inline Pool<R>& PoolFor<R>(Store & st) { return st.member; }
+HARNIX_OBJECT_POOLS(HARNIX_POOL_FOR)
+#undef HARNIX_POOL_FOR
+
+// True when objects of the kind are held in records of type R.
+template <class R>
+constexpr bool KindMatches(std::uint8_t kind) {
+  switch (kind) {
+#define HARNIX_KIND_MATCHES(k, Rec) \
+  case k: return std::is_same_v<R, Rec>;
+    HARNIX_OBJECT_KINDS(HARNIX_KIND_MATCHES)
+#undef HARNIX_KIND_MATCHES
+    default: return false;
+  }
+}
+
+// The live slot of a handle; nullptr for 0, out-of-range or freed handles.
+inline Slot* SlotOf(Handle h) {
+  auto& slots = TheStore().slots;
+  if (h <= 0 || static_cast<std::size_t>(h) > slots.size()) return nullptr;
+  Slot& s = slots[static_cast<std::size_t>(h) - 1];
+  return s.kind == kNone ? nullptr : &s;
+}
+
+inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
+  const Slot* s = SlotOf(h);
+  return s == nullptr ? static_cast<int>(kNone) : static_cast<int>(s->kind);
+}
 
 // Typed access; nullptr when the handle is not of that kind.
 template <class R>
-R* Get(Handle h);
+R* Get(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
+  return &PoolFor<R>(TheStore()).items[s->index];
+}
 
-Common* GetCommon(Handle h);  // any object kind
-BoardRec* GetBoard(Handle h);
-IteratorRec* GetIterator(Handle h);
+// Calls f with the record of an object slot; false (f not called) when the slot holds no object.
+template <class F>
+bool VisitRecord(const Slot& s, F&& f) {
+  switch (s.kind) {
+#define HARNIX_VISIT(k, Rec) \
+  case k: f(PoolFor<Rec>(TheStore()).items[s.index]); return true;
+    HARNIX_OBJECT_KINDS(HARNIX_VISIT)
+#undef HARNIX_VISIT
+    default: return false;
+  }
+}
+
+inline Common* GetCommon(Handle h) {  // any object kind
+  const Slot* s = SlotOf(h);
+  Common* c = nullptr;
+  if (s != nullptr) VisitRecord(*s, [&c](Common& r) { c = &r; });
+  return c;
+}
+inline BoardRec* GetBoard(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || s->kind != kBoard) return nullptr;
+  return TheStore().boards[s->index].get();
+}
+
+inline IteratorRec* GetIterator(Handle h) {
+  const Slot* s = SlotOf(h);
+  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return nullptr;
+  return &TheStore().iterators.items[s->index];
+}
 
 // Object life cycle.
 Handle CreateObject(int kind);        // 0 for a kind the editor does not make

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "editor/EditorFixture.h"
@@ -139,6 +141,92 @@ TEST_F(IteratorTest, SpatialQueriesMatchBruteForce) {
     ASSERT_EQ(got, expected) << "query " << q;
   }
 }
+
+// Tracks and windows whose sizes spread over many powers of two, so that the index files them on grids of
+// every cell size; some are then given a size of another scale (their entry moves to another grid) and
+// some destroyed. Every query must find what a scan of all bounding rectangles finds.
+struct ScaleCase {
+  const char* name;
+  int64_t reach;           // positions within -reach .. reach
+  int smallest, largest;   // track lengths and windows of 2^smallest .. 2^largest units
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class SpatialScaleTest : public EditorTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(SpatialScaleTest, QueriesMatchBruteForce) {
+  const ScaleCase& c = GetParam();
+  std::mt19937_64 rng(977);
+  std::uniform_int_distribution<int64_t> pos(-c.reach, c.reach);
+  std::uniform_int_distribution<int> scale(c.smallest, c.largest), layerPick(0, 1), widthPick(0, 2);
+  const auto sized = [&rng, &scale] {
+    const int e = scale(rng);
+    return std::uniform_int_distribution<int64_t>(0, (int64_t{1} << e) - 1)(rng) * (rng() % 2 == 0 ? 1 : -1);
+  };
+  const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const uint8_t layers[] = {1, 2};
+  const int32_t widths[] = {0, 1, 100000};
+  const auto geometry = [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+    const int64_t x = pos(rng), y = pos(rng);
+    x1 = clamp(x), y1 = clamp(y), x2 = clamp(x + sized()), y2 = clamp(y + sized());
+  };
+  std::vector<int32_t> handles;
+  for (int i = 0; i < 3000; ++i) {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    geometry(x1, y1, x2, y2);
+    const int32_t h = MakeTrack(x1, y1, x2, y2, layers[layerPick(rng)], widths[widthPick(rng)]);
+    ASSERT_EQ(PcbApi_AddObjectToContainer(board, h), 0);
+    handles.push_back(h);
+  }
+  for (std::size_t i = 0; i < handles.size(); i += 5) {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, w = 1000, aux = 0, net = 0;
+    geometry(x1, y1, x2, y2);
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = layers[layerPick(rng)], primByte = 0;
+    uint32_t primWord = 0;
+    PcbApi_QueryTrack(0, handles[i], &flags, &tag, &layer, &net, &primByte, &primWord, &x1, &y1, &x2, &y2, &w, &aux,
+                      &aux, &aux);
+  }
+  for (std::size_t i = 2; i < handles.size(); i += 9) PcbApi_DestroyObject(handles[i]);
+
+  std::vector<Seg> all;
+  for (int32_t h : handles) {
+    if (ObjectKind(h) == 0) continue;
+    Seg s{h, 0, 0, 0, 0, 0, 4};
+    ASSERT_TRUE(BoundingRect(h, s.l, s.b, s.r, s.t));
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    int32_t net = 0;
+    uint8_t primByte = 0;
+    uint32_t primWord = 0;
+    PcbApi_QueryPrimitive(1, h, &flags, &tag, &s.layer, &net, &primWord, &primByte);
+    all.push_back(s);
+  }
+  for (int q = 0; q < 400; ++q) {
+    const int64_t x = pos(rng), y = pos(rng);
+    const int32_t l = clamp(x), b = clamp(y), r = clamp(x + sized()), t = clamp(y + sized());
+    const uint8_t layer = q % 4 == 0 ? 0 : layers[layerPick(rng)];
+    const uint32_t kinds = q % 3 == 0 ? 0 : PcbApiKindBit(4);
+    std::vector<int32_t> expected;
+    for (const Seg& s : all) {
+      if (layer != 0 && s.layer != layer) continue;
+      if (s.r < std::min(l, r) || s.l > std::max(l, r) || s.t < std::min(b, t) || s.b > std::max(b, t)) continue;
+      expected.push_back(s.handle);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<int32_t> got = Drain(PcbApi_CreateSpatialIterator(board, l, b, r, t, kinds, layer), true);
+    ASSERT_EQ(got, expected) << "query " << q << " window " << l << " " << b << " " << r << " " << t;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, SpatialScaleTest,
+    ::testing::Values(ScaleCase{"BoardSized", 5000000, 0, 23},
+                      // Cells on both sides of the origin, where the cell of a negative corner is rounded down.
+                      ScaleCase{"AroundTheOrigin", 1 << 21, 15, 23},
+                      ScaleCase{"WholeRange", int64_t{INT32_MAX}, 0, 33}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IteratorTest, SpatialIteratorsSeeTheBoardAsItWasWhenMade) {
   const int32_t a = MakeTrack(0, 0, 100, 0);

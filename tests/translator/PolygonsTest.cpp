@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/editor/Exports.h"
 #include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
 #include "translator/Pieces.h"
@@ -268,6 +269,34 @@ TEST_F(PolygonsTest, FootprintPiecesGoIntoTheComponentOnTopOverlayAtRelativePosi
   }
   EXPECT_EQ(Count(MessageKind::ImportEvent, "Added track to board from:    (0mil; 0mil) to 40mil; 0mil) ."), 0u);
   pcbapi::PcbApi_DestroyObject(component);
+}
+
+// An editor that will not take polygons and tracks onto the board; what it refused, in order.
+std::vector<int32_t> gRefused;
+int32_t RefusePolygonsAndTracks(int32_t container, int32_t object) {
+  const int kind = harnix::ObjectKind(object);
+  if (kind == kPolygonObject || kind == kTrackObject) {
+    gRefused.push_back(object);
+    return 1;
+  }
+  return ::PcbApi_AddObjectToContainer(container, object);
+}
+
+TEST_F(PolygonsTest, RefusedPolygonsAndTracksAreReportedAndDestroyed) {
+  gRefused.clear();
+  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefusePolygonsAndTracks));
+  Read(PadsFile(Lines("CU COPPER 0 0 2 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n"
+                      "OPEN 2 10 26\n0 200\n100 200\n")));
+  const bool translated = translator_->Translate(design_);
+  BindHostFunctions();
+  ASSERT_TRUE(translated);
+  ASSERT_EQ(gRefused.size(), 2u);
+  for (const int32_t h : gRefused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;  // nothing left outside the board
+  EXPECT_TRUE(PouredPolygons.empty());  // no board notification for a polygon the board does not hold
+  EXPECT_EQ(Plain(MessageKind::ImportError),
+            (std::vector<std::string>{"Error importing polygon/split plane", "Polygon/split plane won't be added to board.",
+                                      "Error importing track from:    (0mil; 200mil) to 100mil; 200mil) .",
+                                      "Track won't be added to board."}));
 }
 
 // The hatch width of a polygon held within the width rule of its net.
