@@ -63,7 +63,9 @@ class Grid {
     if (std::vector<Entry>* c = Find(x, y)) return *c;
     if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
     ++used_;
-    return Place(Key(x, y)).entries;
+    std::vector<Entry>& entries = Place(Key(x, y)).entries;
+    entries.reserve(4);  // the first few entries of a cell in one allocation
+    return entries;
   }
 
   // Every occupied cell with its coordinates.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -19,6 +20,11 @@ std::int32_t Clamp32(double v) {
   if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+std::int32_t Clamp64(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -338,6 +344,7 @@ Handle IteratorFirst(Handle iterator) {
   it->resultPos = 0;
   it->childPos = 0;
   it->cursor.fill(0);
+  it->passed = 0;
   it->started = true;
   return IteratorNext(iterator);
 }
@@ -375,9 +382,11 @@ Handle IteratorNext(Handle iterator) {
     Handle bestHandle = 0;
     for (int k = 1; k < kMaxObjectKind; ++k) {
       if (it->kinds != 0 && (it->kinds & (1u << k)) == 0) continue;
-      const auto& list = b->lists[static_cast<std::size_t>(k)];
-      auto& pos = it->cursor[static_cast<std::size_t>(k)];
-      while (pos < list.size() && list[pos] == 0) ++pos;
+      const auto kk = static_cast<std::size_t>(k);
+      if (b->liveCount[kk] == 0 || (it->layer != 0 && b->kindLayerCount[kk][it->layer] == 0)) continue;
+      const auto& list = b->lists[kk];
+      auto& pos = it->cursor[kk];
+      while (pos < list.size() && (list[pos] == 0 || list[pos] <= it->passed)) ++pos;
       if (pos < list.size() && (best < 0 || list[pos] < bestHandle)) {
         best = k;
         bestHandle = list[pos];
@@ -385,6 +394,7 @@ Handle IteratorNext(Handle iterator) {
     }
     if (best < 0) return 0;
     ++it->cursor[static_cast<std::size_t>(best)];
+    it->passed = bestHandle;
     if (Matches(*it, bestHandle)) return bestHandle;
   }
 }
@@ -440,6 +450,7 @@ void Register(Handle board, Handle h) {
   }
   ++b->liveCount[static_cast<std::size_t>(kind)];
   ++b->layerCount[c->layer];
+  ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
   if (HasSpatialPresence(kind)) {
     Box box;
     if (ComputeBox(h, box)) {
@@ -469,6 +480,7 @@ void Unregister(Handle h) {
     if (c->boardSlot < list.size() && list[c->boardSlot] == h) list[c->boardSlot] = 0;
     --b->liveCount[static_cast<std::size_t>(kind)];
     --b->layerCount[c->layer];
+    --b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
     if (c->indexed) {
       Box box;
       if (kind == kComponent) {
@@ -591,11 +603,15 @@ void EndChange(const ChangeToken& t) {
   if (c == nullptr) return;
   BoardRec* b = GetBoard(c->board);
   if (b == nullptr) return;
+  const int kind = KindOf(t.handle);
   if (c->layer != t.layer) {
     --b->layerCount[t.layer];
     ++b->layerCount[c->layer];
+    if (kind < kMaxObjectKind) {
+      --b->kindLayerCount[static_cast<std::size_t>(kind)][t.layer];
+      ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
+    }
   }
-  const int kind = KindOf(t.handle);
   if (kind == kComponent) {
     RefreshComponentBounds(t.handle);
   } else if (HasSpatialPresence(kind)) {
@@ -618,11 +634,12 @@ bool ComputeBox(Handle h, Box& box) {
   BoxAcc acc;
   switch (KindOf(h)) {
     case kTrack: {
+      // In whole units: half an odd width widens the box by a unit on each side, as rounding outward does.
       const auto& t = *Get<TrackRec>(h);
-      acc.Add(t.x, t.y);
-      acc.Add(t.x2, t.y2);
-      acc.Grow(std::fabs(t.width / 2.0));
-      break;
+      const std::int64_t half = (std::abs(std::int64_t{t.width}) + 1) / 2;
+      box = Box{Clamp64(std::int64_t{std::min(t.x, t.x2)} - half), Clamp64(std::int64_t{std::min(t.y, t.y2)} - half),
+                Clamp64(std::int64_t{std::max(t.x, t.x2)} + half), Clamp64(std::int64_t{std::max(t.y, t.y2)} + half)};
+      return true;
     }
     case kArc: {
       const auto& a = *Get<ArcRec>(h);
@@ -632,9 +649,9 @@ bool ComputeBox(Handle h, Box& box) {
     }
     case kVia: {
       const auto& v = *Get<ViaRec>(h);
-      acc.Add(v.x, v.y);
-      acc.Grow(std::fabs(v.size / 2.0));
-      break;
+      const std::int64_t half = (std::abs(std::int64_t{v.size}) + 1) / 2;
+      box = Box{Clamp64(v.x - half), Clamp64(v.y - half), Clamp64(v.x + half), Clamp64(v.y + half)};
+      return true;
     }
     case kPad: {
       const auto& p = *Get<PadRec>(h);

@@ -287,6 +287,8 @@ struct BoardRec {
   std::array<std::vector<Handle>, kMaxObjectKind> lists;
   std::array<std::size_t, kMaxObjectKind> liveCount{};
   std::array<std::size_t, kLayerCount> layerCount{};  // objects per layer, any kind
+  // Objects per kind and layer: an iterator over one layer passes over the kinds that have none there.
+  std::array<std::array<std::uint32_t, kLayerCount>, kMaxObjectKind> kindLayerCount{};
   SpatialIndex spatial;
   std::uint64_t removals = 0;  // index entries taken out so far: spatial iterators made before it may hold stale ones
 };
@@ -300,6 +302,7 @@ struct IteratorRec {
   // Board iterator: one cursor per kind list (the lists are in creation order, merged by handle);
   // component iterator: position in the children.
   std::array<std::size_t, kMaxObjectKind> cursor{};
+  Handle passed = 0;  // the last handle the merge took: a kind passed over resumes after it
   std::size_t childPos = 0;
   // Spatial iterator: the objects found when it was made.
   std::vector<Handle> results;

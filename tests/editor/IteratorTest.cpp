@@ -142,6 +142,33 @@ TEST_F(IteratorTest, SpatialQueriesMatchBruteForce) {
   }
 }
 
+// Layer iterators follow objects that change layer on the board, also while one is under way; a layer
+// left empty yields nothing.
+TEST_F(IteratorTest, LayerIteratorsFollowObjectsThatChangeLayer) {
+  const int32_t pad = PcbApi_CreateObject(2);  // Multi Layer
+  const int32_t a = MakeTrack(0, 0, 10, 0, 1);
+  const int32_t b = MakeTrack(0, 0, 20, 0, 1);
+  for (int32_t h : {pad, a, b}) ASSERT_EQ(PcbApi_AddObjectToContainer(board, h), 0);
+  const auto moveTo = [](int32_t track, uint8_t layer) {
+    uint8_t primByte = 0;
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    int32_t net = 0;
+    uint32_t primWord = 0;
+    ASSERT_EQ(PcbApi_QueryPrimitive(2, track, &flags, &tag, &layer, &net, &primWord, &primByte), 0);
+  };
+  const int32_t it = PcbApi_CreateIterator(board, 0, 2);
+  EXPECT_EQ(PcbApi_GetFirstObject(it), 0);
+  moveTo(b, 2);
+  EXPECT_EQ(PcbApi_GetFirstObject(it), b);
+  moveTo(a, 2);
+  EXPECT_EQ(PcbApi_GetNextObject(it), 0);  // a comes before b, which the iterator has passed
+  EXPECT_EQ(PcbApi_DestroyIterator(it), 0);
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 2), false), (std::vector<int32_t>{a, b}));
+  EXPECT_TRUE(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(4), 1), false).empty());
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 74), false), (std::vector<int32_t>{pad}));
+}
+
 // Tracks and windows whose sizes spread over many powers of two, so that the index files them on grids of
 // every cell size; some are then given a size of another scale (their entry moves to another grid) and
 // some destroyed. Every query must find what a scan of all bounding rectangles finds.
