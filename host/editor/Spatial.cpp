@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace harnix::store {
 
@@ -59,8 +60,15 @@ class Grid {
     return const_cast<std::vector<Entry>*>(static_cast<const Grid*>(this)->Find(x, y));
   }
 
+  // The span of the cells ever occupied, so that a query skips the rows and columns beyond it.
+  std::int64_t MinX() const { return minX_; }
+  std::int64_t MaxX() const { return maxX_; }
+  std::int64_t MinY() const { return minY_; }
+  std::int64_t MaxY() const { return maxY_; }
+
   std::vector<Entry>& FindOrAdd(std::int64_t x, std::int64_t y) {
     if (std::vector<Entry>* c = Find(x, y)) return *c;
+    minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x), minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
     if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
     ++used_;
     std::vector<Entry>& entries = Place(Key(x, y)).entries;
@@ -109,6 +117,7 @@ class Grid {
 
   int shift_;
   std::size_t used_ = 0;
+  std::int64_t minX_ = INT64_MAX, maxX_ = INT64_MIN, minY_ = INT64_MAX, maxY_ = INT64_MIN;
   std::vector<Slot> slots_;
 };
 
@@ -179,8 +188,11 @@ void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::
     const Grid& grid = l->grids[static_cast<std::size_t>(g)];
     // A box in cell (x, y) lies within x .. x + 1 and y .. y + 1: the cells left of and below the
     // window's own may hold boxes that reach into it.
-    const std::int64_t x0 = (std::int64_t{w.left} >> grid.Shift()) - 1, x1 = std::int64_t{w.right} >> grid.Shift();
-    const std::int64_t y0 = (std::int64_t{w.bottom} >> grid.Shift()) - 1, y1 = std::int64_t{w.top} >> grid.Shift();
+    const std::int64_t x0 = std::max((std::int64_t{w.left} >> grid.Shift()) - 1, grid.MinX());
+    const std::int64_t x1 = std::min(std::int64_t{w.right} >> grid.Shift(), grid.MaxX());
+    const std::int64_t y0 = std::max((std::int64_t{w.bottom} >> grid.Shift()) - 1, grid.MinY());
+    const std::int64_t y1 = std::min(std::int64_t{w.top} >> grid.Shift(), grid.MaxY());
+    if (x0 > x1 || y0 > y1) continue;
     const auto span = static_cast<std::uint64_t>(x1 - x0 + 1) * static_cast<std::uint64_t>(y1 - y0 + 1);
     if (span <= grid.Used()) {
       for (std::int64_t y = y0; y <= y1; ++y)
