@@ -88,7 +88,9 @@ fi
       size[mb] = $2; rwc[mb] = $8; rcpu[mb] = $9; rx[mb] = $10; heap[mb] = $12; heapx[mb] = $13 }
     FILENAME ~ /import$/ && /^board-/ {
       mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
-      iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
+      # (The import reads the reader file with its routes brought into the host range; its size is
+      # given in MiB.)
+      isize[mb] = $2 * 1.048576; iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
     FILENAME ~ /rss$/ && NF == 2 { rss[$1] = $2 * 1024 / 1e6 }
     FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
@@ -117,7 +119,7 @@ fi
       printf "\n%-44s", "import peak resident memory, MB"
       for (i = 1; i <= n; ++i) printf " %10s", cell(rss[s[i]], "%.1f")
       printf "\n%-44s", "import peak resident memory, x file size"
-      for (i = 1; i <= n; ++i) printf " %10s", ratio(rss[s[i]], size[s[i]])
+      for (i = 1; i <= n; ++i) printf " %10s", ratio(rss[s[i]], isize[s[i]])
       if (n > 1) {
         printf "\n%-44s", "growth from " s[1] " MB: size"
         for (i = 1; i <= n; ++i) printf " %10s", ratio(size[s[i]], size[s[1]])
