@@ -135,6 +135,9 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
   } else {
     t.ReportMessage("Error importing via at location:    " + Position(t, via.X, via.Y), 5, 1);
     t.ReportMessage("Via won't be added to board.", 5, 3);
+    // Nothing may keep a via the board does not hold: teardrops would be asked for on it after the import.
+    pcbapi::PcbApi_DestroyObject(via.Handle);
+    return 0;
   }
   return via.Handle;
 }
