@@ -67,6 +67,12 @@ std::string Mils(int32_t hundredths) {
 }
 
 constexpr int kPinsPerDecal = 16;
+// The board, in hundredths of a mil: 100,000 x 80,000 mil, well inside the coordinate range of the host
+// (a little over 214,748 mil either way from the origin).
+constexpr int32_t kBoardWidth = 10000000;
+constexpr int32_t kBoardHeight = 8000000;
+
+int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
 void Header(Writer& w) {
   w.Line("!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0");
@@ -91,7 +97,7 @@ void Texts(Writer& w, Random& r, int count) {
   w.Blank();
   w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST");
   for (int i = 0; i < count; ++i) {
-    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str(),
+    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str(),
            r.Range(1, 26));
     w.Line("Assembly note %d", i);
   }
@@ -104,13 +110,13 @@ void Lines(Writer& w, Random& r, int count) {
   w.Line("BOARD BOARD 0 0 1 0");
   w.Line("CLOSED 5 10 0");
   w.Line("0 0");
-  w.Line("1000000 0");
-  w.Line("1000000 800000");
-  w.Line("0 800000");
+  w.Line("%s 0", Mils(kBoardWidth).c_str());
+  w.Line("%s %s", Mils(kBoardWidth).c_str(), Mils(kBoardHeight).c_str());
+  w.Line("0 %s", Mils(kBoardHeight).c_str());
   w.Line("0 0");
   for (int i = 0; i < count; ++i) {
     const int corners = r.Range(2, 8);
-    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str());
+    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str());
     w.Line("OPEN %d 10 %d", corners, r.Range(20, 26));
     for (int c = 0; c < corners; ++c) w.Line("%s %s", Mils(r.Range(-50000, 50000)).c_str(), Mils(r.Range(-50000, 50000)).c_str());
   }
@@ -182,8 +188,8 @@ void Parts(Writer& w, Random& r, int count, int types) {
   w.Line("*PART*       ITEMS");
   w.Blank();
   for (int p = 0; p < count; ++p) {
-    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, 1000000)).c_str(),
-           Mils(r.Range(0, 800000)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
+    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, kBoardWidth)).c_str(),
+           Mils(r.Range(0, kBoardHeight)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
            r.Range(0, 4) == 0 ? "M" : "N");
     w.Line("VALUE 0 250 0 26 50 5 N LEFT UP");
     w.Line("Ref.Des.");
@@ -204,7 +210,7 @@ void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
       w.Line("U%d.%d U%d.%d", r.Range(0, parts - 1), r.Range(1, kPinsPerDecal), r.Range(0, parts - 1),
              r.Range(1, kPinsPerDecal));
       const int corners = r.Range(2, 40);
-      int32_t x = r.Range(0, 100000000), y = r.Range(0, 80000000);
+      int32_t x = r.Range(0, kBoardWidth), y = r.Range(0, kBoardHeight);
       int layer = r.Range(1, 4);
       for (int k = 0; k < corners; ++k) {
         const int roll = r.Range(0, 29);
@@ -217,9 +223,9 @@ void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
           w.Line("%s %s %d 8 0", Mils(x).c_str(), Mils(y).c_str(), layer);
         }
         if (k % 2 == 0)
-          x += r.Range(-20000, 20000);
+          x = Clamp(x + r.Range(-20000, 20000), kBoardWidth);
         else
-          y += r.Range(-20000, 20000);
+          y = Clamp(y + r.Range(-20000, 20000), kBoardHeight);
       }
     }
   }
@@ -231,7 +237,7 @@ void Pours(Writer& w, Random& r, int count) {
   w.Blank();
   for (int p = 0; p < count; ++p) {
     const int points = r.Range(4, 60);
-    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, 1000000)).c_str(), Mils(r.Range(0, 800000)).c_str(), p);
+    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str(), p);
     w.Line("POLY %d 1 10 %d", points, r.Range(1, 4));
     for (int c = 0; c < points; ++c) w.Line("%s %s", Mils(r.Range(-500000, 500000)).c_str(), Mils(r.Range(-500000, 500000)).c_str());
     w.Line("0 0 0 900");

@@ -19,7 +19,8 @@ mkdir -p "$data"
 files=()
 for mb in "${sizes[@]}"; do
   f="$data/board-${mb}mb.asc"
-  [ -f "$f" ] || "$bin/kestrane-generate-pads" "$f" "$mb"
+  # A file written by an older generator is written again.
+  [ "$f" -nt "$bin/kestrane-generate-pads" ] || "$bin/kestrane-generate-pads" "$f" "$mb"
   files+=("$f")
 done
 "$bin/kestrane-bench-reader" "${files[@]}"

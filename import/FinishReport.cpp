@@ -55,10 +55,10 @@ void TReportManager::FinishReport() {
 
   reportPath_ = ChooseReportPath();
   {
-    std::vector<std::string> lines;
-    BuildReport(lines);
+    std::string text;
+    BuildReportText(text);
     std::ofstream out(reportPath_, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
   const bool errors = CountMessages(MessageKind::LoadError) > 0 || CountMessages(MessageKind::ImportError) > 0;

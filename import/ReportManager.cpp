@@ -1,6 +1,8 @@
 #include "import/ReportManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <ctime>
 
 #include "server/ClientAPI.h"
@@ -8,22 +10,14 @@
 namespace kestrane {
 namespace {
 
-// Header byte of an entry: bits 0-2 the level, bits 3-7 the form: 0 a text follows, 1 to 30 the template
-// number plus one, 31 a template number follows.
-constexpr uint8_t kFormText = 0;
-constexpr uint8_t kFormEscape = 31;
+// Blocks grow from a small first one (most lists hold a few messages) to a size at which the waste of
+// the last block does not matter.
+constexpr size_t kFirstBlock = size_t{4} << 10;
+constexpr size_t kLargestBlock = size_t{256} << 10;
 
 std::vector<const MessageTemplate*>& Templates() {
   static std::vector<const MessageTemplate*> all;
   return all;
-}
-
-void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<uint8_t>(v));
 }
 
 uint64_t GetVarint(const uint8_t*& p, const uint8_t* end) {
@@ -36,16 +30,20 @@ uint64_t GetVarint(const uint8_t*& p, const uint8_t* end) {
   return v;
 }
 
-uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t UnZigZag(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
-// Wrapping arithmetic, so that any two values round-trip without signed overflow.
-int64_t Difference(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
 int64_t Sum(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
 
 const char* const kHeadings[kMessageKindCount] = {
     "Load Event List :", "Load Warnings : ", "Load Errors : ",
     "Import Event List :", "Import Warnings : ", "Import Errors : ",
 };
+
+void AppendNumber(std::string& out, int64_t v) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+  (void)ec;  // 24 characters hold any 64-bit value
+  out.append(digits, end);
+}
 
 }  // namespace
 
@@ -60,17 +58,28 @@ const MessageTemplate* MessageTemplate::FromId(uint32_t id) {
   return id < all.size() ? all[id] : nullptr;
 }
 
-std::string FormatTemplate(const MessageTemplate& tmpl, int64_t first, int64_t second) {
-  std::string out;
-  for (const char* p = tmpl.Format(); *p != '\0'; ++p) {
-    if (p[0] == '%' && (p[1] == '1' || p[1] == '2')) {
-      out += std::to_string(p[1] == '1' ? first : second);
-      ++p;
+void AppendTemplate(std::string& out, const MessageTemplate& tmpl, int64_t first, int64_t second) {
+  const size_t start = out.size();
+  const char* p = tmpl.Format();
+  for (;;) {
+    const char* q = p;
+    while (*q != '\0' && *q != '%') ++q;
+    out.append(p, q);
+    if (*q == '\0') break;
+    if (q[1] == '1' || q[1] == '2') {
+      AppendNumber(out, q[1] == '1' ? first : second);
+      p = q + 2;
     } else {
-      out += *p;
+      out += '%';
+      p = q + 1;
     }
   }
-  if (out.size() > kMaxMessageLength) out.resize(kMaxMessageLength);
+  if (out.size() - start > kMaxMessageLength) out.resize(start + kMaxMessageLength);
+}
+
+std::string FormatTemplate(const MessageTemplate& tmpl, int64_t first, int64_t second) {
+  std::string out;
+  AppendTemplate(out, tmpl, first, second);
   return out;
 }
 
@@ -91,67 +100,88 @@ void TReportManager::SetThreshold(MessageKind kind, DetailLevel level) {
   thresholds_[Index(kind)] = std::min(level, kMaxDetailLevel);
 }
 
-void TReportManager::Count(List& list, DetailLevel level) {
+void TReportManager::NewBlock(List& list, size_t room) {
+  if (!list.blocks.empty()) list.blocks.back().used = static_cast<size_t>(list.put - list.blocks.back().bytes.get());
+  size_t capacity = list.blocks.empty() ? kFirstBlock : std::min(list.blocks.back().capacity * 2, kLargestBlock);
+  capacity = std::max(capacity, room);
+  Block& block = list.blocks.emplace_back();
+  block.bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  block.capacity = capacity;
+  list.put = block.bytes.get();
+  list.limit = list.put + capacity;
+}
+
+void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first,
+                                        int64_t second) {
+  if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry) NewBlock(list, kMaxTemplatedEntry);
+  if (id >= list.last.size()) list.last.resize(static_cast<size_t>(id) + 1);
+  level = std::min(level, kMaxDetailLevel);
+  uint8_t* p = list.put;
+  if (id + 1 < kFormEscape) {
+    *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
+  } else {
+    *p++ = static_cast<uint8_t>(level | (kFormEscape << 3));
+    p = PutVarint(p, id);
+  }
+  std::array<int64_t, 2>& last = list.last[id];
+  p = PutVarint(p, ZigZag(Difference(first, last[0])));
+  p = PutVarint(p, ZigZag(Difference(second, last[1])));
+  last = {first, second};
+  list.put = p;
   ++list.entries;
-  if (level <= kMaxDetailLevel) ++list.counts[level];
+  ++list.counts[level];
 }
 
 void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel level) {
   List& list = lists_[Index(kind)];
   level = std::min(level, kMaxDetailLevel);
   text = text.substr(0, kMaxMessageLength);
-  list.bytes.push_back(static_cast<uint8_t>(level | (kFormText << 3)));
-  PutVarint(list.bytes, text.size());
-  list.bytes.insert(list.bytes.end(), text.begin(), text.end());
-  if (text.empty())
-    ++list.entries;
-  else
-    Count(list, level);
-}
-
-void TReportManager::AddTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl,
-                                  int64_t first, int64_t second) {
-  List& list = lists_[Index(kind)];
-  level = std::min(level, kMaxDetailLevel);
-  const uint32_t id = tmpl.Id();
-  if (id + 1 < kFormEscape) {
-    list.bytes.push_back(static_cast<uint8_t>(level | ((id + 1) << 3)));
-  } else {
-    list.bytes.push_back(static_cast<uint8_t>(level | (kFormEscape << 3)));
-    PutVarint(list.bytes, id);
-  }
-  PutVarint(list.bytes, ZigZag(Difference(first, list.lastFirst)));
-  PutVarint(list.bytes, ZigZag(Difference(second, list.lastSecond)));
-  list.lastFirst = first;
-  list.lastSecond = second;
-  Count(list, level);
+  if (static_cast<size_t>(list.limit - list.put) < kMaxTextEntry) NewBlock(list, kMaxTextEntry);
+  uint8_t* p = list.put;
+  *p++ = static_cast<uint8_t>(level | (kFormText << 3));
+  p = PutVarint(p, text.size());
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  list.put = p + text.size();
+  ++list.entries;
+  if (!text.empty()) ++list.counts[level];
 }
 
 template <class Visit>
-void TReportManager::ForEach(MessageKind kind, Visit&& visit) const {
+void TReportManager::ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& visit) const {
   const List& list = lists_[Index(kind)];
-  const uint8_t* p = list.bytes.data();
-  const uint8_t* const end = p + list.bytes.size();
-  int64_t first = 0;
-  int64_t second = 0;
-  while (p < end) {
-    const uint8_t header = *p++;
-    const auto level = static_cast<DetailLevel>(header & 7);
-    const uint8_t form = header >> 3;
-    if (form == kFormText) {
-      const auto length = static_cast<size_t>(GetVarint(p, end));
-      const size_t available = static_cast<size_t>(end - p);
-      const size_t n = std::min(length, available);
-      visit(std::string_view(reinterpret_cast<const char*>(p), n), level);
-      p += n;
-      continue;
+  std::string text;
+  std::vector<std::array<int64_t, 2>> last;
+  for (size_t b = 0; b < list.blocks.size(); ++b) {
+    const Block& block = list.blocks[b];
+    const uint8_t* p = block.bytes.get();
+    const uint8_t* const end = b + 1 == list.blocks.size() ? list.put : p + block.used;
+    while (p < end) {
+      const uint8_t header = *p++;
+      const auto level = static_cast<DetailLevel>(header & 7);
+      const uint8_t form = header >> 3;
+      if (form == kFormText) {
+        const auto length = static_cast<size_t>(GetVarint(p, end));
+        const size_t n = std::min(length, static_cast<size_t>(end - p));
+        if (level <= maxLevel) visit(std::string_view(reinterpret_cast<const char*>(p), n), level);
+        p += n;
+        continue;
+      }
+      const uint32_t id = form == kFormEscape ? static_cast<uint32_t>(GetVarint(p, end)) : form - 1u;
+      const MessageTemplate* tmpl = MessageTemplate::FromId(id);
+      const int64_t firstChange = UnZigZag(GetVarint(p, end));
+      const int64_t secondChange = UnZigZag(GetVarint(p, end));
+      if (tmpl == nullptr) {
+        if (level <= maxLevel) visit(std::string_view(), level);
+        continue;
+      }
+      if (id >= last.size()) last.resize(id + 1);  // bounded by the number of templates
+      const int64_t first = last[id][0] = Sum(last[id][0], firstChange);
+      const int64_t second = last[id][1] = Sum(last[id][1], secondChange);
+      if (level > maxLevel) continue;
+      text.clear();
+      AppendTemplate(text, *tmpl, first, second);
+      visit(std::string_view(text), level);
     }
-    const uint32_t id = form == kFormEscape ? static_cast<uint32_t>(GetVarint(p, end)) : form - 1u;
-    first = Sum(first, UnZigZag(GetVarint(p, end)));
-    second = Sum(second, UnZigZag(GetVarint(p, end)));
-    const MessageTemplate* tmpl = MessageTemplate::FromId(id);
-    const std::string text = tmpl ? FormatTemplate(*tmpl, first, second) : std::string();
-    visit(std::string_view(text), level);
   }
 }
 
@@ -168,30 +198,30 @@ int32_t TReportManager::CountMessages(MessageKind kind) const {
 
 std::vector<std::pair<std::string, DetailLevel>> TReportManager::Messages(MessageKind kind) const {
   std::vector<std::pair<std::string, DetailLevel>> out;
-  ForEach(kind, [&](std::string_view text, DetailLevel level) { out.emplace_back(std::string(text), level); });
+  ForEach(kind, kMaxDetailLevel,
+          [&](std::string_view text, DetailLevel level) { out.emplace_back(std::string(text), level); });
   return out;
 }
 
 size_t TReportManager::MemoryUsed() const {
   size_t total = sizeof(*this);
-  for (const List& list : lists_) total += list.bytes.capacity();
+  for (const List& list : lists_) {
+    total += list.blocks.capacity() * sizeof(Block);
+    for (const Block& block : list.blocks) total += block.capacity;
+  }
   return total;
 }
 
-void TReportManager::AppendListed(MessageKind kind, std::vector<std::string>& lines) const {
-  const DetailLevel threshold = thresholds_[Index(kind)];
-  ForEach(kind, [&](std::string_view text, DetailLevel level) {
-    if (level <= threshold) lines.emplace_back(text);
-  });
-}
-
-void TReportManager::BuildReport(std::vector<std::string>& lines) const {
-  lines.emplace_back("Corvane Design System: PADS PowerPCB To Vexmoor Translator Report");
+template <class Line>
+void TReportManager::EmitReport(Line&& line) const {
+  line("Corvane Design System: PADS PowerPCB To Vexmoor Translator Report");
 
   char name[kClientPathSize] = {};
   clientapi::ClientAPI_ExtractFileNameFromPath(fileName_.c_str(), name);
   name[kClientPathSize - 1] = '\0';
-  lines.emplace_back(std::string("PCB ASCII File : ") + name);
+  std::string text = "PCB ASCII File : ";
+  text += name;
+  line(text);
 
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -204,23 +234,41 @@ void TReportManager::BuildReport(std::vector<std::string>& lines) const {
   char time[64] = {};
   std::strftime(date, sizeof date, "%x", &local);
   std::strftime(time, sizeof time, "%X", &local);
-  lines.emplace_back(std::string("Date           : ") + date);
-  lines.emplace_back(std::string("Time           : ") + time);
-  lines.emplace_back();
-  lines.emplace_back();
+  line(std::string("Date           : ") + date);
+  line(std::string("Time           : ") + time);
+  line("");
+  line("");
 
+  const auto listed = [&](MessageKind kind) {
+    ForEach(kind, thresholds_[Index(kind)], [&](std::string_view message, DetailLevel) { line(message); });
+  };
+  const auto heading = [&](MessageKind kind) {
+    text = kHeadings[Index(kind)];
+    AppendNumber(text, CountMessages(kind));
+    line(text);
+  };
   for (MessageKind kind : {MessageKind::LoadError, MessageKind::ImportError, MessageKind::LoadWarning,
                            MessageKind::ImportWarning}) {
-    lines.emplace_back(kHeadings[Index(kind)] + std::to_string(CountMessages(kind)));
-    AppendListed(kind, lines);
-    lines.emplace_back();
+    heading(kind);
+    listed(kind);
+    line("");
   }
   for (MessageKind kind : {MessageKind::LoadEvent, MessageKind::ImportEvent}) {
-    if (thresholds_[Index(kind)] > 0)
-      lines.emplace_back(kHeadings[Index(kind)] + std::to_string(CountMessages(kind)));
-    AppendListed(kind, lines);
-    if (kind == MessageKind::LoadEvent) lines.emplace_back();
+    if (thresholds_[Index(kind)] > 0) heading(kind);
+    listed(kind);
+    if (kind == MessageKind::LoadEvent) line("");
   }
+}
+
+void TReportManager::BuildReport(std::vector<std::string>& lines) const {
+  EmitReport([&](std::string_view line) { lines.emplace_back(line); });
+}
+
+void TReportManager::BuildReportText(std::string& text) const {
+  EmitReport([&](std::string_view line) {
+    text += line;
+    text += "\r\n";
+  });
 }
 
 }  // namespace kestrane

@@ -3,10 +3,12 @@
 //
 // The reader logs an event for almost every token, so a large file yields tens of millions of messages.
 // They are kept as a compact byte stream per list (a header byte, then either the text or a template
-// number with two integers) and formatted only when the report is built.
+// number with two integers) and formatted only when the report is built. The stream is held in blocks
+// that are never moved once written: growing it copies nothing, and its peak is what it holds.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,8 @@ class MessageTemplate {
 
 // Formats a template with its two values, cut to the message length.
 std::string FormatTemplate(const MessageTemplate& tmpl, int64_t first, int64_t second);
+// The same, appended to `out`.
+void AppendTemplate(std::string& out, const MessageTemplate& tmpl, int64_t first, int64_t second);
 
 class TReportManager {
  public:
@@ -70,8 +74,28 @@ class TReportManager {
   // Texts longer than 255 characters are cut; an empty text is listed but not counted.
   void Add(MessageKind kind, std::string_view text, DetailLevel level);
   // The compact form of Add for messages made from a template and two integers.
-  void AddTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
-                    int64_t second = 0);
+  // Inlined into the token readers, where kind, level and template are constants: it runs for almost
+  // every token of a file.
+  [[gnu::always_inline]] void AddTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl,
+                                           int64_t first, int64_t second = 0) {
+    List& list = lists_[Index(kind)];
+    const uint32_t id = tmpl.Id();
+    if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry || id >= list.last.size() ||
+        id + 1 >= kFormEscape) [[unlikely]] {
+      AddTemplatedRarely(list, level, id, first, second);
+      return;
+    }
+    level = level < kMaxDetailLevel ? level : kMaxDetailLevel;
+    uint8_t* p = list.put;
+    *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
+    std::array<int64_t, 2>& last = list.last[id];
+    p = PutVarint(p, ZigZag(Difference(first, last[0])));
+    p = PutVarint(p, ZigZag(Difference(second, last[1])));
+    last = {first, second};
+    list.put = p;
+    ++list.entries;
+    ++list.counts[level];
+  }
 
   void ClearMessages();
   int32_t CountMessages(MessageKind kind) const;
@@ -83,6 +107,8 @@ class TReportManager {
   size_t MemoryUsed() const;
 
   void BuildReport(std::vector<std::string>& lines) const;
+  // The report as the file holds it: every line ended by CR LF, appended to `text`.
+  void BuildReportText(std::string& text) const;
   // Writes the report file and shows the status dialog when errors or warnings were counted.
   void FinishReport();
 
@@ -90,20 +116,55 @@ class TReportManager {
   const std::string& ReportPath() const { return reportPath_; }
 
  private:
+  // Header byte of an entry: bits 0-2 the level, bits 3-7 the form: 0 a text follows, 1 to 30 the
+  // template number plus one, 31 a template number follows.
+  static constexpr uint8_t kFormText = 0;
+  static constexpr uint8_t kFormEscape = 31;
+  // The longest entries: a header, a template number and two values; a header, a length and a text.
+  static constexpr size_t kMaxTemplatedEntry = 1 + 5 + 10 + 10;
+  static constexpr size_t kMaxTextEntry = 1 + 2 + kMaxMessageLength;
+
+  struct Block {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+    size_t used = 0;  // set when the next block is started; the last block's end is the list's `put`
+  };
   struct List {
-    std::vector<uint8_t> bytes;
+    std::vector<Block> blocks;
+    uint8_t* put = nullptr;    // where the next entry goes, in the last block
+    uint8_t* limit = nullptr;  // end of the last block
     size_t entries = 0;
-    // Template values are stored as differences from the list's previous ones: they are mostly line
-    // numbers and positions, which change little from one message to the next.
-    int64_t lastFirst = 0;
-    int64_t lastSecond = 0;
+    // Template values are stored as differences from the values the same template had last in the
+    // list (by template number): they are mostly line numbers and positions, which change little from
+    // one message of a kind to the next.
+    std::vector<std::array<int64_t, 2>> last;
     std::array<int32_t, kMaxDetailLevel + 1> counts{};
   };
   static size_t Index(MessageKind kind) { return static_cast<size_t>(kind) % kMessageKindCount; }
-  void Count(List& list, DetailLevel level);
+  static uint8_t* PutVarint(uint8_t* p, uint64_t v) {
+    while (v >= 0x80) {
+      *p++ = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+  }
+  static uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+  // Wrapping arithmetic, so that any two values round-trip without signed overflow.
+  static int64_t Difference(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+  }
+  // Starts a block with room for at least `room` bytes.
+  static void NewBlock(List& list, size_t room);
+  // AddTemplated when a block is full, the template is new to the list or its number needs an escape.
+  static void AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first, int64_t second);
+  // Visits the entries of a list up to `maxLevel` in insertion order, as (text, level); a templated entry
+  // is formatted into a buffer that is valid during the visit.
   template <class Visit>
-  void ForEach(MessageKind kind, Visit&& visit) const;
-  void AppendListed(MessageKind kind, std::vector<std::string>& lines) const;
+  void ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& visit) const;
+  // The report's lines, given one at a time to `line`.
+  template <class Line>
+  void EmitReport(Line&& line) const;
   std::string ChooseReportPath() const;
 
   std::array<DetailLevel, kMessageKindCount> thresholds_{};

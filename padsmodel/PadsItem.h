@@ -206,7 +206,8 @@ class TList_AutoDestructRecords {
 };
 
 // The name index shared by every named list: an open-addressing hash of positions, names compared
-// without regard to case.
+// without regard to case. Each slot keeps the low half of its name's hash beside the position, so that a
+// probe reads a name only when the hashes agree, and growing the table reads none.
 class TCaseInsensitiveIndex {
  public:
   // Position of the entry with this name, or -1. `nameOf`(i) gives the name of entry i.
@@ -214,35 +215,44 @@ class TCaseInsensitiveIndex {
   int64_t Find(std::string_view name, const NameOf& nameOf) const {
     if (slots_.empty()) return -1;
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = Hash(name) & mask;; slot = (slot + 1) & mask) {
-      const uint32_t entry = slots_[slot];
-      if (entry == kEmpty) return -1;
-      if (SameName(nameOf(entry), name)) return entry;
+    const size_t hash = Hash(name);
+    const auto tag = static_cast<uint32_t>(hash);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const Slot& s = slots_[slot];
+      if (s.entry == kEmpty) return -1;
+      if (s.hash == tag && SameName(nameOf(s.entry), name)) return s.entry;
     }
   }
   // Records entry `position` (its name not present yet); `count` is the number of entries after adding.
   template <class NameOf>
   void Insert(uint32_t position, size_t count, const NameOf& nameOf) {
     if (count * 2 > slots_.size()) {
-      std::vector<uint32_t> grown(std::max<size_t>(16, slots_.size() * 2), kEmpty);
+      std::vector<Slot> grown(std::max<size_t>(16, slots_.size() * 2));
       slots_.swap(grown);
-      for (uint32_t entry : grown)
-        if (entry != kEmpty) Place(entry, nameOf(entry));
+      // A table of more slots than 32 bits number needs more of the hash than a slot keeps.
+      const bool rehash = slots_.size() > (size_t{1} << 32);
+      for (const Slot& s : grown) {
+        if (s.entry != kEmpty) Place(s.entry, rehash ? Hash(nameOf(s.entry)) : s.hash);
+      }
     }
-    Place(position, nameOf(position));
+    Place(position, Hash(nameOf(position)));
   }
   void Clear() noexcept { slots_.clear(); }
   static size_t Hash(std::string_view name) noexcept;
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-  void Place(uint32_t entry, std::string_view name) {
+  struct Slot {
+    uint32_t entry = kEmpty;
+    uint32_t hash = 0;  // the low 32 bits of the name's hash
+  };
+  void Place(uint32_t entry, size_t hash) {
     const size_t mask = slots_.size() - 1;
-    size_t slot = Hash(name) & mask;
-    while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
-    slots_[slot] = entry;
+    size_t slot = hash & mask;
+    while (slots_[slot].entry != kEmpty) slot = (slot + 1) & mask;
+    slots_[slot] = Slot{entry, static_cast<uint32_t>(hash)};
   }
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
 };
 
 // A list of (name, item) pairs that owns its items. Names are unique without regard to case; the first
@@ -282,6 +292,11 @@ class TStringList_AutoDestructObjects {
   std::string_view NameAt(int64_t index) const {
     const size_t at = Position(index);
     return at < entries_.size() ? entries_[at].name.view() : std::string_view();
+  }
+  // Visits the stored names in the order they were added; unlike NameAt it needs no name order.
+  template <class Visit>
+  void ForEachName(Visit&& visit) const {
+    for (const Entry& entry : entries_) visit(entry.name.view());
   }
   int32_t Count() const noexcept { return static_cast<int32_t>(entries_.size()); }
   size_t size() const noexcept { return entries_.size(); }

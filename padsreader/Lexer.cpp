@@ -35,8 +35,6 @@ constexpr std::array<uint8_t, 256> kClass = MakeClasses();
 
 inline uint8_t ClassOf(char ch) { return kClass[static_cast<unsigned char>(ch)]; }
 
-inline char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 struct HeaderEntry {
   std::string_view text;
   uint8_t type;
@@ -60,14 +58,6 @@ uint8_t SectionTypeOfHeader(std::string_view token) {
     if (h.text == token) return h.type;
   }
   return 0;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 bool ContainsText(std::string_view keyword, std::string_view token) {
@@ -232,34 +222,8 @@ void TPadsLexer::SkipBlanks() {
   }
 }
 
-void TPadsLexer::NextToken() {
-  {
-    const char* p = p_;
-    while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
-    p_ = p;
-  }
-  if (p_ == end_) SkipBlanks();
-  ++tokenCount_;
-  runtimeapi::RuntimeUI_ProcessMessages();
-  if (p_ == end_) {
-    EndOfFileReached();
-    return;
-  }
-  if (ClassOf(*p_) & kLineEnd) {
-    ReadLineEndToken();
-    return;
-  }
-  if (!ReadPlainNumber()) {
-    ReadWord();
-    Classify();
-  }
-  const char* p = p_;
-  while (ClassOf(*p) & kBlank) ++p;
-  p_ = p;
-  if (p == end_) SkipBlanks();
-}
-
-bool TPadsLexer::ReadPlainNumber() {
+// Inlined into NextToken: it reads most tokens of a file.
+[[gnu::always_inline]] inline bool TPadsLexer::ReadPlainNumber() {
   // Most tokens of a file are plain decimals: [sign] digits [. digits], up to 15 digits. They are
   // converted while they are scanned (exactly, and rounded correctly, as mantissa / 10^k); any other
   // token, and one that the block end cuts, is left to ReadWord and Classify.
@@ -306,6 +270,33 @@ bool TPadsLexer::ReadPlainNumber() {
   tokenLength_ = static_cast<size_t>(p - start);
   position_ = Column() - static_cast<int32_t>(tokenLength_);
   return true;
+}
+
+void TPadsLexer::NextToken() {
+  {
+    const char* p = p_;
+    while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+    p_ = p;
+  }
+  if (p_ == end_) SkipBlanks();
+  ++tokenCount_;
+  runtimeapi::RuntimeUI_ProcessMessages();
+  if (p_ == end_) {
+    EndOfFileReached();
+    return;
+  }
+  if (ClassOf(*p_) & kLineEnd) {
+    ReadLineEndToken();
+    return;
+  }
+  if (!ReadPlainNumber()) {
+    ReadWord();
+    Classify();
+  }
+  const char* p = p_;
+  while (ClassOf(*p) & kBlank) ++p;
+  p_ = p;
+  if (p == end_) SkipBlanks();
 }
 
 void TPadsLexer::EndOfFileReached() {

@@ -35,17 +35,16 @@ class TPartNames {
     while (size < static_cast<size_t>(parts.Count()) * 2) size *= 2;
     slots_.assign(size, Slot{});
     mask_ = size - 1;
-    for (int32_t i = 0; i < parts.Count(); ++i) {
-      const std::string_view name = parts.NameAt(i);
+    parts.ForEachName([this](std::string_view name) {
       if (name.empty() || name.size() > kInline) {
         longNames_ = true;
-        continue;
+        return;
       }
       size_t at = Hash(name) & mask_;
       while (slots_[at].length != 0) at = (at + 1) & mask_;
       slots_[at].length = static_cast<uint8_t>(name.size());
       for (size_t k = 0; k < name.size(); ++k) slots_[at].name[k] = Folded(name[k]);
-    }
+    });
   }
   bool Contains(std::string_view name) const {
     if (name.size() > kInline) return longNames_ && parts_.Contains(name);
@@ -81,12 +80,10 @@ struct TRouteContext {
   explicit TRouteContext(TPADSReader& reader) : r(reader), partNames(reader.Board().Parts) {
     // A number can only be a pin reference when some part is named by digits alone; most boards have
     // none, and then the corner lines, which begin with a number, need no lookup.
-    const auto& parts = reader.Board().Parts;
-    for (int32_t i = 0; i < parts.Count() && !numericPartNames; ++i) {
-      std::string_view name = parts.NameAt(i);
+    reader.Board().Parts.ForEachName([this](std::string_view name) {
       if (!name.empty() && (name[0] == '-' || name[0] == '+')) name.remove_prefix(1);
-      numericPartNames = !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
-    }
+      if (!name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos) numericPartNames = true;
+    });
   }
   TPADSReader& r;
   TPartNames partNames;
