@@ -46,20 +46,23 @@ reader_rc=0
 cat "$out/reader" >&2
 grep -q '^board-' "$out/reader" || failed+=("reader")
 
-# ---- The whole import, one size per process so that its peak memory is that size's.
-: >"$out/import"
-for mb in "${sizes[@]}"; do
-  echo "== import: $mb MB" >&2
-  rc=0
-  if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f 'peak-rss-kib %M' -o "$out/rss-$mb" "$top/bench/import.sh" "$mb" >"$out/import-$mb" 2>&1 || rc=$?
-  else
-    "$top/bench/import.sh" "$mb" >"$out/import-$mb" 2>&1 || rc=$?
-  fi
-  cat "$out/import-$mb" >&2
-  grep '^board-' "$out/import-$mb" >>"$out/import" || failed+=("import $mb MB")
-  grep -q 'NOT IMPORTED' "$out/import-$mb" && failed+=("import $mb MB")
-done
+# ---- The whole import: its times from bench/import.sh (every size in one run, as it judges growth),
+# then its peak memory from one more import of each of the same files, alone in a process of its own.
+echo "== import: ${sizes[*]} MB" >&2
+"$top/bench/import.sh" "${sizes[@]}" >"$out/import-run" 2>&1 || true
+cat "$out/import-run" >&2
+grep '^board-' "$out/import-run" >"$out/import" || failed+=("import")
+grep -q 'NOT IMPORTED' "$out/import-run" && failed+=("import")
+: >"$out/rss"
+if [ -x /usr/bin/time ]; then
+  while read -r name _; do
+    mb=${name#board-}
+    mb=${mb%%mb*}
+    # (Its exit status speaks of its floors; whether it imported, its table says.)
+    /usr/bin/time -f "$mb %M" -a -o "$out/rss" "$bin/kestrane-bench-import" --runs 1 "$data/$name" >"$out/once" 2>&1 || true
+    { grep -q '^board-' "$out/once" && ! grep -q 'NOT IMPORTED' "$out/once"; } || failed+=("import of $name for its memory")
+  done <"$out/import"
+fi
 
 # ---- The spatial index.
 spatial_rc=0
@@ -79,7 +82,6 @@ fi
 {
   echo
   echo "Kestrane benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, commit $(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?'))"
-  for mb in "${sizes[@]}"; do [ -f "$out/rss-$mb" ] && sed "s/^/$mb /" "$out/rss-$mb"; done >"$out/rss"
   awk -v sizes="${sizes[*]}" '
     FILENAME ~ /reader$/ && /^board-/ {
       mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
@@ -87,7 +89,7 @@ fi
     FILENAME ~ /import$/ && /^board-/ {
       mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
       iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
-    FILENAME ~ /rss$/ && $2 == "peak-rss-kib" { rss[$1] = $3 / 1024 }
+    FILENAME ~ /rss$/ && NF == 2 { rss[$1] = $2 * 1024 / 1e6 }
     FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
     # (A ">" inside printf arguments would be a redirection: comparisons stay in functions.)
@@ -132,14 +134,9 @@ fi
     }' "$out/reader" "$out/import" "$out/rss" "$out/spatial"
   echo
   {
-    grep -h -E '^(floors?|growth|query cost)' "$out/reader" || true
-    for mb in "${sizes[@]}"; do grep -h -E '^floors?' "$out/import-$mb" | sed "s/^floor/floor at $mb MB/" || true; done
-    # The import runs one size per process: its growth is judged here, as the benchmark judges it.
-    awk 'FILENAME ~ /import$/ && /^board-/ { n++; size[n] = $2; t[n] = $4 }
-         END { if (n >= 2 && t[1] > 0) { sr = size[n] / size[1]; tr = t[n] / t[1]
-                 printf "import growth: %.1f x the size took %.1f x the time (floor: at most %.1f x): %s\n", sr, tr,
-                        1.1 * sr, (tr <= 1.1 * sr) ? "met" : "NOT MET" } }' "$out/import"
-    grep -h -E '^query cost' "$out/spatial" || true
+    grep -h -E '^(floors?|growth)' "$out/reader" | sed 's/^/reader /' || true
+    grep -h -E '^(floors?|growth)' "$out/import-run" | sed 's/^/import /' || true
+    grep -h -E '^query cost' "$out/spatial" | sed 's/^/spatial index /' || true
   } >"$out/floors"
   sed 's/^/  /' "$out/floors"
 }
