@@ -2,11 +2,6 @@
 # Builds the import benchmark (optimised build of the "default" preset), writes PowerPCB V3.5 files of
 # 10 MB and 100 MB with the reader benchmark's generator, and prints the time of the whole import on the
 # simulated host beside "wc -w" on the same file. Sizes in MB may be given instead: bench/import.sh 5 50
-#
-# The generator starts its routes anywhere on a board of 1,000,000 by 800,000 mil, beyond the host's
-# coordinates (at most 214,748 mil from the origin): most route corners would meet at the edge of that
-# range and every track would search the same crowded corner for duplicates. The route coordinates are
-# therefore brought to a tenth (a board of 100,000 by 80,000 mil) before the import is timed.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sizes=("$@")
@@ -23,21 +18,9 @@ data="$top/build/bench-data"
 mkdir -p "$data"
 files=()
 for mb in "${sizes[@]}"; do
-  generated="$data/board-${mb}mb.asc"
-  [ -f "$generated" ] || "$bin/kestrane-generate-pads" "$generated" "$mb"
-  f="$data/board-${mb}mb-routes-in-range.asc"
-  if [ ! -f "$f" ]; then
-    # Corner lines of the *ROUTE* section start with two numbers; the rest passes unchanged.
-    awk 'BEGIN { ORS = "" }
-         { line = $0; sub(/\r$/, "", line) }
-         /^\*[A-Z]+\*/ { routes = (line ~ /^\*ROUTE\*/) || (routes && line ~ /^\*SIGNAL\*/) }
-         routes && $1 ~ /^-?[0-9.]+$/ && $2 ~ /^-?[0-9.]+$/ {
-           n = split(line, w, " "); out = sprintf("%.2f %.2f", w[1] / 10, w[2] / 10)
-           for (i = 3; i <= n; ++i) out = out " " w[i]
-           print out "\r\n"; next }
-         { print line "\r\n" }' "$generated" > "$f.tmp"
-    mv "$f.tmp" "$f"
-  fi
+  f="$data/board-${mb}mb.asc"
+  # A file written by an older generator is written again.
+  [ "$f" -nt "$bin/kestrane-generate-pads" ] || "$bin/kestrane-generate-pads" "$f" "$mb"
   files+=("$f")
 done
 "$bin/kestrane-bench-import" "${files[@]}"

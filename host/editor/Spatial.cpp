@@ -36,23 +36,24 @@ Box Normalised(const Box& b) {
 
 bool Meets(const Box& a, const Box& w) { return a.left <= w.right && a.right >= w.left && a.bottom <= w.top && a.top >= w.bottom; }
 
-// One grid: its occupied cells in an open-addressed hash table of cell coordinates, each cell with its
-// entries side by side, so that a query reads a cell in one run. Cell coordinates stay within
-// +-2^(32 - kFinestShift) + 1, so the two pack into one key.
+// One grid: its occupied cells, in blocks of 2 by 2 found through an open-addressed hash table of block
+// coordinates, each cell with its entries side by side. A query reads the cells around a window mostly
+// from one or two blocks, so that a large board costs few more cache misses than a small one. Cell
+// coordinates stay within +-2^(32 - kFinestShift) + 1, so the two of a block pack into one key.
 class Grid {
  public:
   explicit Grid(int shift = kFinestShift) : shift_(shift) {}
 
   int Shift() const { return shift_; }
-  std::size_t Used() const { return used_; }
+  std::size_t Used() const { return 4 * used_; }  // cells in the blocks in use
 
-  // The cell's entries, nullptr when it was never occupied.
+  // The cell's entries, nullptr when its block was never occupied.
   const std::vector<Entry>* Find(std::int64_t x, std::int64_t y) const {
     if (slots_.empty()) return nullptr;
-    const std::uint64_t key = Key(x, y);
+    const std::uint64_t key = Key(x >> 1, y >> 1);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      if (slots_[i].key == key) return &slots_[i].entries;
+      if (slots_[i].key == key) return &slots_[i].cells[Lane(x, y)];
       if (slots_[i].key == kEmpty) return nullptr;
     }
   }
@@ -67,35 +68,40 @@ class Grid {
   std::int64_t MaxY() const { return maxY_; }
 
   std::vector<Entry>& FindOrAdd(std::int64_t x, std::int64_t y) {
-    if (std::vector<Entry>* c = Find(x, y)) return *c;
     minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x), minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
-    if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
-    ++used_;
-    std::vector<Entry>& entries = Place(Key(x, y)).entries;
-    entries.reserve(4);  // the first few entries of a cell in one allocation
-    return entries;
+    std::vector<Entry>* cell = Find(x, y);
+    if (cell == nullptr) {
+      if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
+      ++used_;
+      cell = &Place(Key(x >> 1, y >> 1)).cells[Lane(x, y)];
+    }
+    if (cell->capacity() == 0) cell->reserve(4);  // the first few entries of a cell in one allocation
+    return *cell;
   }
 
-  // Every occupied cell with its coordinates.
+  // Every cell of the blocks in use, with its coordinates.
   template <class F>
   void ForEach(F&& f) const {
-    for (const Slot& s : slots_)
-      if (s.key != kEmpty)
-        f(std::int64_t{static_cast<std::int32_t>(s.key >> 32)}, std::int64_t{static_cast<std::int32_t>(s.key & 0xFFFFFFFFu)},
-          s.entries);
+    for (const Slot& s : slots_) {
+      if (s.key == kEmpty) continue;
+      const std::int64_t bx = static_cast<std::int32_t>(s.key >> 32), by = static_cast<std::int32_t>(s.key & 0xFFFFFFFFu);
+      for (std::size_t lane = 0; lane < 4; ++lane)
+        f(2 * bx + static_cast<std::int64_t>(lane & 1), 2 * by + static_cast<std::int64_t>(lane >> 1), s.cells[lane]);
+    }
   }
 
  private:
-  // Cell coordinates lie far from the key's extremes: no cell has this one.
+  // Cell coordinates lie far from the key's extremes: no block has this one.
   static constexpr std::uint64_t kEmpty = 0x8000000080000000ull;
   struct Slot {
     std::uint64_t key = kEmpty;
-    std::vector<Entry> entries;
+    std::array<std::vector<Entry>, 4> cells;
   };
-  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+  static std::size_t Lane(std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((x & 1) | ((y & 1) << 1)); }
+  static std::uint64_t Key(std::int64_t bx, std::int64_t by) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(bx)) << 32) | static_cast<std::uint32_t>(by);
   }
-  // The finalizer of splitmix64: neighbouring cells land far apart, so that runs of used slots stay short.
+  // The finalizer of splitmix64: neighbouring blocks land far apart, so that runs of used slots stay short.
   static std::size_t Hash(std::uint64_t h) {
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
@@ -112,11 +118,11 @@ class Grid {
     std::vector<Slot> old(size);
     old.swap(slots_);
     for (Slot& s : old)
-      if (s.key != kEmpty) Place(s.key).entries = std::move(s.entries);
+      if (s.key != kEmpty) Place(s.key).cells = std::move(s.cells);
   }
 
   int shift_;
-  std::size_t used_ = 0;
+  std::size_t used_ = 0;  // blocks
   std::int64_t minX_ = INT64_MAX, maxX_ = INT64_MIN, minY_ = INT64_MAX, maxY_ = INT64_MIN;
   std::vector<Slot> slots_;
 };
