@@ -78,12 +78,14 @@ void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TP
   track.Y2 = PointY(c, b.Y);
   const bool added = track.Handle != 0 && WriteAndAdd(c, track);
   const TPadsTranslator& t = c.translator;
+  // A footprint's own tracks are added without a message: no position text for them.
+  if (added && !c.onBoard) return;
   const std::string where = t.FormatX(track.X) + "; " + t.FormatY(track.Y) + ") to " + t.FormatX(track.X2) + "; " +
                             t.FormatY(track.Y2) + ") .";
   if (!added) {
     t.ReportMessage("Error importing track from:    (" + where, 5, 1);
     if (c.onBoard) t.ReportMessage("Track won't be added to board.", 5, 2);
-  } else if (c.onBoard) {
+  } else {
     t.ReportMessage("Added track to board from:    (" + where, 3, 4);
   }
 }
