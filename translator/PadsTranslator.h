@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,7 +135,12 @@ class TPadsTranslator {
   std::unordered_multiset<std::string> RuleNameIndex;
   // Host from-to name to its handle: a group of many pin pairs asks once per rule and pair.
   std::unordered_map<std::string, int32_t> FromToNames;
-  std::map<std::string, int32_t, std::less<>> NetHandles;
+  // Looked up for every pad, via and route: by hash, since a tree of a large board's names misses the cache.
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> NetHandles;
   // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.
   std::array<bool, 83> LayerUsed{};
   TImportOptions Options;
