@@ -51,14 +51,9 @@ void AddJumperPad(TPadsTranslator& t, const TPadsTrackOrArc& end, const TPadsVia
   TPcbPad pad(pcbapi::PcbApi_CreateObject(kPadObject));
   if (pad.Handle == 0) return;
   pad.Update(ReadFromHost);
-  pad.TopXSize = pad.TopYSize = pad.MidXSize = pad.MidYSize = pad.BotXSize = pad.BotYSize = 0;
-  pad.TopShape = pad.MidShape = pad.BotShape = kRoundShape;
-  pad.HoleSize = 0;
-  pad.Name.clear();
-  pad.Rotation = 0;
+  ClearPadRecord(pad);
   pad.Net = t.FindNetHandle(end.GetNetName());
   pad.Layer = kMultiLayer;
-  pad.Plated = true;
   if (via != nullptr) {
     pad.HoleSize = t.ConvertLength(via->GetDrill());
     auto take = [&](int32_t layer, Coord& xSize, Coord& ySize, uint8_t& shape) {

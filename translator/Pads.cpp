@@ -52,12 +52,7 @@ class TPadBuilder {
     if (handle == 0) return;
     TPcbPad pad(handle);
     pad.Update(ReadFromHost);
-    pad.TopXSize = pad.TopYSize = pad.MidXSize = pad.MidYSize = pad.BotXSize = pad.BotYSize = 0;
-    pad.TopShape = pad.MidShape = pad.BotShape = kRoundShape;
-    pad.HoleSize = 0;
-    pad.Name.clear();
-    pad.Rotation = 0;
-    pad.Plated = true;
+    ClearPadRecord(pad);
 
     const std::string_view pinName = partType_ != nullptr ? partType_->PinName(terminalNumber) : std::string_view();
     const std::string number = std::to_string(terminalNumber);
@@ -291,6 +286,15 @@ void TPadsTranslator::CreateComponentPads(const TPadsPart& part, int32_t compone
     if (stack == nullptr) stack = footprint->GetPadStack(0);
     builder.Create(terminal, number, stack, componentHandle);
   }
+}
+
+void ClearPadRecord(TPcbPad& pad) {
+  pad.TopXSize = pad.TopYSize = pad.MidXSize = pad.MidYSize = pad.BotXSize = pad.BotYSize = 0;
+  pad.TopShape = pad.MidShape = pad.BotShape = kRoundShape;
+  pad.HoleSize = 0;
+  pad.Name.clear();
+  pad.Rotation = 0;
+  pad.Plated = true;
 }
 
 }  // namespace kestrane

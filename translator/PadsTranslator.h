@@ -30,6 +30,7 @@ class TPadsPart;
 class TPadsPinPairConnection;
 class TPadsTrackOrArc;
 class TPcbBoard;
+class TPcbPad;
 
 // One end of a PADS connection under the pin reference it names; the pad stage looks pads up by these.
 struct TPinConnectionEnd {
@@ -170,5 +171,8 @@ class TPadsTranslator {
   Coord OriginCoordX() const;
   Coord OriginCoordY() const;
 };
+
+// A fresh host pad made plain before a stage fills it: no sizes, round, no hole, no name, unturned, plated.
+void ClearPadRecord(TPcbPad& pad);
 
 }  // namespace kestrane
