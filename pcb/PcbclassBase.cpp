@@ -117,12 +117,20 @@ TCornerPoint TPCBObject::GetOutlineCornerOnLayer(PcbLayer layer, int corner, Coo
 
 int32_t TPcbTrack::Update(TransferMode mode) {
   ExchangeBitFields(mode);
+  return ExchangeRecord(mode);
+}
+
+int32_t TPcbTrack::ExchangeRecord(TransferMode mode) {
   return pcbapi::PcbApi_QueryTrack(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &X2,
                                    &Y2, &Width, &Aux1, &Aux2, &Aux3);
 }
 
 int32_t TPcbVia::Update(TransferMode mode) {
   ExchangeBitFields(mode);
+  return ExchangeRecord(mode);
+}
+
+int32_t TPcbVia::ExchangeRecord(TransferMode mode) {
   return pcbapi::PcbApi_QueryVia(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &Size,
                                  &HoleSize, &LowLayer, &HighLayer);
 }

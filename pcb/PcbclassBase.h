@@ -251,6 +251,8 @@ class TPcbTrack : public TPCBObject {
   TPcbTrack() { ObjectKind = kTrackObject; }
   explicit TPcbTrack(int32_t handle) : TPcbTrack() { Handle = handle; }
   int32_t Update(TransferMode mode) override;
+  // The record alone, without the flag words: one host call, for reads that need only the geometry.
+  int32_t ExchangeRecord(TransferMode mode);
 
   Coord GetX2() const override { return X2; }
   Coord GetY2() const override { return Y2; }
@@ -276,6 +278,8 @@ class TPcbVia : public TPCBObject {
   TPcbVia() { ObjectKind = kViaObject; }
   explicit TPcbVia(int32_t handle) : TPcbVia() { Handle = handle; }
   int32_t Update(TransferMode mode) override;
+  // The record alone, without the flag words: one host call, for reads that need only the geometry.
+  int32_t ExchangeRecord(TransferMode mode);
 
   Coord GetSize() const override { return Size; }
   Coord GetHoleSize() const override { return HoleSize; }

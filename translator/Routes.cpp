@@ -93,9 +93,7 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
 
   TPcbVia via(pcbapi::PcbApi_CreateObject(kViaObject));
   if (via.Handle == 0) {
-    t.ReportMessage("Error importing via at location:    (" + t.FormatX(t.ConvertX(r.X)) + "; " +
-                        t.FormatY(t.ConvertY(r.Y)) + ") .",
-                    5, 1);
+    t.ReportMessage("Error importing via at location:    " + Position(t, t.ConvertX(r.X), t.ConvertY(r.Y)), 5, 1);
     t.ReportMessage("Via won't be added to board.", 5, 3);
     return 0;
   }
@@ -114,10 +112,8 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
     for (int32_t h = nearby.First(); h != 0; h = nearby.Next()) {
       if (h == via.Handle) continue;
       TPcbVia other(h);
-      if (pcbapi::PcbApi_QueryVia(ReadFromHost, h, &other.Flags, &other.Tag, &other.Layer, &other.Net, &other.PrimByte,
-                                  &other.PrimWord, &other.X, &other.Y, &other.Size, &other.HoleSize, &other.LowLayer,
-                                  &other.HighLayer) != 0)
-        continue;
+      // The test needs the geometry only: one host call per via found, without the flag words.
+      if (other.ExchangeRecord(ReadFromHost) != 0) continue;
       if (other.HoleSize == via.HoleSize && other.X == via.X && other.Y == via.Y) {
         pcbapi::PcbApi_DestroyObject(via.Handle);
         return 0;
@@ -225,10 +221,7 @@ bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t c
     for (int32_t h = nearby.First(); h != 0; h = nearby.Next()) {
       // The test needs the geometry only: one host call per track found, without the flag words.
       TPcbTrack other(h);
-      if (pcbapi::PcbApi_QueryTrack(ReadFromHost, h, &other.Flags, &other.Tag, &other.Layer, &other.Net,
-                                    &other.PrimByte, &other.PrimWord, &other.X, &other.Y, &other.X2, &other.Y2,
-                                    &other.Width, &other.Aux1, &other.Aux2, &other.Aux3) != 0 ||
-          other.Layer != layer || other.Width != width)
+      if (other.ExchangeRecord(ReadFromHost) != 0 || other.Layer != layer || other.Width != width)
         continue;
       const bool same = other.X == x1 && other.Y == y1 && other.X2 == x2 && other.Y2 == y2;
       const bool reversed = other.X == x2 && other.Y == y2 && other.X2 == x1 && other.Y2 == y1;
