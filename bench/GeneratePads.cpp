@@ -4,6 +4,8 @@
 //
 //   kestrane-generate-pads <output file> <size in MB>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -67,10 +69,12 @@ std::string Mils(int32_t hundredths) {
 }
 
 constexpr int kPinsPerDecal = 16;
-// The board, in hundredths of a mil: 100,000 x 80,000 mil, well inside the coordinate range of the host
-// (a little over 214,748 mil either way from the origin).
-constexpr int32_t kBoardWidth = 10000000;
-constexpr int32_t kBoardHeight = 8000000;
+// The board, in hundredths of a mil. Its area grows with the file, so that every size has the density of
+// a routed board (what a duplicate test meets around a track stays the same) and the growth measured is
+// that of the file alone: 100,000 x 80,000 mil at 100 MB, 10,000 x 8,000 mil at 1 MB, always well inside
+// the coordinate range of the host (a little over 214,748 mil either way from the origin).
+int32_t gBoardWidth = 10000000;
+int32_t gBoardHeight = 8000000;
 
 int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
@@ -97,7 +101,7 @@ void Texts(Writer& w, Random& r, int count) {
   w.Blank();
   w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST");
   for (int i = 0; i < count; ++i) {
-    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str(),
+    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str(),
            r.Range(1, 26));
     w.Line("Assembly note %d", i);
   }
@@ -110,13 +114,13 @@ void Lines(Writer& w, Random& r, int count) {
   w.Line("BOARD BOARD 0 0 1 0");
   w.Line("CLOSED 5 10 0");
   w.Line("0 0");
-  w.Line("%s 0", Mils(kBoardWidth).c_str());
-  w.Line("%s %s", Mils(kBoardWidth).c_str(), Mils(kBoardHeight).c_str());
-  w.Line("0 %s", Mils(kBoardHeight).c_str());
+  w.Line("%s 0", Mils(gBoardWidth).c_str());
+  w.Line("%s %s", Mils(gBoardWidth).c_str(), Mils(gBoardHeight).c_str());
+  w.Line("0 %s", Mils(gBoardHeight).c_str());
   w.Line("0 0");
   for (int i = 0; i < count; ++i) {
     const int corners = r.Range(2, 8);
-    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str());
+    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str());
     w.Line("OPEN %d 10 %d", corners, r.Range(20, 26));
     for (int c = 0; c < corners; ++c) w.Line("%s %s", Mils(r.Range(-50000, 50000)).c_str(), Mils(r.Range(-50000, 50000)).c_str());
   }
@@ -188,8 +192,8 @@ void Parts(Writer& w, Random& r, int count, int types) {
   w.Line("*PART*       ITEMS");
   w.Blank();
   for (int p = 0; p < count; ++p) {
-    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, kBoardWidth)).c_str(),
-           Mils(r.Range(0, kBoardHeight)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
+    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, gBoardWidth)).c_str(),
+           Mils(r.Range(0, gBoardHeight)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
            r.Range(0, 4) == 0 ? "M" : "N");
     w.Line("VALUE 0 250 0 26 50 5 N LEFT UP");
     w.Line("Ref.Des.");
@@ -210,7 +214,7 @@ void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
       w.Line("U%d.%d U%d.%d", r.Range(0, parts - 1), r.Range(1, kPinsPerDecal), r.Range(0, parts - 1),
              r.Range(1, kPinsPerDecal));
       const int corners = r.Range(2, 40);
-      int32_t x = r.Range(0, kBoardWidth), y = r.Range(0, kBoardHeight);
+      int32_t x = r.Range(0, gBoardWidth), y = r.Range(0, gBoardHeight);
       int layer = r.Range(1, 4);
       for (int k = 0; k < corners; ++k) {
         const int roll = r.Range(0, 29);
@@ -223,9 +227,9 @@ void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
           w.Line("%s %s %d 8 0", Mils(x).c_str(), Mils(y).c_str(), layer);
         }
         if (k % 2 == 0)
-          x = Clamp(x + r.Range(-20000, 20000), kBoardWidth);
+          x = Clamp(x + r.Range(-20000, 20000), gBoardWidth);
         else
-          y = Clamp(y + r.Range(-20000, 20000), kBoardHeight);
+          y = Clamp(y + r.Range(-20000, 20000), gBoardHeight);
       }
     }
   }
@@ -237,7 +241,7 @@ void Pours(Writer& w, Random& r, int count) {
   w.Blank();
   for (int p = 0; p < count; ++p) {
     const int points = r.Range(4, 60);
-    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, kBoardWidth)).c_str(), Mils(r.Range(0, kBoardHeight)).c_str(), p);
+    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str(), p);
     w.Line("POLY %d 1 10 %d", points, r.Range(1, 4));
     for (int c = 0; c < points; ++c) w.Line("%s %s", Mils(r.Range(-500000, 500000)).c_str(), Mils(r.Range(-500000, 500000)).c_str());
     w.Line("0 0 0 900");
@@ -266,6 +270,9 @@ int main(int argc, char** argv) {
   // Everything but the routes grows with the size, in proportions of a routed board: about a third of
   // the file describes the library, the parts, texts, lines and pours, the rest is routes.
   const double scale = megabytes;
+  const double side = std::sqrt(std::min(megabytes, 200.0) / 100.0);
+  gBoardWidth = std::max(100000, static_cast<int32_t>(10000000 * side));
+  gBoardHeight = std::max(80000, static_cast<int32_t>(8000000 * side));
   const int decals = 20 + static_cast<int>(scale * 40);
   const int parts = 50 + static_cast<int>(scale * 400);
   Random r;
