@@ -24,6 +24,16 @@ struct Entry {
   std::int32_t kind = 0;
 };
 
+// The bit of a kind in a query's mask; kinds outside the mask's range share the bit above it.
+std::uint64_t KindBit(std::int32_t kind) {
+  return static_cast<std::uint32_t>(kind) < 32 ? std::uint64_t{1} << kind : std::uint64_t{1} << 32;
+}
+
+struct Cell {
+  std::vector<Entry> entries;
+  std::uint64_t kinds = 0;  // the bits of every kind ever added: a query of those kinds tests none
+};
+
 // Coordinates are mapped onto 0 .. 2^32 - 1 in their order, so that a cell number is a plain shift and
 // never negative; the arithmetic is done in 64 bits, where a shift by 32 is defined.
 std::uint64_t Unsigned(std::int32_t v) { return std::uint64_t{static_cast<std::uint32_t>(v) ^ 0x80000000u}; }
@@ -47,6 +57,67 @@ struct CellSpan {
   std::uint64_t x0, y0, x1, y1;
 };
 
+// The handles a query finds, gathered on the stack and handed over a few hundred at a time: growing the
+// caller's vector entry by entry would cost more than the tests.
+class Found {
+ public:
+  explicit Found(std::vector<std::int32_t>& out) : out_(out) {}
+  Found(const Found&) = delete;
+  Found& operator=(const Found&) = delete;
+  ~Found() { Flush(); }
+
+  // Room for n more handles, writable from Next() on.
+  void Reserve(std::size_t n) {
+    if (count_ + n > kCapacity) Flush();
+  }
+  std::int32_t* Next() { return buffer_.data() + count_; }
+  void Took(std::size_t n) { count_ += n; }
+  static constexpr std::size_t kCapacity = 256;
+
+ private:
+  void Flush() {
+    out_.insert(out_.end(), buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count_));
+    count_ = 0;
+  }
+  std::vector<std::int32_t>& out_;
+  std::size_t count_ = 0;
+  std::array<std::int32_t, kCapacity> buffer_;
+};
+
+// What a query asks of the entries of one cell: to meet the window, and to have the lower left corner at
+// or beyond minLeft and minBottom, the edges of the cell unless it lies on the window's first column or
+// row (a box that begins left of or below such a cell is reported by the cell of its corner). The left
+// edge is tested against both minLeft and the window's right edge by one unsigned comparison.
+struct CellTest {
+  std::uint32_t minLeft, spanX, minBottom, spanY;
+  std::int32_t windowLeft, windowBottom;
+};
+
+template <bool kTestKinds>
+void Take(const Cell& cell, const CellTest& t, std::uint32_t kinds, Found& found) {
+  const Entry* e = cell.entries.data();
+  const Entry* const end = e + cell.entries.size();
+  while (e != end) {
+    const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - e), Found::kCapacity);
+    found.Reserve(chunk);
+    std::int32_t* const to = found.Next();
+    std::size_t n = 0;
+    // Local copies: the stores into the buffer might otherwise alias them.
+    const std::uint32_t minLeft = t.minLeft, spanX = t.spanX, minBottom = t.minBottom, spanY = t.spanY;
+    const std::int32_t windowLeft = t.windowLeft, windowBottom = t.windowBottom;
+    // Without branches: most entries read fail a test, at random.
+    for (const Entry* const stop = e + chunk; e != stop; ++e) {
+      bool ok = (static_cast<std::uint32_t>(e->box.left) - minLeft <= spanX) &
+                (static_cast<std::uint32_t>(e->box.bottom) - minBottom <= spanY) & (e->box.right >= windowLeft) &
+                (e->box.top >= windowBottom);
+      if constexpr (kTestKinds) ok &= (KindBit(e->kind) & kinds) != 0;
+      to[n] = e->handle;
+      n += static_cast<std::size_t>(ok);
+    }
+    found.Took(n);
+  }
+}
+
 // One grid: its cells in tiles, allocated as objects arrive. An entry is kept in every cell its box meets
 // (at most 2 by 2), so that a query reads only the cells of its window and nothing around it; a box met
 // by the window is reported by one of them alone, the cell that holds the lower left corner of what box
@@ -63,27 +134,47 @@ class Grid {
                     Unsigned(b.top) >> shift_};
   }
 
-  std::vector<Entry>& Add(std::uint64_t x, std::uint64_t y) {
+  Cell& Add(std::uint64_t x, std::uint64_t y) {
     const std::uint64_t tx = x >> kTileShift, ty = y >> kTileShift;
     std::unique_ptr<Tile>& tile = tiles_[TileIndex(tx, ty)];
     if (!tile) {
       tile = std::make_unique<Tile>();
       minTx_ = std::min(minTx_, tx), maxTx_ = std::max(maxTx_, tx), minTy_ = std::min(minTy_, ty), maxTy_ = std::max(maxTy_, ty);
     }
-    std::vector<Entry>& cell = tile->cells[CellIndex(x, y)];
-    if (cell.capacity() == 0) cell.reserve(4);  // the first few entries of a cell in one allocation
+    Cell& cell = tile->cells[CellIndex(x, y)];
+    if (cell.entries.capacity() == 0) cell.entries.reserve(4);  // the first few entries in one allocation
     return cell;
   }
 
-  // The cell's entries, nullptr when its tile was never occupied.
-  std::vector<Entry>* Find(std::uint64_t x, std::uint64_t y) {
+  // The cell, nullptr when its tile was never occupied.
+  Cell* Find(std::uint64_t x, std::uint64_t y) {
     Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)].get();
     return tile == nullptr ? nullptr : &tile->cells[CellIndex(x, y)];
   }
 
-  // Appends the handles of the entries that meet the window and are reported by their cell here.
-  void Query(const Box& w, std::uint32_t kinds, std::vector<std::int32_t>& out) const {
+  // Hands over the entries that meet the window and are reported by their cell here.
+  void Query(const Box& w, std::uint32_t kinds, Found& found) const {
     const CellSpan s = Span(w);
+    CellTest t{0, 0, 0, 0, w.left, w.bottom};
+    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) {
+      const Cell& cell = tile.cells[CellIndex(cx, cy)];
+      if (cell.entries.empty()) return;
+      t.minLeft = cx == s.x0 ? 0x80000000u : Edge(cx);
+      t.spanX = static_cast<std::uint32_t>(w.right) - t.minLeft;
+      t.minBottom = cy == s.y0 ? 0x80000000u : Edge(cy);
+      t.spanY = static_cast<std::uint32_t>(w.top) - t.minBottom;
+      if (kinds == 0 || (cell.kinds & ~std::uint64_t{kinds}) == 0)
+        Take<false>(cell, t, kinds, found);
+      else
+        Take<true>(cell, t, kinds, found);
+    };
+    if (s.x1 - s.x0 <= 1 && s.y1 - s.y0 <= 1) {
+      // The window of a duplicate test: a cell or two across and up, each found through the directory.
+      for (std::uint64_t cy = s.y0; cy <= s.y1; ++cy)
+        for (std::uint64_t cx = s.x0; cx <= s.x1; ++cx)
+          if (const Tile* tile = tiles_[TileIndex(cx >> kTileShift, cy >> kTileShift)].get()) take(*tile, cx, cy);
+      return;
+    }
     const std::uint64_t tx0 = std::max(s.x0 >> kTileShift, minTx_), tx1 = std::min(s.x1 >> kTileShift, maxTx_);
     const std::uint64_t ty0 = std::max(s.y0 >> kTileShift, minTy_), ty1 = std::min(s.y1 >> kTileShift, maxTy_);
     for (std::uint64_t ty = ty0; ty <= ty1; ++ty) {
@@ -92,38 +183,22 @@ class Grid {
         const Tile* tile = tiles_[TileIndex(tx, ty)].get();
         if (tile == nullptr) continue;
         const std::uint64_t cx0 = std::max(s.x0, tx << kTileShift), cx1 = std::min(s.x1, (tx << kTileShift) + kTileSide - 1);
-        for (std::uint64_t cy = cy0; cy <= cy1; ++cy) {
-          // A box whose lower left corner lies beyond the window's first row (column) is reported by the
-          // cell of its corner only.
-          const std::int32_t minBottom = cy == s.y0 ? INT32_MIN : Edge(cy);
-          for (std::uint64_t cx = cx0; cx <= cx1; ++cx) {
-            const std::vector<Entry>& cell = tile->cells[CellIndex(cx, cy)];
-            if (cell.empty()) continue;
-            const std::int32_t minLeft = cx == s.x0 ? INT32_MIN : Edge(cx);
-            for (const Entry& e : cell) {
-              if (e.box.left > w.right || e.box.right < w.left || e.box.bottom > w.top || e.box.top < w.bottom) continue;
-              if (e.box.left < minLeft || e.box.bottom < minBottom) continue;
-              if (kinds != 0 && (static_cast<std::uint32_t>(e.kind) >= 32 || ((kinds >> e.kind) & 1u) == 0)) continue;
-              out.push_back(e.handle);
-            }
-          }
-        }
+        for (std::uint64_t cy = cy0; cy <= cy1; ++cy)
+          for (std::uint64_t cx = cx0; cx <= cx1; ++cx) take(*tile, cx, cy);
       }
     }
   }
 
  private:
   struct Tile {
-    std::array<std::vector<Entry>, kTileSide * kTileSide> cells;
+    std::array<Cell, kTileSide * kTileSide> cells;
   };
   std::size_t TileIndex(std::uint64_t tx, std::uint64_t ty) const { return static_cast<std::size_t>((ty << tileBits_) | tx); }
   static std::size_t CellIndex(std::uint64_t x, std::uint64_t y) {
     return static_cast<std::size_t>(((y & (kTileSide - 1)) << kTileShift) | (x & (kTileSide - 1)));
   }
-  // The lowest coordinate of a cell, back in the signed range.
-  std::int32_t Edge(std::uint64_t cell) const {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(cell << shift_) - (std::int64_t{1} << 31));
-  }
+  // The lowest coordinate of a cell, as the bits of the signed coordinate.
+  std::uint32_t Edge(std::uint64_t cell) const { return static_cast<std::uint32_t>(cell << shift_) ^ 0x80000000u; }
 
   int shift_;
   int tileBits_;  // tiles across the grid: 2^tileBits_
@@ -135,8 +210,8 @@ class Grid {
 
 struct SpatialIndex::Layer {
   std::array<std::unique_ptr<Grid>, kGridCount> grids;
-  std::array<std::size_t, kGridCount> counts{};  // entries per grid
-  std::uint32_t populated = 0;                   // a bit for each grid that holds entries
+  std::array<std::size_t, kGridCount> counts{};  // objects per grid
+  std::uint32_t populated = 0;                   // a bit for each grid that holds objects
   std::size_t size = 0;
 };
 
@@ -154,8 +229,13 @@ void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int 
   auto& grid = l->grids[static_cast<std::size_t>(g)];
   if (!grid) grid = std::make_unique<Grid>(kFinestShift + g);
   const CellSpan s = grid->Span(box);
-  for (std::uint64_t y = s.y0; y <= s.y1; ++y)
-    for (std::uint64_t x = s.x0; x <= s.x1; ++x) grid->Add(x, y).push_back(Entry{box, handle, kind});
+  for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
+      Cell& cell = grid->Add(x, y);
+      cell.entries.push_back(Entry{box, handle, kind});
+      cell.kinds |= KindBit(kind);
+    }
+  }
   ++l->counts[static_cast<std::size_t>(g)];
   l->populated |= 1u << g;
   ++l->size;
@@ -171,15 +251,17 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
   if (!grid) return false;
   const CellSpan s = grid->Span(box);
   const auto matches = [&](const Entry& e) { return e.handle == handle && e.kind == kind && e.box == box; };
-  // Every cell the box meets holds a copy; the first tells whether there is one at all.
+  // Every cell the box meets holds a copy: when the first has none, there is none.
+  const Cell* first = grid->Find(s.x0, s.y0);
+  if (first == nullptr || std::none_of(first->entries.begin(), first->entries.end(), matches)) return false;
   for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
     for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
-      std::vector<Entry>* cell = grid->Find(x, y);
-      if (cell == nullptr) return false;
-      const auto it = std::find_if(cell->begin(), cell->end(), matches);
-      if (it == cell->end()) return false;
-      *it = cell->back();
-      cell->pop_back();
+      Cell* cell = grid->Find(x, y);
+      if (cell == nullptr) continue;
+      const auto it = std::find_if(cell->entries.begin(), cell->entries.end(), matches);
+      if (it == cell->entries.end()) continue;
+      *it = cell->entries.back();
+      cell->entries.pop_back();
     }
   }
   if (--l->counts[static_cast<std::size_t>(g)] == 0) l->populated &= ~(1u << g);
@@ -190,10 +272,11 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
 void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::vector<std::int32_t>& out) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   const auto& l = layers_[static_cast<std::size_t>(layer)];
-  if (!l) return;
+  if (!l || l->populated == 0) return;
   const Box w = Normalised(given);
+  Found found(out);
   for (std::uint32_t grids = l->populated; grids != 0; grids &= grids - 1)
-    l->grids[static_cast<std::size_t>(std::countr_zero(grids))]->Query(w, kinds, out);
+    l->grids[static_cast<std::size_t>(std::countr_zero(grids))]->Query(w, kinds, found);
 }
 
 std::size_t SpatialIndex::Size() const {
