@@ -79,7 +79,7 @@ const TPadsTranslator::TPositionMessage kViaAdded("Via added to the board at loa
 const TPadsTranslator::TPositionMessage kDuplicateTrack("Track position: (%X1; %Y1) to %X2; %Y2) .");
 
 // The via at corner r of the signal; its handle, 0 when there is none.
-int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view netName, bool missing) {
+int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, bool missing) {
   const std::string name = missing ? DefaultViaName(r) : r.ViaName.str();
   const TPadsVia* definition = t.Design->Board.FindVia(name);
   if (definition == nullptr) {
@@ -103,7 +103,7 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
   via.HoleSize = t.ConvertLength(definition->GetDrill());
   via.LowLayer = t.MapPadsLayer(definition->GetStartLayer());
   via.HighLayer = t.MapPadsLayer(definition->GetEndLayer());
-  via.Net = t.FindNetHandle(netName);
+  via.Net = net;
   via.X = t.ConvertX(r.X);
   via.Y = t.ConvertY(r.Y);
   via.Update(WriteToHostFull);
@@ -166,8 +166,8 @@ void StraightTrack(TPadsTranslator& t, const TPadsTrackOrArc& a, const TPadsTrac
              t.MapPadsLayer(a.Layer), t.ConvertLength(a.SegmentWidth()));
 }
 
-void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& connection, std::string_view netName,
-                         int32_t net) {
+// `net` is the host net of the connection's signal, found once for all its vias and tracks.
+void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& connection, int32_t net) {
   const TPadsTrackOrArc* prev = connection.GetSegment(0);
   if (prev == nullptr) return;
   const TPadsTrackOrArc* direction = nullptr;  // the pending arc's centre record
@@ -202,7 +202,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
     const bool missing = !named && t.Options.AddMissingVias && prev->Layer != r.Layer && r.Layer != kAnyLayer &&
                          r.Layer != kNoCopperLayer && prev->Layer != kNoCopperLayer;
     if (named || missing) {
-      const int32_t via = CreateVia(t, r, netName, missing);
+      const int32_t via = CreateVia(t, r, net, missing);
       if (named && via != 0 && t.Options.GenerateTeardrops && (r.TeardropP != 0 || r.TeardropN != 0))
         TeardropObjects.push_back(via);
     }
@@ -264,7 +264,7 @@ void TPadsTranslator::CreateRoutes() {
     if (signal != nullptr) {
       const int32_t net = FindNetHandle(signal->Name);
       for (const TPadsPinPairConnection& connection : signal->Connections)
-        TranslateConnection(*this, connection, signal->Name, net);
+        TranslateConnection(*this, connection, net);
     }
     AdvanceProgress(1);
   }
