@@ -353,6 +353,10 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
     for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, kinds, it->results);
   }
   if (it->results.size() > 1) std::sort(it->results.begin(), it->results.end());  // creation order
+  // The caller reads the record of every object found: on a large board each slot and each record is a
+  // cache miss, so they are fetched all together now rather than one after another later.
+  auto& slots = TheStore().slots;
+  for (const Handle r : it->results) __builtin_prefetch(&slots[static_cast<std::size_t>(r) - 1]);
   return h;
 }
 
@@ -441,7 +445,12 @@ Handle StartIterator(Slot& s) {
   auto& it = *static_cast<IteratorRec*>(s.record);
   it.started = true;
   it.resultPos = 0;
-  if (s.kind == kSpatialIterator) return SpatialNext(it);
+  if (s.kind == kSpatialIterator) {
+    auto& slots = TheStore().slots;
+    for (const Handle r : it.results)
+      if (r > 0 && static_cast<std::size_t>(r) <= slots.size()) __builtin_prefetch(slots[static_cast<std::size_t>(r) - 1].record);
+    return SpatialNext(it);
+  }
   it.childPos = 0;
   it.cursor.fill(0);
   it.passed = 0;
