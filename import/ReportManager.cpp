@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "pcb/Pcbtypes.h"
 #include "server/ClientAPI.h"
 
 namespace kestrane {
@@ -47,7 +48,7 @@ void AppendNumber(std::string& out, int64_t v) {
 
 }  // namespace
 
-MessageTemplate::MessageTemplate(const char* format) : format_(format) {
+MessageTemplate::MessageTemplate(const char* format, CoordinateText units) : format_(format), units_(units) {
   auto& all = Templates();
   id_ = static_cast<uint32_t>(all.size());
   all.push_back(this);
@@ -69,6 +70,11 @@ void AppendTemplate(std::string& out, const MessageTemplate& tmpl, int64_t first
     if (q[1] == '1' || q[1] == '2') {
       AppendNumber(out, q[1] == '1' ? first : second);
       p = q + 2;
+    } else if ((q[1] == 'X' || q[1] == 'Y') && (q[2] == '1' || q[2] == '2')) {
+      const auto packed = static_cast<uint64_t>(q[2] == '1' ? first : second);
+      const auto c = static_cast<int32_t>(static_cast<uint32_t>(q[1] == 'X' ? packed >> 32 : packed));
+      out += tmpl.Units() == CoordinateText::Mil ? CoordToMilText(c) : CoordToMmText(c);
+      p = q + 3;
     } else {
       out += '%';
       p = q + 1;
@@ -130,6 +136,7 @@ void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t 
   list.put = p;
   ++list.entries;
   ++list.counts[level];
+  ++list.levelEntries[level];
 }
 
 void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel level) {
@@ -143,26 +150,32 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   if (!text.empty()) std::memcpy(p, text.data(), text.size());
   list.put = p + text.size();
   ++list.entries;
+  ++list.levelEntries[level];
   if (!text.empty()) ++list.counts[level];
 }
 
 template <class Visit>
 void TReportManager::ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& visit) const {
   const List& list = lists_[Index(kind)];
+  size_t remaining = 0;  // entries still to visit
+  for (size_t level = 0; level <= std::min<size_t>(maxLevel, kMaxDetailLevel); ++level) remaining += list.levelEntries[level];
   std::string text;
   std::vector<std::array<int64_t, 2>> last;
-  for (size_t b = 0; b < list.blocks.size(); ++b) {
+  for (size_t b = 0; b < list.blocks.size() && remaining > 0; ++b) {
     const Block& block = list.blocks[b];
     const uint8_t* p = block.bytes.get();
     const uint8_t* const end = b + 1 == list.blocks.size() ? list.put : p + block.used;
-    while (p < end) {
+    while (p < end && remaining > 0) {
       const uint8_t header = *p++;
       const auto level = static_cast<DetailLevel>(header & 7);
       const uint8_t form = header >> 3;
       if (form == kFormText) {
         const auto length = static_cast<size_t>(GetVarint(p, end));
         const size_t n = std::min(length, static_cast<size_t>(end - p));
-        if (level <= maxLevel) visit(std::string_view(reinterpret_cast<const char*>(p), n), level);
+        if (level <= maxLevel) {
+          --remaining;
+          visit(std::string_view(reinterpret_cast<const char*>(p), n), level);
+        }
         p += n;
         continue;
       }
@@ -171,13 +184,17 @@ void TReportManager::ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& vis
       const int64_t firstChange = UnZigZag(GetVarint(p, end));
       const int64_t secondChange = UnZigZag(GetVarint(p, end));
       if (tmpl == nullptr) {
-        if (level <= maxLevel) visit(std::string_view(), level);
+        if (level <= maxLevel) {
+          --remaining;
+          visit(std::string_view(), level);
+        }
         continue;
       }
       if (id >= last.size()) last.resize(id + 1);  // bounded by the number of templates
       const int64_t first = last[id][0] = Sum(last[id][0], firstChange);
       const int64_t second = last[id][1] = Sum(last[id][1], secondChange);
       if (level > maxLevel) continue;
+      --remaining;
       text.clear();
       AppendTemplate(text, *tmpl, first, second);
       visit(std::string_view(text), level);

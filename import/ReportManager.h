@@ -29,19 +29,31 @@ using DetailLevel = uint8_t;
 inline constexpr DetailLevel kMaxDetailLevel = 4;
 inline constexpr size_t kMaxMessageLength = 255;
 
-// A fixed message text with up to two integer fields, written "%1" and "%2" in the text. Define each one
-// once with static storage; its number is given on construction.
+// How a template shows the host coordinates its values carry.
+enum class CoordinateText : uint8_t { Mil, Millimetre };
+
+// A fixed message text with up to two integer fields, written "%1" and "%2" in the text. A field may also
+// carry a pair of host coordinates, the first in its high 32 bits (`PackCoordinates`): "%X1" shows the
+// first coordinate of field 1, "%Y1" the second, in mil or mm as the template says. Positions in the
+// messages of millions of objects are so kept as numbers and written out only when the report lists them.
+// Define each template once with static storage; its number is given on construction.
 class MessageTemplate {
  public:
-  explicit MessageTemplate(const char* format);
+  explicit MessageTemplate(const char* format, CoordinateText units = CoordinateText::Mil);
   const char* Format() const { return format_; }
+  CoordinateText Units() const { return units_; }
   uint32_t Id() const { return id_; }
   static const MessageTemplate* FromId(uint32_t id);
 
  private:
   const char* format_;
+  CoordinateText units_;
   uint32_t id_;
 };
+
+inline int64_t PackCoordinates(int32_t first, int32_t second) {
+  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second));
+}
 
 // Formats a template with its two values, cut to the message length.
 std::string FormatTemplate(const MessageTemplate& tmpl, int64_t first, int64_t second);
@@ -95,6 +107,7 @@ class TReportManager {
     list.put = p;
     ++list.entries;
     ++list.counts[level];
+    ++list.levelEntries[level];
   }
 
   void ClearMessages();
@@ -139,6 +152,9 @@ class TReportManager {
     // one message of a kind to the next.
     std::vector<std::array<int64_t, 2>> last;
     std::array<int32_t, kMaxDetailLevel + 1> counts{};
+    // Entries per level, the empty texts too: a report that lists none of a list's levels skips the list
+    // without decoding it, and stops once it has listed the last entry it lists.
+    std::array<size_t, kMaxDetailLevel + 1> levelEntries{};
   };
   static size_t Index(MessageKind kind) { return static_cast<size_t>(kind) % kMessageKindCount; }
   static uint8_t* PutVarint(uint8_t* p, uint64_t v) {

@@ -95,14 +95,18 @@ void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStack& stack, std
   }
 }
 
+namespace {
+const TPadsTranslator::TPositionMessage kTentedVia("Tented via at: %X1; %Y1) .");
+const TPadsTranslator::TPositionMessage kViaMaskChanged("Changed 'Solder Mask Expansion' attribute for via at: %X1; %Y1) .");
+}  // namespace
+
 void ApplyViaMask(TPadsTranslator& t, TPcbVia& via, const TPadsVia& definition) {
   const Coord solder = t.ConvertLength(definition.SolderMaskExpansion() / 2);
   if (solder == 0) return;
-  const std::string at = t.FormatX(via.X) + "; " + t.FormatY(via.Y) + ") .";
   if (solder < 0 && Magnitude(solder) >= via.Size) {
     via.SetTented(true);
     via.Update(WriteToHost);
-    t.ReportMessage("Tented via at: " + at, 3, 3);
+    t.ReportPositions(kTentedVia, 3, 3, via.X, via.Y);
     return;
   }
   TPcbPadCache cache;
@@ -110,7 +114,7 @@ void ApplyViaMask(TPadsTranslator& t, TPcbVia& via, const TPadsVia& definition) 
   cache.SolderMaskExpansion = solder;
   cache.SolderMaskExpansionMode = TPcbPadCache::kValueGiven;
   cache.Update(WriteToHost, via.Handle);
-  t.ReportMessage("Changed 'Solder Mask Expansion' attribute for via at: " + at, 3, 3);
+  t.ReportPositions(kViaMaskChanged, 3, 3, via.X, via.Y);
 }
 
 }  // namespace kestrane

@@ -111,6 +111,16 @@ class TPadsTranslator {
   std::string FormatX(Coord x) const;
   std::string FormatY(Coord y) const;
 
+  // A message about one or two positions, its text with "%X1; %Y1" (and "%X2; %Y2") where FormatX and
+  // FormatY would go, held as numbers until the report is written (Positions.cpp): an import of millions
+  // of objects reports many of them. Define each one once with static storage.
+  struct TPositionMessage {
+    explicit TPositionMessage(const char* format) : Mil(format, CoordinateText::Mil), Mm(format, CoordinateText::Millimetre) {}
+    MessageTemplate Mil, Mm;
+  };
+  void ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1, Coord y1,
+                       Coord x2 = 0, Coord y2 = 0) const;
+
   // Host net of a PADS net name (exact comparison), 0 when there is none.
   int32_t FindNetHandle(std::string_view netName) const;
 

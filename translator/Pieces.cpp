@@ -68,6 +68,9 @@ bool WriteAndAdd(const TPieceContext& c, Mirror& mirror) {
   return false;
 }
 
+const TPadsTranslator::TPositionMessage kTrackError("Error importing track from:    (%X1; %Y1) to %X2; %Y2) .");
+const TPadsTranslator::TPositionMessage kTrackAdded("Added track to board from:    (%X1; %Y1) to %X2; %Y2) .");
+
 void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
   TPcbTrack track(pcbapi::PcbApi_CreateObject(kTrackObject));
   track.Update(ReadFromHost);
@@ -80,13 +83,11 @@ void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TP
   const TPadsTranslator& t = c.translator;
   // A footprint's own tracks are added without a message: no position text for them.
   if (added && !c.onBoard) return;
-  const std::string where = t.FormatX(track.X) + "; " + t.FormatY(track.Y) + ") to " + t.FormatX(track.X2) + "; " +
-                            t.FormatY(track.Y2) + ") .";
   if (!added) {
-    t.ReportMessage("Error importing track from:    (" + where, 5, 1);
+    t.ReportPositions(kTrackError, 5, 1, track.X, track.Y, track.X2, track.Y2);
     if (c.onBoard) t.ReportMessage("Track won't be added to board.", 5, 2);
   } else {
-    t.ReportMessage("Added track to board from:    (" + where, 3, 4);
+    t.ReportPositions(kTrackAdded, 3, 4, track.X, track.Y, track.X2, track.Y2);
   }
 }
 

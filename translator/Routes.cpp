@@ -73,12 +73,13 @@ const char* DefaultViaName(const TPadsTrackOrArc& r) {
   }
 }
 
-std::string Position(const TPadsTranslator& t, Coord x, Coord y) {
-  return "(" + t.FormatX(x) + "; " + t.FormatY(y) + ") .";
-}
+const TPadsTranslator::TPositionMessage kViaError("Error importing via at location:    (%X1; %Y1) .");
+const TPadsTranslator::TPositionMessage kMissingViaAdded("Missing via added to the board at location:    (%X1; %Y1) .");
+const TPadsTranslator::TPositionMessage kViaAdded("Via added to the board at loation:    (%X1; %Y1) .");
+const TPadsTranslator::TPositionMessage kDuplicateTrack("Track position: (%X1; %Y1) to %X2; %Y2) .");
 
 // The via at corner r of the signal; its handle, 0 when there is none.
-int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view netName, bool missing) {
+int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, bool missing) {
   const std::string name = missing ? DefaultViaName(r) : r.ViaName.str();
   const TPadsVia* definition = t.Design->Board.FindVia(name);
   if (definition == nullptr) {
@@ -93,7 +94,7 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
 
   TPcbVia via(pcbapi::PcbApi_CreateObject(kViaObject));
   if (via.Handle == 0) {
-    t.ReportMessage("Error importing via at location:    " + Position(t, t.ConvertX(r.X), t.ConvertY(r.Y)), 5, 1);
+    t.ReportPositions(kViaError, 5, 1, t.ConvertX(r.X), t.ConvertY(r.Y));
     t.ReportMessage("Via won't be added to board.", 5, 3);
     return 0;
   }
@@ -102,7 +103,7 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
   via.HoleSize = t.ConvertLength(definition->GetDrill());
   via.LowLayer = t.MapPadsLayer(definition->GetStartLayer());
   via.HighLayer = t.MapPadsLayer(definition->GetEndLayer());
-  via.Net = t.FindNetHandle(netName);
+  via.Net = net;
   via.X = t.ConvertX(r.X);
   via.Y = t.ConvertY(r.Y);
   via.Update(WriteToHostFull);
@@ -123,13 +124,13 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, std::string_view
 
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, via.Handle) == 0) {
     if (missing) {
-      t.ReportMessage("Missing via added to the board at location:    " + Position(t, via.X, via.Y), 3, 3);
+      t.ReportPositions(kMissingViaAdded, 3, 3, via.X, via.Y);
     } else {
-      t.ReportMessage("Via added to the board at loation:    " + Position(t, via.X, via.Y), 3, 4);
+      t.ReportPositions(kViaAdded, 3, 4, via.X, via.Y);
     }
     ApplyViaMask(t, via, *definition);
   } else {
-    t.ReportMessage("Error importing via at location:    " + Position(t, via.X, via.Y), 5, 1);
+    t.ReportPositions(kViaError, 5, 1, via.X, via.Y);
     t.ReportMessage("Via won't be added to board.", 5, 3);
     // Nothing may keep a via the board does not hold: teardrops would be asked for on it after the import.
     pcbapi::PcbApi_DestroyObject(via.Handle);
@@ -165,8 +166,8 @@ void StraightTrack(TPadsTranslator& t, const TPadsTrackOrArc& a, const TPadsTrac
              t.MapPadsLayer(a.Layer), t.ConvertLength(a.SegmentWidth()));
 }
 
-void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& connection, std::string_view netName,
-                         int32_t net) {
+// `net` is the host net of the connection's signal, found once for all its vias and tracks.
+void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& connection, int32_t net) {
   const TPadsTrackOrArc* prev = connection.GetSegment(0);
   if (prev == nullptr) return;
   const TPadsTrackOrArc* direction = nullptr;  // the pending arc's centre record
@@ -201,7 +202,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
     const bool missing = !named && t.Options.AddMissingVias && prev->Layer != r.Layer && r.Layer != kAnyLayer &&
                          r.Layer != kNoCopperLayer && prev->Layer != kNoCopperLayer;
     if (named || missing) {
-      const int32_t via = CreateVia(t, r, netName, missing);
+      const int32_t via = CreateVia(t, r, net, missing);
       if (named && via != 0 && t.Options.GenerateTeardrops && (r.TeardropP != 0 || r.TeardropN != 0))
         TeardropObjects.push_back(via);
     }
@@ -227,9 +228,7 @@ bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t c
       const bool reversed = other.X == x2 && other.Y == y2 && other.X2 == x1 && other.Y2 == y1;
       if (!same && !reversed) continue;
       ReportMessage("Duplicate track object found, second instance will be removed.", 3, 4);
-      ReportMessage("Track position: (" + FormatX(other.X) + "; " + FormatY(other.Y) + ") to " + FormatX(other.X2) +
-                        "; " + FormatY(other.Y2) + ") .",
-                    3, 4);
+      ReportPositions(kDuplicateTrack, 3, 4, other.X, other.Y, other.X2, other.Y2);
       if (!nearby.Destroy()) runtime::ShowErrorBox("Error destroying track iterator");
       return false;
     }
@@ -265,7 +264,7 @@ void TPadsTranslator::CreateRoutes() {
     if (signal != nullptr) {
       const int32_t net = FindNetHandle(signal->Name);
       for (const TPadsPinPairConnection& connection : signal->Connections)
-        TranslateConnection(*this, connection, signal->Name, net);
+        TranslateConnection(*this, connection, net);
     }
     AdvanceProgress(1);
   }

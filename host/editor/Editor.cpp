@@ -2,6 +2,7 @@
 // and the inspection interface of host/editor/Editor.h.
 #include "host/editor/Editor.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "host/editor/Exports.h"
@@ -44,12 +45,28 @@ Handle BoardOf(Handle object) {
   return c == nullptr ? 0 : c->board;
 }
 
+// What an iterator over the board yields, in the same order: every entry of the kinds' lists by handle,
+// sorted through a bit per handle rather than a merge step per object.
 std::vector<Handle> BoardObjects(Handle board, int kind) {
   std::vector<Handle> out;
-  const Handle it = CreateIterator(board, kind == 0 ? 0u : PcbApiKindBit(kind), 0);
-  if (it == 0) return out;
-  for (Handle h = IteratorFirst(it); h != 0; h = IteratorNext(it)) out.push_back(h);
-  DestroyIterator(it);
+  const BoardRec* b = GetBoard(board);
+  if (b == nullptr) return out;
+  const std::uint32_t kinds = kind == 0 ? 0u : PcbApiKindBit(kind);
+  std::vector<std::uint64_t> bits(TheStore().slots.size() / 64 + 1);
+  std::size_t count = 0;
+  for (int k = 1; k < kMaxObjectKind; ++k) {
+    if (kinds != 0 && (kinds & (1u << k)) == 0) continue;
+    for (const Handle h : b->lists[static_cast<std::size_t>(k)].handles) {
+      if (h == 0) continue;
+      const auto u = static_cast<std::uint32_t>(h);
+      bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+      ++count;
+    }
+  }
+  out.reserve(count);
+  for (std::size_t w = 0; w < bits.size(); ++w)
+    for (std::uint64_t m = bits[w]; m != 0; m &= m - 1)
+      out.push_back(static_cast<Handle>(w * 64 + static_cast<std::size_t>(std::countr_zero(m))));
   return out;
 }
 

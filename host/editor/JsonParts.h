@@ -39,7 +39,7 @@ inline void ForEachTopLevelObject(const BoardRec& b, F&& f) {
 
 template <class F>
 inline void ForEachOfKind(const BoardRec& b, int kind, F&& f) {
-  for (Handle h : b.lists[static_cast<std::size_t>(kind)])
+  for (Handle h : b.lists[static_cast<std::size_t>(kind)].handles)
     if (h != 0) f(h);
 }
 

@@ -1,9 +1,14 @@
 #include "host/editor/Store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <numbers>
 
 namespace harnix::store {
@@ -29,10 +34,10 @@ std::int32_t Clamp64(std::int64_t v) {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
+Handle NewSlot(std::uint8_t kind, std::uint32_t index, void* record) {
   auto& slots = TheStore().slots;
   if (slots.size() >= static_cast<std::size_t>(std::numeric_limits<Handle>::max() - 1)) return 0;
-  slots.push_back(Slot{kind, index});
+  slots.emplace_back(Slot{record, index, kind});
   return static_cast<Handle>(slots.size());
 }
 
@@ -40,12 +45,13 @@ template <class R>
 Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
   auto& pool = PoolFor<R>(TheStore());
   const std::uint32_t index = pool.Add();
-  const Handle h = NewSlot(kind, index);
+  R* r = &pool.items[index];
+  const Handle h = NewSlot(kind, index, static_cast<Common*>(r));
   if (h == 0) {
     pool.Free(index);
     return 0;
   }
-  if (out != nullptr) *out = &pool.items[index];
+  if (out != nullptr) *out = r;
   return h;
 }
 
@@ -145,6 +151,16 @@ std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); 
 }  // namespace
 
 bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
+
+void* detail::AllocateChunk() {
+  void* p = std::aligned_alloc(kChunkBytes, kChunkBytes);
+  if (p == nullptr) throw std::bad_alloc();
+  // A large board fills these by the hundred: in large pages they cost a fault each instead of 512.
+  madvise(p, kChunkBytes, MADV_HUGEPAGE);
+  return p;
+}
+
+void detail::FreeChunk(void* chunk) { std::free(chunk); }
 
 Store* detail::theStore = nullptr;
 
@@ -284,15 +300,24 @@ Handle CreateClass(int classKind) {
 }
 
 namespace {
-Handle NewIterator(std::uint8_t kind, IteratorRec** out) {
+Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std::uint8_t layer, IteratorRec** out) {
   auto& pool = TheStore().iterators;
   const std::uint32_t index = pool.Add();
-  const Handle h = NewSlot(kind, index);
+  IteratorRec* it = &pool.items[index];
+  const Handle h = NewSlot(kind, index, it);
   if (h == 0) {
     pool.Free(index);
     return 0;
   }
-  *out = &pool.items[index];
+  it->container = container;
+  it->kinds = kinds;
+  it->layer = layer;
+  it->started = false;
+  it->passed = 0;
+  it->childPos = 0;
+  it->resultPos = 0;
+  it->removals = 0;
+  *out = it;
   return h;
 }
 
@@ -308,23 +333,15 @@ bool Matches(const IteratorRec& it, Handle h) {
 Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer) {
   if (GetBoard(container) == nullptr && Get<ComponentRec>(container) == nullptr) return 0;
   IteratorRec* it = nullptr;
-  const Handle h = NewIterator(kIterator, &it);
-  if (h == 0) return 0;
-  it->container = container;
-  it->kinds = kinds;
-  it->layer = layer;
-  return h;
+  return NewIterator(kIterator, container, kinds, layer, &it);
 }
 
 Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer) {
   BoardRec* b = GetBoard(board);
   if (b == nullptr) return 0;
   IteratorRec* it = nullptr;
-  const Handle h = NewIterator(kSpatialIterator, &it);
+  const Handle h = NewIterator(kSpatialIterator, board, kinds, layer, &it);
   if (h == 0) return 0;
-  it->container = board;
-  it->kinds = kinds;
-  it->layer = layer;
   Box w = window;
   if (w.left > w.right) std::swap(w.left, w.right);
   if (w.bottom > w.top) std::swap(w.bottom, w.top);
@@ -334,69 +351,134 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
   } else {
     for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, kinds, it->results);
   }
-  std::sort(it->results.begin(), it->results.end());  // creation order
+  if (it->results.size() > 1) std::sort(it->results.begin(), it->results.end());  // creation order
   return h;
 }
 
+namespace {
+
+// The first entry at or after pos that an iterator over the layer takes (0: any live entry).
+std::uint32_t FindEntry(const KindList& list, std::uint32_t pos, std::uint8_t layer) {
+  const std::size_t n = list.size();
+  if (layer == 0) {
+    while (pos < n && list.handles[pos] == 0) ++pos;
+    return pos;
+  }
+  if (pos >= n) return static_cast<std::uint32_t>(n);
+  const void* p = std::memchr(list.layers.data() + pos, layer, n - pos);
+  return p == nullptr ? static_cast<std::uint32_t>(n)
+                      : static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(p) - list.layers.data());
+}
+
+Handle SpatialNext(IteratorRec& it) {
+  // Objects destroyed or taken off the board since the query are passed over; while the board lost
+  // nothing, the results stand as found.
+  const BoardRec* b = GetBoard(it.container);
+  const bool unchanged = b != nullptr && b->removals == it.removals;
+  while (it.resultPos < it.results.size()) {
+    const Handle h = it.results[it.resultPos++];
+    if (unchanged) return h;
+    const Common* c = GetCommon(h);
+    if (c != nullptr && c->board == it.container) return h;
+  }
+  return 0;
+}
+
+// Merges the kind lists by handle, so that objects come in creation order: the next handle after the one
+// passed, of the iterator's kinds and on its layer. Each kind's next entry is kept while the board's lists
+// stay as they are, so that a step costs a look at each kind and a search in the one taken from.
+Handle BoardNext(IteratorRec& it, const BoardRec& b) {
+  const std::uint8_t layer = it.layer;
+  if (layer != 0 && b.layerCount[layer] == 0) return 0;
+  if (it.changes != b.changes) {
+    it.considered = 0;
+    for (int k = 1; k < kMaxObjectKind; ++k) {
+      if (it.kinds != 0 && (it.kinds & (1u << k)) == 0) continue;
+      const auto kk = static_cast<std::size_t>(k);
+      if (b.liveCount[kk] == 0 || (layer != 0 && b.kindLayerCount[kk][layer] == 0)) continue;
+      it.considered |= 1u << k;
+      const KindList& list = b.lists[kk];
+      auto& pos = it.cursor[kk];
+      while (pos < list.size() && (list.handles[pos] == 0 || list.handles[pos] <= it.passed)) ++pos;
+      it.next[kk] = FindEntry(list, pos, layer);
+    }
+    it.taken = -1;
+    it.changes = b.changes;
+  } else if (it.taken >= 0) {
+    const auto kk = static_cast<std::size_t>(it.taken);
+    it.next[kk] = FindEntry(b.lists[kk], it.next[kk] + 1, layer);
+    it.taken = -1;
+  }
+  int best = -1;
+  Handle bestHandle = 0;
+  for (std::uint32_t m = it.considered; m != 0; m &= m - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(m));
+    const KindList& list = b.lists[k];
+    if (it.next[k] >= list.size()) continue;
+    const Handle h = list.handles[it.next[k]];
+    if (best < 0 || h < bestHandle) {
+      best = static_cast<int>(k);
+      bestHandle = h;
+    }
+  }
+  if (best < 0) {
+    // The merge looked at every entry left on the way: a kind passed over resumes after the last of them.
+    for (std::uint32_t m = it.considered; m != 0; m &= m - 1) {
+      const KindList& list = b.lists[static_cast<std::size_t>(std::countr_zero(m))];
+      std::size_t i = list.size();
+      while (i > 0 && list.handles[i - 1] == 0) --i;
+      if (i > 0) it.passed = std::max(it.passed, list.handles[i - 1]);
+    }
+    return 0;
+  }
+  it.passed = bestHandle;
+  it.taken = best;
+  return bestHandle;
+}
+
+Handle StartIterator(Slot& s) {
+  auto& it = *static_cast<IteratorRec*>(s.record);
+  it.started = true;
+  it.resultPos = 0;
+  if (s.kind == kSpatialIterator) return SpatialNext(it);
+  it.childPos = 0;
+  it.cursor.fill(0);
+  it.passed = 0;
+  it.taken = -1;
+  if (const BoardRec* b = GetBoard(it.container)) {
+    it.changes = b->changes - 1;  // look at the lists afresh
+    return BoardNext(it, *b);
+  }
+  return IteratorNextOf(s);
+}
+
+}  // namespace
+
+Handle IteratorNextOf(Slot& s) {
+  auto& it = *static_cast<IteratorRec*>(s.record);
+  if (!it.started) return StartIterator(s);
+  if (s.kind == kSpatialIterator) return SpatialNext(it);
+  if (const ComponentRec* comp = Get<ComponentRec>(it.container)) {
+    while (it.childPos < comp->children.size()) {
+      const Handle h = comp->children[it.childPos++];
+      if (Matches(it, h)) return h;
+    }
+    return 0;
+  }
+  const BoardRec* b = GetBoard(it.container);
+  return b == nullptr ? 0 : BoardNext(it, *b);
+}
+
 Handle IteratorFirst(Handle iterator) {
-  IteratorRec* it = GetIterator(iterator);
-  if (it == nullptr) return 0;
-  it->resultPos = 0;
-  it->childPos = 0;
-  it->cursor.fill(0);
-  it->passed = 0;
-  it->started = true;
-  return IteratorNext(iterator);
+  Slot* s = SlotOf(iterator);
+  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return 0;
+  return StartIterator(*s);
 }
 
 Handle IteratorNext(Handle iterator) {
-  IteratorRec* it = GetIterator(iterator);
-  if (it == nullptr) return 0;
-  if (!it->started) return IteratorFirst(iterator);
-  if (KindOf(iterator) == kSpatialIterator) {
-    // Objects destroyed or taken off the board since the query are passed over; while the board lost
-    // nothing, the results stand as found.
-    const BoardRec* b = GetBoard(it->container);
-    const bool unchanged = b != nullptr && b->removals == it->removals;
-    while (it->resultPos < it->results.size()) {
-      const Handle h = it->results[it->resultPos++];
-      if (unchanged) return h;
-      const Common* c = GetCommon(h);
-      if (c != nullptr && c->board == it->container) return h;
-    }
-    return 0;
-  }
-  if (const ComponentRec* comp = Get<ComponentRec>(it->container)) {
-    while (it->childPos < comp->children.size()) {
-      const Handle h = comp->children[it->childPos++];
-      if (Matches(*it, h)) return h;
-    }
-    return 0;
-  }
-  BoardRec* b = GetBoard(it->container);
-  if (b == nullptr) return 0;
-  if (it->layer != 0 && b->layerCount[it->layer] == 0) return 0;
-  // Merge the kind lists by handle, so that objects come in creation order.
-  for (;;) {
-    int best = -1;
-    Handle bestHandle = 0;
-    for (int k = 1; k < kMaxObjectKind; ++k) {
-      if (it->kinds != 0 && (it->kinds & (1u << k)) == 0) continue;
-      const auto kk = static_cast<std::size_t>(k);
-      if (b->liveCount[kk] == 0 || (it->layer != 0 && b->kindLayerCount[kk][it->layer] == 0)) continue;
-      const auto& list = b->lists[kk];
-      auto& pos = it->cursor[kk];
-      while (pos < list.size() && (list[pos] == 0 || list[pos] <= it->passed)) ++pos;
-      if (pos < list.size() && (best < 0 || list[pos] < bestHandle)) {
-        best = k;
-        bestHandle = list[pos];
-      }
-    }
-    if (best < 0) return 0;
-    ++it->cursor[static_cast<std::size_t>(best)];
-    it->passed = bestHandle;
-    if (Matches(*it, bestHandle)) return bestHandle;
-  }
+  Slot* s = SlotOf(iterator);
+  if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return 0;
+  return IteratorNextOf(*s);
 }
 
 bool DestroyIterator(Handle h) {
@@ -431,40 +513,45 @@ void RefreshComponentBounds(Handle component);
 
 void Register(Handle board, Handle h) {
   BoardRec* b = GetBoard(board);
-  Common* c = GetCommon(h);
-  const int kind = KindOf(h);
-  if (b == nullptr || c == nullptr || kind >= kMaxObjectKind) return;
+  const Slot* s = SlotOf(h);
+  Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  if (b == nullptr || c == nullptr) return;
+  const int kind = s->kind;
   c->board = board;
-  auto& list = b->lists[static_cast<std::size_t>(kind)];
+  KindList& list = b->lists[static_cast<std::size_t>(kind)];
+  auto& handles = list.handles;
   // Lists stay in creation (handle) order; an object added later than a newer one is put in its place.
-  std::size_t pos = list.size();
-  while (pos > 0 && (list[pos - 1] == 0 || list[pos - 1] > h)) --pos;
-  while (pos < list.size() && list[pos] == 0) ++pos;
-  if (pos == list.size()) {
-    c->boardSlot = static_cast<std::uint32_t>(list.size());
-    list.push_back(h);
+  std::size_t pos = handles.size();
+  while (pos > 0 && (handles[pos - 1] == 0 || handles[pos - 1] > h)) --pos;
+  while (pos < handles.size() && handles[pos] == 0) ++pos;
+  if (pos == handles.size()) {
+    c->boardSlot = static_cast<std::uint32_t>(handles.size());
+    handles.push_back(h);
+    list.layers.push_back(c->layer);
   } else {
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), h);
-    for (std::size_t i = pos; i < list.size(); ++i)
-      if (Common* o = GetCommon(list[i])) o->boardSlot = static_cast<std::uint32_t>(i);
+    handles.insert(handles.begin() + static_cast<std::ptrdiff_t>(pos), h);
+    list.layers.insert(list.layers.begin() + static_cast<std::ptrdiff_t>(pos), c->layer);
+    for (std::size_t i = pos; i < handles.size(); ++i)
+      if (Common* o = GetCommon(handles[i])) o->boardSlot = static_cast<std::uint32_t>(i);
   }
+  ++b->changes;
   ++b->liveCount[static_cast<std::size_t>(kind)];
   ++b->layerCount[c->layer];
   ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
   if (HasSpatialPresence(kind)) {
     Box box;
-    if (ComputeBox(h, box)) {
+    if (BoxOf(kind, *c, box)) {
       b->spatial.Insert(c->layer, box, h, kind);
       c->indexed = true;
       if (kind == kComponent) {
-        Get<ComponentRec>(h)->bounds = box;
-        Get<ComponentRec>(h)->boundsLayer = c->layer;
+        static_cast<ComponentRec*>(c)->bounds = box;
+        static_cast<ComponentRec*>(c)->boundsLayer = c->layer;
       }
     }
   }
   if (kind == kComponent) {
     // Children are registered after the component, so that their own index entries come with them.
-    for (Handle child : Get<ComponentRec>(h)->children) Register(board, child);
+    for (Handle child : static_cast<ComponentRec*>(c)->children) Register(board, child);
   }
 }
 
@@ -476,8 +563,12 @@ void Unregister(Handle h) {
   if (kind == kComponent)
     for (Handle child : Get<ComponentRec>(h)->children) Unregister(child);
   if (b != nullptr && kind < kMaxObjectKind) {
-    auto& list = b->lists[static_cast<std::size_t>(kind)];
-    if (c->boardSlot < list.size() && list[c->boardSlot] == h) list[c->boardSlot] = 0;
+    KindList& list = b->lists[static_cast<std::size_t>(kind)];
+    if (c->boardSlot < list.size() && list.handles[c->boardSlot] == h) {
+      list.handles[c->boardSlot] = 0;
+      list.layers[c->boardSlot] = kNoLayer;
+    }
+    ++b->changes;
     --b->liveCount[static_cast<std::size_t>(kind)];
     --b->layerCount[c->layer];
     --b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
@@ -610,6 +701,9 @@ void EndChange(const ChangeToken& t) {
     if (kind < kMaxObjectKind) {
       --b->kindLayerCount[static_cast<std::size_t>(kind)][t.layer];
       ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
+      KindList& list = b->lists[static_cast<std::size_t>(kind)];
+      if (c->boardSlot < list.size() && list.handles[c->boardSlot] == t.handle) list.layers[c->boardSlot] = c->layer;
+      ++b->changes;
     }
   }
   if (kind == kComponent) {
@@ -631,30 +725,36 @@ void EndChange(const ChangeToken& t) {
 }
 
 bool ComputeBox(Handle h, Box& box) {
+  const Slot* s = SlotOf(h);
+  const Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  return c != nullptr && BoxOf(s->kind, *c, box);
+}
+
+bool BoxOf(int kind, const Common& object, Box& box) {
   BoxAcc acc;
-  switch (KindOf(h)) {
+  switch (kind) {
     case kTrack: {
       // In whole units: half an odd width widens the box by a unit on each side, as rounding outward does.
-      const auto& t = *Get<TrackRec>(h);
+      const auto& t = static_cast<const TrackRec&>(object);
       const std::int64_t half = (std::abs(std::int64_t{t.width}) + 1) / 2;
       box = Box{Clamp64(std::int64_t{std::min(t.x, t.x2)} - half), Clamp64(std::int64_t{std::min(t.y, t.y2)} - half),
                 Clamp64(std::int64_t{std::max(t.x, t.x2)} + half), Clamp64(std::int64_t{std::max(t.y, t.y2)} + half)};
       return true;
     }
     case kArc: {
-      const auto& a = *Get<ArcRec>(h);
+      const auto& a = static_cast<const ArcRec&>(object);
       AddArc(acc, a.x, a.y, std::fabs(static_cast<double>(a.radius)), a.startAngle, a.endAngle,
              std::fabs(a.lineWidth / 2.0));
       break;
     }
     case kVia: {
-      const auto& v = *Get<ViaRec>(h);
+      const auto& v = static_cast<const ViaRec&>(object);
       const std::int64_t half = (std::abs(std::int64_t{v.size}) + 1) / 2;
       box = Box{Clamp64(v.x - half), Clamp64(v.y - half), Clamp64(v.x + half), Clamp64(v.y + half)};
       return true;
     }
     case kPad: {
-      const auto& p = *Get<PadRec>(h);
+      const auto& p = static_cast<const PadRec&>(object);
       std::int32_t xs = MaxOf({p.topXSize, p.midXSize, p.botXSize});
       std::int32_t ys = MaxOf({p.topYSize, p.midYSize, p.botYSize});
       if (p.stackMode == 2 && p.stack) {
@@ -666,16 +766,16 @@ bool ComputeBox(Handle h, Box& box) {
       AddTurnedRect(acc, p.x, p.y, std::fabs(xs / 2.0), std::fabs(ys / 2.0), p.rotation);
       break;
     }
-    case kText: AddText(acc, *Get<TextRec>(h)); break;
+    case kText: AddText(acc, static_cast<const TextRec&>(object)); break;
     case kFill: {
-      const auto& f = *Get<FillRec>(h);
+      const auto& f = static_cast<const FillRec&>(object);
       const double cx = (static_cast<double>(f.x) + f.x2) / 2.0, cy = (static_cast<double>(f.y) + f.y2) / 2.0;
       AddTurnedRect(acc, cx, cy, std::fabs((static_cast<double>(f.x2) - f.x) / 2.0),
                     std::fabs((static_cast<double>(f.y2) - f.y) / 2.0), f.rotation);
       break;
     }
     case kComponent: {
-      const auto& c = *Get<ComponentRec>(h);
+      const auto& c = static_cast<const ComponentRec&>(object);
       for (Handle child : c.children) {
         Box cb;
         if (ComputeBox(child, cb)) {
@@ -688,7 +788,7 @@ bool ComputeBox(Handle h, Box& box) {
     }
     case kPolygon:
     case kBoardOutline: {
-      const auto& p = *Get<PolygonRec>(h);
+      const auto& p = static_cast<const PolygonRec&>(object);
       const std::size_t n = std::min<std::size_t>(p.vertices.size(), static_cast<std::size_t>(std::max(p.vertexCount, 0)));
       for (std::size_t i = 0; i < n; ++i) acc.Add(p.vertices[i].x, p.vertices[i].y);
       if (!acc.any) return false;
@@ -696,8 +796,7 @@ bool ComputeBox(Handle h, Box& box) {
     }
     case kDimension:
     case kCoordinate: {
-      const Common* c = GetCommon(h);
-      acc.Add(c->x, c->y);
+      acc.Add(object.x, object.y);
       break;
     }
     default: return false;
@@ -712,27 +811,39 @@ namespace {
 
 // A component's frame: its pieces are turned by the component's rotation about its origin and, on the
 // bottom side, mirrored in X about that origin (seen from the top).
+// The turns are worked out once per component, not once per point.
 struct Frame {
   double x = 0, y = 0, rot = 0;
   bool bottom = false;
+  double cosIn = 1, sinIn = 0;    // of -rot: board to local
+  double cosOut = 1, sinOut = 0;  // of rot: local to board
   void ToLocal(double& px, double& py) const {
     double dx = px - x, dy = py - y;
     if (bottom) dx = -dx;
-    const double c = std::cos(-rot * kDegToRad), s = std::sin(-rot * kDegToRad);
-    px = dx * c - dy * s;
-    py = dx * s + dy * c;
+    px = dx * cosIn - dy * sinIn;
+    py = dx * sinIn + dy * cosIn;
   }
   void ToBoard(double& px, double& py) const {
-    const double c = std::cos(rot * kDegToRad), s = std::sin(rot * kDegToRad);
-    double dx = px * c - py * s;
-    const double dy = px * s + py * c;
+    double dx = px * cosOut - py * sinOut;
+    const double dy = px * sinOut + py * cosOut;
     if (bottom) dx = -dx;
     px = x + dx;
     py = y + dy;
   }
 };
 
-Frame FrameOf(const ComponentRec& c) { return Frame{static_cast<double>(c.x), static_cast<double>(c.y), c.rotation, c.layer == kBottomLayer}; }
+Frame FrameOf(const ComponentRec& c) {
+  Frame f;
+  f.x = static_cast<double>(c.x);
+  f.y = static_cast<double>(c.y);
+  f.rot = c.rotation;
+  f.bottom = c.layer == kBottomLayer;
+  f.cosIn = std::cos(-f.rot * kDegToRad);
+  f.sinIn = std::sin(-f.rot * kDegToRad);
+  f.cosOut = std::cos(f.rot * kDegToRad);
+  f.sinOut = std::sin(f.rot * kDegToRad);
+  return f;
+}
 
 struct Move {
   Frame from, to;
@@ -866,8 +977,10 @@ void MoveChild(Handle h, const Move& m) {
 void TransformComponentChildren(Handle component, const ComponentRec& before) {
   const ComponentRec* comp = Get<ComponentRec>(component);
   if (comp == nullptr) return;
+  if (before.x == comp->x && before.y == comp->y && before.rotation == comp->rotation &&
+      (before.layer == kBottomLayer) == (comp->layer == kBottomLayer))
+    return;
   const Move m{FrameOf(before), FrameOf(*comp)};
-  if (before.x == comp->x && before.y == comp->y && before.rotation == comp->rotation && !m.flip()) return;
   const std::vector<Handle> children = comp->children;
   gMovingChildren = true;
   for (Handle child : children) MoveChild(child, m);

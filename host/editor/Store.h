@@ -4,11 +4,13 @@
 // Records are plain structs per kind so that millions of tracks stay small and fast.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/editor/Spatial.h"
@@ -237,6 +239,16 @@ struct RuleRec : Common {
 };
 
 // --- Boards --------------------------------------------------------------------------------------
+// A board's objects of one kind in handle order, each with its layer beside it, so that an iterator over one
+// layer finds the next entry there with a byte search instead of a visit to every record. Destroyed or
+// removed entries are 0, with a layer no object has.
+inline constexpr std::uint8_t kNoLayer = 0xFF;
+struct KindList {
+  std::vector<Handle> handles;
+  std::vector<std::uint8_t> layers;
+  std::size_t size() const { return handles.size(); }
+};
+
 struct LayerRec {
   std::string name;
   std::int32_t copperThickness = 14000;
@@ -283,12 +295,14 @@ struct BoardRec {
   // groups is a byte, a 32-bit integer or a double, all of which a double holds exactly.
   std::map<std::string, std::vector<double>> options;
 
-  // Objects on the board, per kind, in the order added; destroyed or removed entries are 0.
-  std::array<std::vector<Handle>, kMaxObjectKind> lists;
+  // Objects on the board, per kind, in creation order.
+  std::array<KindList, kMaxObjectKind> lists;
+  std::uint64_t changes = 0;  // list entries added, taken out or moved to another layer: iterators look again
   std::array<std::size_t, kMaxObjectKind> liveCount{};
-  std::array<std::size_t, kLayerCount> layerCount{};  // objects per layer, any kind
-  // Objects per kind and layer: an iterator over one layer passes over the kinds that have none there.
-  std::array<std::array<std::uint32_t, kLayerCount>, kMaxObjectKind> kindLayerCount{};
+  // Objects per layer, any kind, and per kind and layer: an iterator over one layer passes over the kinds
+  // that have none there. Indexed by any layer byte, since a caller may give an object one beyond the stack.
+  std::array<std::size_t, 256> layerCount{};
+  std::array<std::array<std::uint32_t, 256>, kMaxObjectKind> kindLayerCount{};
   SpatialIndex spatial;
   std::uint64_t removals = 0;  // index entries taken out so far: spatial iterators made before it may hold stale ones
 };
@@ -299,9 +313,14 @@ struct IteratorRec {
   std::uint32_t kinds = 0;   // bit k for object kind k; 0: every kind
   std::uint8_t layer = 0;    // 0: every layer
   bool started = false;
-  // Board iterator: one cursor per kind list (the lists are in creation order, merged by handle);
-  // component iterator: position in the children.
-  std::array<std::size_t, kMaxObjectKind> cursor{};
+  // Board iterator: the kind lists (in creation order) merged by handle. Per kind a cursor before which
+  // every entry is 0 or passed, and the entry the merge takes next from that kind, found while the board's
+  // lists stood as they were at `changes`. Component iterator: position in the children.
+  std::array<std::uint32_t, kMaxObjectKind> cursor{};
+  std::array<std::uint32_t, kMaxObjectKind> next{};
+  std::uint32_t considered = 0;  // kinds whose lists the merge reads, one bit each
+  int taken = -1;                // kind whose entry was handed out last: its next entry is still to be found
+  std::uint64_t changes = 0;
   Handle passed = 0;  // the last handle the merge took: a kind passed over resumes after it
   std::size_t childPos = 0;
   // Spatial iterator: the objects found when it was made.
@@ -311,22 +330,60 @@ struct IteratorRec {
 };
 
 // --- The store -----------------------------------------------------------------------------------
-// A freed record is set back to a new one; an iterator keeps the room of its results, since an import
-// makes and drops a spatial iterator for every track it adds.
+// A freed record is set back to a new one. An iterator keeps the room of its results, since an import makes
+// and drops a spatial iterator for every track it adds; the rest of it is set when it is made or started.
 template <class R>
 void ResetRecord(R& r) {
   r = R{};
 }
-inline void ResetRecord(IteratorRec& r) {
-  std::vector<Handle> room = std::move(r.results);
-  room.clear();
-  r = IteratorRec{};
-  r.results = std::move(room);
-}
+inline void ResetRecord(IteratorRec& r) { r.results.clear(); }
+
+namespace detail {
+inline constexpr std::size_t kChunkBytes = std::size_t{1} << 21;
+void* AllocateChunk();  // kChunkBytes, aligned to them; never null
+void FreeChunk(void* chunk);
+}  // namespace detail
+
+// An array that grows by chunks of 2 MB and never moves what it holds: a record's address stays valid for
+// its whole life, growth copies nothing, and a board of millions of objects takes its memory in large pages.
+template <class T>
+class ChunkedArray {
+ public:
+  static_assert(sizeof(T) <= detail::kChunkBytes);
+  static constexpr unsigned kShift = static_cast<unsigned>(std::bit_width(detail::kChunkBytes / sizeof(T)) - 1);
+  static constexpr std::size_t kPerChunk = std::size_t{1} << kShift;
+
+  ChunkedArray() = default;
+  ChunkedArray(const ChunkedArray&) = delete;
+  ChunkedArray& operator=(const ChunkedArray&) = delete;
+  ~ChunkedArray() {
+    for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
+    for (T* c : chunks_) detail::FreeChunk(c);
+  }
+
+  T& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kPerChunk - 1)]; }
+  const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kPerChunk - 1)]; }
+  std::size_t size() const { return size_; }
+
+  template <class... A>
+  T& emplace_back(A&&... args) {
+    if ((size_ >> kShift) == chunks_.size()) {
+      chunks_.reserve(chunks_.size() + 1);
+      chunks_.push_back(static_cast<T*>(detail::AllocateChunk()));
+    }
+    T* p = std::construct_at(&chunks_[size_ >> kShift][size_ & (kPerChunk - 1)], std::forward<A>(args)...);
+    ++size_;
+    return *p;
+  }
+
+ private:
+  std::vector<T*> chunks_;
+  std::size_t size_ = 0;
+};
 
 template <class R>
 struct Pool {
-  std::vector<R> items;
+  ChunkedArray<R> items;
   std::vector<std::uint32_t> freeSlots;  // records freed, as new ones
   std::uint32_t Add() {
     if (!freeSlots.empty()) {
@@ -343,13 +400,16 @@ struct Pool {
   }
 };
 
+// Every host call starts from a handle: the slot points straight at the record (a Common for an object, the
+// BoardRec or IteratorRec otherwise), so that no call looks for the kind's pool.
 struct Slot {
+  void* record = nullptr;
+  std::uint32_t index = 0;  // in the kind's pool, or in the boards
   std::uint8_t kind = kNone;
-  std::uint32_t index = 0;
 };
 
 struct Store {
-  std::vector<Slot> slots;  // handle h lives in slots[h - 1]
+  ChunkedArray<Slot> slots;  // handle h lives in slots[h - 1]
   Handle current = 0;
   Pool<TrackRec> tracks;
   Pool<ArcRec> arcs;
@@ -419,6 +479,9 @@ inline Slot* SlotOf(Handle h) {
   return s.kind == kNone ? nullptr : &s;
 }
 
+// Object kinds are the kinds below kMaxObjectKind; boards and iterators come above it.
+inline Common* CommonOf(const Slot& s) { return s.kind < kMaxObjectKind ? static_cast<Common*>(s.record) : nullptr; }
+
 inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
   const Slot* s = SlotOf(h);
   return s == nullptr ? static_cast<int>(kNone) : static_cast<int>(s->kind);
@@ -429,7 +492,7 @@ template <class R>
 R* Get(Handle h) {
   const Slot* s = SlotOf(h);
   if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return &PoolFor<R>(TheStore()).items[s->index];
+  return static_cast<R*>(static_cast<Common*>(s->record));
 }
 
 // Calls f with the record of an object slot; false (f not called) when the slot holds no object.
@@ -437,7 +500,7 @@ template <class F>
 bool VisitRecord(const Slot& s, F&& f) {
   switch (s.kind) {
 #define HARNIX_VISIT(k, Rec) \
-  case k: f(PoolFor<Rec>(TheStore()).items[s.index]); return true;
+  case k: f(*static_cast<Rec*>(static_cast<Common*>(s.record))); return true;
     HARNIX_OBJECT_KINDS(HARNIX_VISIT)
 #undef HARNIX_VISIT
     default: return false;
@@ -446,20 +509,18 @@ bool VisitRecord(const Slot& s, F&& f) {
 
 inline Common* GetCommon(Handle h) {  // any object kind
   const Slot* s = SlotOf(h);
-  Common* c = nullptr;
-  if (s != nullptr) VisitRecord(*s, [&c](Common& r) { c = &r; });
-  return c;
+  return s == nullptr ? nullptr : CommonOf(*s);
 }
 inline BoardRec* GetBoard(Handle h) {
   const Slot* s = SlotOf(h);
   if (s == nullptr || s->kind != kBoard) return nullptr;
-  return TheStore().boards[s->index].get();
+  return static_cast<BoardRec*>(s->record);
 }
 
 inline IteratorRec* GetIterator(Handle h) {
   const Slot* s = SlotOf(h);
   if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return nullptr;
-  return &TheStore().iterators.items[s->index];
+  return static_cast<IteratorRec*>(s->record);
 }
 
 // Object life cycle.
@@ -472,6 +533,7 @@ Handle CreateIterator(Handle container, std::uint32_t kinds, std::uint8_t layer)
 Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kinds, std::uint8_t layer);
 Handle IteratorFirst(Handle iterator);
 Handle IteratorNext(Handle iterator);
+Handle IteratorNextOf(Slot& iterator);  // the live slot of an iterator
 bool DestroyIterator(Handle h);
 // Adds an object to a board or component. 0 on success, 1 when refused.
 int AddToContainer(Handle container, Handle object);
@@ -493,6 +555,7 @@ void EndChange(const ChangeToken& token);
 
 // The bounding box of an object from its geometry; false when it has none (net, rule, class, ...).
 bool ComputeBox(Handle h, Box& box);
+bool BoxOf(int kind, const Common& object, Box& box);  // the same for a record of the kind
 
 // Moves, turns and flips a component's children when its place, rotation or side changed.
 void TransformComponentChildren(Handle component, const ComponentRec& before);

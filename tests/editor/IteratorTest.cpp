@@ -169,6 +169,52 @@ TEST_F(IteratorTest, LayerIteratorsFollowObjectsThatChangeLayer) {
   EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 74), false), (std::vector<int32_t>{pad}));
 }
 
+// A layer iterator under way sees what changes ahead of it: objects destroyed, moved onto or off its layer,
+// or added to the board after it ran out; the kinds stay merged in creation order meanwhile.
+TEST_F(IteratorTest, LayerIteratorsSeeChangesAheadOfThem) {
+  const auto moveTo = [](int32_t object, uint8_t layer) {
+    uint8_t primByte = 0;
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    int32_t net = 0;
+    uint32_t primWord = 0;
+    ASSERT_EQ(PcbApi_QueryPrimitive(2, object, &flags, &tag, &layer, &net, &primWord, &primByte), 0);
+  };
+  const int32_t a = MakeTrack(0, 0, 10, 0, 1);
+  const int32_t b = MakeTrack(0, 0, 10, 0, 2);
+  const int32_t arc = PcbApi_CreateObject(1);  // Top Layer
+  const int32_t c = MakeTrack(0, 0, 10, 0, 1);
+  const int32_t d = MakeTrack(0, 0, 10, 0, 2);
+  const int32_t e = MakeTrack(0, 0, 10, 0, 1);
+  for (int32_t h : {a, b, arc, c, d, e}) ASSERT_EQ(PcbApi_AddObjectToContainer(board, h), 0);
+
+  const int32_t it = PcbApi_CreateIterator(board, 0, 1);
+  EXPECT_EQ(PcbApi_GetFirstObject(it), a);
+  EXPECT_EQ(PcbApi_GetNextObject(it), arc);
+  ASSERT_EQ(PcbApi_DestroyObject(c), 0);
+  moveTo(d, 1);
+  EXPECT_EQ(PcbApi_GetNextObject(it), d);
+  moveTo(e, 2);
+  EXPECT_EQ(PcbApi_GetNextObject(it), 0);
+  const int32_t f = MakeTrack(0, 0, 10, 0, 1);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, f), 0);
+  EXPECT_EQ(PcbApi_GetNextObject(it), f);
+  EXPECT_EQ(PcbApi_GetNextObject(it), 0);
+  EXPECT_EQ(PcbApi_GetFirstObject(it), a);  // started again: the layer as it is now
+  EXPECT_EQ(PcbApi_DestroyIterator(it), 0);
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 1), false), (std::vector<int32_t>{a, arc, d, f}));
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 2), false), (std::vector<int32_t>{b, e}));
+  EXPECT_EQ(BoardObjects(board, 4), (std::vector<Handle>{a, b, d, e, f}));
+
+  // A layer byte beyond the stack is held and iterated like any other.
+  const int32_t stray = MakeTrack(0, 0, 10, 0, 200);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, stray), 0);
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, 0, 200), false), (std::vector<int32_t>{stray}));
+  EXPECT_EQ(Drain(PcbApi_CreateIterator(board, PcbApiKindBit(4), 0), false), (std::vector<int32_t>{a, b, d, e, f, stray}));
+  EXPECT_EQ(PcbApi_DestroyObject(stray), 0);
+  EXPECT_TRUE(Drain(PcbApi_CreateIterator(board, 0, 200), false).empty());
+}
+
 // Tracks and windows whose sizes spread over many powers of two, so that the index files them on grids of
 // every cell size; some are then given a size of another scale (their entry moves to another grid) and
 // some destroyed. Every query must find what a scan of all bounding rectangles finds.

@@ -8,6 +8,7 @@
 
 #include "import/ReportManager.h"
 #include "pcb/PCBProcs.h"
+#include "pcb/Pcbtypes.h"
 #include "runtime/RuntimeAPI.h"
 #include "server/ClientAPI.h"
 #include "tests/support/HostSession.h"
@@ -305,6 +306,55 @@ TEST_F(ReportTest, TemplatedValuesRoundTripBetweenTexts) {
   Lines got;
   for (const auto& [text, level] : report.Messages(MessageKind::ImportWarning)) got.push_back(text);
   EXPECT_EQ(got, expected);
+}
+
+// A report lists only some levels of a list: the entries it skips still carry the values the listed ones
+// are stored against, and a list with nothing to list is passed over.
+TEST_F(ReportTest, ListedTemplatedEntriesKeepTheirValuesAmongSkippedOnes) {
+  static const MessageTemplate kAt("at %1");
+  TReportManager report;
+  report.SetFileName("board.asc");
+  report.SetImportWarningLevel(2);
+  for (int i = 1; i <= 6; ++i) report.AddTemplated(MessageKind::ImportWarning, i % 2 == 0 ? 1 : 4, kAt, i * 10);
+  report.AddImportWarning("", 1);
+  report.AddImportWarning("last, too detailed", 3);
+  for (int i = 0; i < 1000; ++i) report.AddTemplated(MessageKind::ImportEvent, 4, kAt, i);
+  const Lines expected = {
+      "Corvane Design System: PADS PowerPCB To Vexmoor Translator Report",
+      "PCB ASCII File : board.asc",
+      "",
+      "",
+      "Load Errors : 0",
+      "",
+      "Import Errors : 0",
+      "",
+      "Load Warnings : 0",
+      "",
+      "Import Warnings : 3",
+      "at 20",
+      "at 40",
+      "at 60",
+      "",  // the empty warning
+      "",
+      "",
+  };
+  EXPECT_EQ(Build(report), expected);
+}
+
+// Positions are kept as pairs of host coordinates and shown in the units of their template.
+TEST_F(ReportTest, CoordinateFieldsShowPairsInTheTemplatesUnits) {
+  static const MessageTemplate kMil("from (%X1; %Y1) to %X2; %Y2) .", CoordinateText::Mil);
+  static const MessageTemplate kMm("at %X1; %Y1 (%1)", CoordinateText::Millimetre);
+  TReportManager report;
+  report.AddTemplated(MessageKind::ImportEvent, 4, kMil, PackCoordinates(1000000, -2505000),
+                      PackCoordinates(INT32_MAX, INT32_MIN));
+  report.AddTemplated(MessageKind::ImportEvent, 4, kMm, PackCoordinates(10000, 0));
+  report.AddTemplated(MessageKind::ImportEvent, 4, kMil, PackCoordinates(0, 0), PackCoordinates(-1, 15));
+  Lines got;
+  for (const auto& [text, level] : report.Messages(MessageKind::ImportEvent)) got.push_back(text);
+  EXPECT_EQ(got, (Lines{"from (100mil; -250.5mil) to " + CoordToMilText(INT32_MAX) + "; " + CoordToMilText(INT32_MIN) + ") .",
+                        "at 0.0254mm; 0mm (" + std::to_string(PackCoordinates(10000, 0)) + ")",
+                        "from (0mil; 0mil) to " + CoordToMilText(-1) + "; " + CoordToMilText(15) + ") ."}));
 }
 
 }  // namespace
