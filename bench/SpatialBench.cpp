@@ -11,6 +11,7 @@
 
 #include "host/editor/Editor.h"
 #include "host/editor/Exports.h"
+#include "host/editor/Spatial.h"
 
 namespace {
 
@@ -91,6 +92,53 @@ Result Run(int tracks, int queries, unsigned seed) {
   return r;
 }
 
+// The index alone, without the iterator around it: the same board and windows, so that what the index
+// costs shows apart from what the editor's iterator adds.
+Result RunIndex(int tracks, int queries, unsigned seed) {
+  harnix::store::SpatialIndex index;
+  std::mt19937 rng(seed);
+  const double side = std::sqrt(static_cast<double>(tracks) / 400.0) * 10000000.0;
+  std::uniform_int_distribution<int32_t> pos(0, static_cast<int32_t>(side)), step(-1000000, 1000000);
+  std::uniform_int_distribution<int> layer(0, 3);
+  const int layers[] = {1, 2, 3, 32};
+  const auto window = [](int32_t x, int32_t y) { return harnix::store::Box{x - 500000, y - 500000, x + 500000, y + 500000}; };
+  std::vector<int32_t> found;
+  Result r;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < tracks; ++i) {
+    const int32_t x = pos(rng), y = pos(rng), x2 = x + step(rng), y2 = y + step(rng);
+    const int l = layers[layer(rng)];
+    found.clear();
+    index.Query(l, window(x, y), 1u << 4, found);
+    r.found += static_cast<long>(found.size());
+    index.Insert(l, harnix::store::Box{std::min(x, x2) - 40000, std::min(y, y2) - 40000, std::max(x, x2) + 40000,
+                                       std::max(y, y2) + 40000},
+                 i + 1, 4);
+  }
+  r.insertSeconds = Seconds(Clock::now() - t0);
+  r.found = 0;
+  const auto t1 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    const int32_t x = pos(rng), y = pos(rng);
+    found.clear();
+    index.Query(layers[layer(rng)], window(x, y), 1u << 4, found);
+    r.found += static_cast<long>(found.size());
+  }
+  r.querySeconds = Seconds(Clock::now() - t1);
+  std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
+  int32_t x = pos(rng), y = pos(rng);
+  const auto t2 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
+    y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
+    found.clear();
+    index.Query(layers[layer(rng)], window(x, y), 1u << 4, found);
+    r.found += static_cast<long>(found.size());
+  }
+  r.walkSeconds = Seconds(Clock::now() - t2);
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +157,12 @@ int main(int argc, char** argv) {
   }
   std::printf("query cost ratio 1,000,000 / 10,000 tracks: random windows %.2f, walking windows %.2f\n",
               large / small, largeWalk / smallWalk);
+  std::printf("the index alone (one query and one insertion per track; no iterator):\n");
+  for (int tracks : {10000, 1000000}) {
+    const Result r = RunIndex(tracks, queries, 7);
+    std::printf("%10d %12.3f %14.3f %14.3f %14.3f %12.2f\n", tracks, r.insertSeconds, r.insertSeconds / tracks * 1e6,
+                r.querySeconds / queries * 1e6, r.walkSeconds / queries * 1e6, static_cast<double>(r.found) / (2.0 * queries));
+  }
   harnix::ResetAll();
   return 0;
 }

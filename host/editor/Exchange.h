@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "pcb/PcbApiTable.h"
 
@@ -20,6 +21,21 @@ inline Dir DirOf(std::uint8_t mode) {
   return Dir::Invalid;
 }
 
+// The direction as a type: an exchange made for one direction tests no mode per field.
+using ReadDir = std::integral_constant<Dir, Dir::Read>;
+using WriteDir = std::integral_constant<Dir, Dir::Write>;
+inline constexpr ReadDir kRead{};
+inline constexpr WriteDir kWrite{};
+
+template <Dir D, class T>
+inline void Field(std::integral_constant<Dir, D>, T& stored, T* p) {
+  if (p == nullptr) return;
+  if constexpr (D == Dir::Read)
+    *p = stored;
+  else
+    stored = *p;
+}
+
 template <class T>
 inline void Field(Dir d, T& stored, T* p) {
   if (p == nullptr) return;
@@ -30,6 +46,14 @@ inline void Field(Dir d, T& stored, T* p) {
 }
 
 // A bool byte: the editor keeps 0 or 1 whatever non-zero value it is given.
+template <Dir D>
+inline void Bool(std::integral_constant<Dir, D>, std::uint8_t& stored, std::uint8_t* p) {
+  if (p == nullptr) return;
+  if constexpr (D == Dir::Read)
+    *p = stored;
+  else
+    stored = *p != 0 ? 1 : 0;
+}
 inline void Bool(Dir d, std::uint8_t& stored, std::uint8_t* p) {
   if (p == nullptr) return;
   if (d == Dir::Read)

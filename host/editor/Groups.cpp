@@ -16,11 +16,11 @@ int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
   R* r = Get<R>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
-    body(d, *r);
+    body(xc::kRead, *r);
     return 0;
   }
   const ChangeToken token = BeginChange(object);
-  body(d, *r);
+  body(xc::kWrite, *r);
   EndChange(token);
   return 0;
 }
@@ -32,13 +32,13 @@ int32_t ComponentExchange(uint8_t mode, int32_t object, F&& body) {
   ComponentRec* r = Get<ComponentRec>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
-    body(d, *r);
+    body(xc::kRead, *r);
     return 0;
   }
   ComponentRec before;
   before.x = r->x, before.y = r->y, before.rotation = r->rotation, before.layer = r->layer;
   const ChangeToken token = BeginChange(object);
-  body(d, *r);
+  body(xc::kWrite, *r);
   TransformComponentChildren(object, before);
   EndChange(token);
   return 0;
@@ -58,7 +58,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPolygon(uint8_t mode, int32_t object, uint16_t
   // A count the vertex array cannot hold is refused before anything is taken.
   if (d == Dir::Write && vertexCount != nullptr && (*vertexCount < 0 || *vertexCount > kPcbApiMaxVertexCount))
     return 1;
-  return Exchange<PolygonRec>(mode, object, [&](Dir dir, PolygonRec& r) {
+  return Exchange<PolygonRec>(mode, object, [&](auto dir, PolygonRec& r) {
     xc::Field(dir, r.flags, flags);
     xc::Field(dir, r.tag, tag);
     xc::Field(dir, r.layer, layer);
@@ -101,11 +101,11 @@ HARNIX_EXPORT int32_t PcbApi_QueryPolygon(uint8_t mode, int32_t object, uint16_t
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryComponentChannelOffset(uint8_t mode, int32_t object, int32_t* channelOffset) {
-  return ComponentExchange(mode, object, [&](Dir d, ComponentRec& r) { xc::Field(d, r.channelOffset, channelOffset); });
+  return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) { xc::Field(d, r.channelOffset, channelOffset); });
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryComponentKind(uint8_t mode, int32_t object, uint8_t* componentKind) {
-  return ComponentExchange(mode, object, [&](Dir d, ComponentRec& r) { xc::Field(d, r.componentKind, componentKind); });
+  return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) { xc::Field(d, r.componentKind, componentKind); });
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryComponent(uint8_t mode, int32_t object, uint16_t* flags, int16_t* tag,
@@ -113,7 +113,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponent(uint8_t mode, int32_t object, uint16
                                             int32_t* commentText, char* pattern, uint8_t* compByteA,
                                             uint8_t* compByteB, int32_t* x, int32_t* y, int32_t* compWordA,
                                             double* rotation, uint8_t* compByteC) {
-  return ComponentExchange(mode, object, [&](Dir d, ComponentRec& r) {
+  return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) {
     xc::Field(d, r.flags, flags);
     xc::Field(d, r.tag, tag);
     xc::Field(d, r.layer, layer);
@@ -136,7 +136,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponent(uint8_t mode, int32_t object, uint16
 
 HARNIX_EXPORT int32_t PcbApi_QueryComponentEx(uint8_t mode, int32_t object, int32_t* compWordB, uint8_t* compByteD,
                                               uint8_t* compByteE, int32_t* groupIndex) {
-  return ComponentExchange(mode, object, [&](Dir d, ComponentRec& r) {
+  return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) {
     xc::Field(d, r.compWordB, compWordB);
     xc::Field(d, r.compByteD, compByteD);
     xc::Field(d, r.compByteE, compByteE);
@@ -147,7 +147,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponentEx(uint8_t mode, int32_t object, int3
 HARNIX_EXPORT int32_t PcbApi_QueryComponentSourceLinks(uint8_t mode, int32_t object, char* link1, char* link2,
                                                        char* link3, char* link4, char* link5, char* link6,
                                                        char* link7) {
-  return ComponentExchange(mode, object, [&](Dir d, ComponentRec& r) {
+  return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) {
     char* links[kPcbApiSourceLinkCount] = {link1, link2, link3, link4, link5, link6, link7};
     for (std::size_t i = 0; i < r.sourceLinks.size(); ++i) xc::Text(d, r.sourceLinks[i], links[i]);
   });
@@ -155,7 +155,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponentSourceLinks(uint8_t mode, int32_t obj
 
 HARNIX_EXPORT int32_t PcbApi_QueryNet(uint8_t mode, int32_t object, int16_t* tag, char* name, uint8_t* netByteA,
                                       uint8_t* netByteB) {
-  return Exchange<NetRec>(mode, object, [&](Dir d, NetRec& r) {
+  return Exchange<NetRec>(mode, object, [&](auto d, NetRec& r) {
     xc::Field(d, r.tag, tag);
     xc::Text(d, r.name, name);
     xc::Field(d, r.netByteA, netByteA);
@@ -166,7 +166,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryNet(uint8_t mode, int32_t object, int16_t* tag
 HARNIX_EXPORT int32_t PcbApi_QueryFromTo(uint8_t mode, int32_t object, int16_t* tag, int32_t* x, int32_t* y,
                                          uint8_t* fromLayer, int32_t* x2, int32_t* y2, uint8_t* toLayer,
                                          int32_t* net) {
-  return Exchange<FromToRec>(mode, object, [&](Dir d, FromToRec& r) {
+  return Exchange<FromToRec>(mode, object, [&](auto d, FromToRec& r) {
     xc::Field(d, r.tag, tag);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -180,7 +180,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryFromTo(uint8_t mode, int32_t object, int16_t* 
 
 HARNIX_EXPORT int32_t PcbApi_QueryManualFromTo(uint8_t mode, int32_t object, int16_t* tag, char* fromPin, char* toPin,
                                                char* netName, char* fromToName) {
-  return Exchange<ManualFromToRec>(mode, object, [&](Dir d, ManualFromToRec& r) {
+  return Exchange<ManualFromToRec>(mode, object, [&](auto d, ManualFromToRec& r) {
     xc::Field(d, r.tag, tag);
     xc::Text(d, r.fromPin, fromPin);
     xc::Text(d, r.toPin, toPin);
@@ -193,7 +193,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryCoordinate(uint8_t mode, int32_t object, uint1
                                              uint8_t* primByte, int32_t* x, int32_t* y, uint8_t* layer,
                                              int32_t* value1, int32_t* value2, int32_t* value3, int32_t* value4,
                                              int32_t* value5, int32_t* value6) {
-  return Exchange<CoordinateRec>(mode, object, [&](Dir d, CoordinateRec& r) {
+  return Exchange<CoordinateRec>(mode, object, [&](auto d, CoordinateRec& r) {
     xc::Field(d, r.flags, flags);
     xc::Field(d, r.tag, tag);
     xc::Field(d, r.primByte, primByte);
@@ -209,7 +209,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryDimension(uint8_t mode, int32_t object, uint16
                                             uint8_t* layer, uint8_t* primByte, uint8_t* dimensionKind, int32_t* x,
                                             int32_t* y, int32_t* x2, int32_t* y2, int32_t* lineWidth,
                                             int32_t* textHeight, int32_t* textLineWidth, double* rotation) {
-  return Exchange<DimensionRec>(mode, object, [&](Dir d, DimensionRec& r) {
+  return Exchange<DimensionRec>(mode, object, [&](auto d, DimensionRec& r) {
     xc::Field(d, r.flags, flags);
     xc::Field(d, r.tag, tag);
     xc::Field(d, r.layer, layer);
@@ -229,7 +229,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryDimension(uint8_t mode, int32_t object, uint16
 HARNIX_EXPORT int32_t PcbApi_QueryExtDimension(uint8_t mode, int32_t object, int32_t* textX, int32_t* textY,
                                                uint8_t* units, uint8_t* precision, int32_t* arrowSize,
                                                int32_t* extensionOffset, char* prefix, char* suffix) {
-  return Exchange<DimensionRec>(mode, object, [&](Dir d, DimensionRec& r) {
+  return Exchange<DimensionRec>(mode, object, [&](auto d, DimensionRec& r) {
     xc::Field(d, r.textX, textX);
     xc::Field(d, r.textY, textY);
     xc::Field(d, r.units, units);

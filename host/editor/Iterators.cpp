@@ -11,12 +11,21 @@ HARNIX_EXPORT int32_t PcbApi_CreateIterator(int32_t container, uint32_t kinds, u
   return CreateIterator(container, kinds, layer);
 }
 
+namespace {
+Slot* IteratorSlot(int32_t iterator, int kind) {
+  Slot* s = SlotOf(iterator);
+  return s != nullptr && s->kind == kind ? s : nullptr;
+}
+}  // namespace
+
 HARNIX_EXPORT int32_t PcbApi_GetFirstObject(int32_t iterator) {
-  return KindOf(iterator) == kIterator ? IteratorFirst(iterator) : 0;
+  Slot* s = IteratorSlot(iterator, kIterator);
+  return s != nullptr ? IteratorFirstOf(*s) : 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_GetNextObject(int32_t iterator) {
-  return KindOf(iterator) == kIterator ? IteratorNext(iterator) : 0;
+  Slot* s = IteratorSlot(iterator, kIterator);
+  return s != nullptr ? IteratorNextOf(*s) : 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_DestroyIterator(int32_t iterator) {
@@ -29,11 +38,13 @@ HARNIX_EXPORT int32_t PcbApi_CreateSpatialIterator(int32_t board, int32_t left, 
 }
 
 HARNIX_EXPORT int32_t PcbApi_GetFirstSpatialObject(int32_t iterator) {
-  return KindOf(iterator) == kSpatialIterator ? IteratorFirst(iterator) : 0;
+  Slot* s = IteratorSlot(iterator, kSpatialIterator);
+  return s != nullptr ? IteratorFirstOf(*s) : 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_GetNextSpatialObject(int32_t iterator) {
-  return KindOf(iterator) == kSpatialIterator ? IteratorNext(iterator) : 0;
+  Slot* s = IteratorSlot(iterator, kSpatialIterator);
+  return s != nullptr ? IteratorNextOf(*s) : 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_DestroySpatialIterator(int32_t iterator) {

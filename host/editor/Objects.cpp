@@ -13,7 +13,8 @@ namespace xc = harnix::xchg;
 namespace {
 
 // The common fields in the order the kind queries give them (PrimByte before PrimWord).
-void CommonFields(Dir d, Common& c, uint16_t* flags, int16_t* tag, uint8_t* layer, int32_t* net, uint8_t* primByte,
+template <class D>
+void CommonFields(D d, Common& c, uint16_t* flags, int16_t* tag, uint8_t* layer, int32_t* net, uint8_t* primByte,
                   uint32_t* primWord) {
   xc::Field(d, c.flags, flags);
   xc::Field(d, c.tag, tag);
@@ -30,11 +31,11 @@ int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
   R* r = Get<R>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
-    body(d, *r);
+    body(xc::kRead, *r);
     return 0;
   }
   const ChangeToken token = BeginChange(object);
-  body(d, *r);
+  body(xc::kWrite, *r);
   EndChange(token);
   return 0;
 }
@@ -112,7 +113,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryTrack(uint8_t mode, int32_t object, uint16_t* 
                                         int32_t* net, uint8_t* primByte, uint32_t* primWord, int32_t* x, int32_t* y,
                                         int32_t* x2, int32_t* y2, int32_t* width, int32_t* aux1, int32_t* aux2,
                                         int32_t* aux3) {
-  return Exchange<TrackRec>(mode, object, [&](Dir d, TrackRec& r) {
+  return Exchange<TrackRec>(mode, object, [&](auto d, TrackRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -128,7 +129,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryTrack(uint8_t mode, int32_t object, uint16_t* 
 HARNIX_EXPORT int32_t PcbApi_QueryVia(uint8_t mode, int32_t object, uint16_t* flags, int16_t* tag, uint8_t* layer,
                                       int32_t* net, uint8_t* primByte, uint32_t* primWord, int32_t* x, int32_t* y,
                                       int32_t* size, int32_t* holeSize, uint8_t* lowLayer, uint8_t* highLayer) {
-  return Exchange<ViaRec>(mode, object, [&](Dir d, ViaRec& r) {
+  return Exchange<ViaRec>(mode, object, [&](auto d, ViaRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -142,7 +143,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryVia(uint8_t mode, int32_t object, uint16_t* fl
 HARNIX_EXPORT int32_t PcbApi_QueryFill(uint8_t mode, int32_t object, uint16_t* flags, int16_t* tag, uint8_t* layer,
                                        int32_t* net, uint8_t* primByte, uint32_t* primWord, int32_t* x, int32_t* y,
                                        int32_t* x2, int32_t* y2, int32_t* aux1, double* rotation) {
-  return Exchange<FillRec>(mode, object, [&](Dir d, FillRec& r) {
+  return Exchange<FillRec>(mode, object, [&](auto d, FillRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -157,7 +158,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryArc(uint8_t mode, int32_t object, uint16_t* fl
                                       int32_t* net, uint8_t* primByte, uint32_t* primWord, int32_t* x, int32_t* y,
                                       int32_t* radius, double* startAngle, double* endAngle, int32_t* lineWidth,
                                       int32_t* aux1) {
-  return Exchange<ArcRec>(mode, object, [&](Dir d, ArcRec& r) {
+  return Exchange<ArcRec>(mode, object, [&](auto d, ArcRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -173,7 +174,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryText(uint8_t mode, int32_t object, uint16_t* f
                                        int32_t* net, uint8_t* primByte, uint32_t* primWord, int32_t* x, int32_t* y,
                                        int32_t* size, int32_t* style, double* rotation, uint8_t* mirrored, char* text,
                                        int32_t* lineWidth, int32_t* aux2, int32_t* aux3) {
-  return Exchange<TextRec>(mode, object, [&](Dir d, TextRec& r) {
+  return Exchange<TextRec>(mode, object, [&](auto d, TextRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -194,7 +195,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPad(uint8_t mode, int32_t object, uint16_t* fl
                                       int32_t* botXSize, int32_t* botYSize, int32_t* holeSize, uint8_t* topShape,
                                       uint8_t* midShape, uint8_t* botShape, char* name, uint8_t* padByte,
                                       uint8_t* plated, double* rotation) {
-  return Exchange<PadRec>(mode, object, [&](Dir d, PadRec& r) {
+  return Exchange<PadRec>(mode, object, [&](auto d, PadRec& r) {
     CommonFields(d, r, flags, tag, layer, net, primByte, primWord);
     xc::Field(d, r.x, x);
     xc::Field(d, r.y, y);
@@ -216,7 +217,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPad(uint8_t mode, int32_t object, uint16_t* fl
 }
 
 HARNIX_EXPORT int32_t PcbApi_QueryPadStackMode(uint8_t mode, int32_t object, uint8_t* stackMode) {
-  return Exchange<PadRec>(mode, object, [&](Dir d, PadRec& r) {
+  return Exchange<PadRec>(mode, object, [&](auto d, PadRec& r) {
     xc::Field(d, r.stackMode, stackMode);
     if (d == Dir::Write && r.stackMode == 2) StackOf(r);
   });

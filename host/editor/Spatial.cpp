@@ -9,11 +9,14 @@ namespace harnix::store {
 namespace {
 
 // The finest cells are 2^21 units (about 210 mil) on a side: a track of a real board fits one, and a
-// duplicate test's window of 100 mil meets two or three of them across. Each grid above has cells twice
-// as large; the coarsest, of 2^32 units, holds boxes across the whole 32-bit range. All cell arithmetic
-// is done in 64 bits, so that such boxes never overflow.
+// duplicate test's window of 100 mil meets one or two of them across. Each grid above has cells twice
+// as large; the coarsest, of 2^32 units, is one cell that holds boxes across the whole 32-bit range.
 constexpr int kFinestShift = 21;
 constexpr int kGridCount = 32 - kFinestShift + 1;
+// Cells are kept in square tiles of 16 by 16, reached through a directory per grid. A walking window
+// reads the cells of one tile or two, side by side in memory, instead of a block scattered by a hash.
+constexpr int kTileShift = 4;
+constexpr std::uint64_t kTileSide = std::uint64_t{1} << kTileShift;
 
 struct Entry {
   Box box;
@@ -21,7 +24,22 @@ struct Entry {
   std::int32_t kind = 0;
 };
 
-// The grid that holds a box: the finest whose cells are at least as large as the box's larger side.
+// The bit of a kind in a query's mask; kinds outside the mask's range share the bit above it.
+std::uint64_t KindBit(std::int32_t kind) {
+  return static_cast<std::uint32_t>(kind) < 32 ? std::uint64_t{1} << kind : std::uint64_t{1} << 32;
+}
+
+struct Cell {
+  std::vector<Entry> entries;
+  std::uint64_t kinds = 0;  // the bits of every kind ever added: a query of those kinds tests none
+};
+
+// Coordinates are mapped onto 0 .. 2^32 - 1 in their order, so that a cell number is a plain shift and
+// never negative; the arithmetic is done in 64 bits, where a shift by 32 is defined.
+std::uint64_t Unsigned(std::int32_t v) { return std::uint64_t{static_cast<std::uint32_t>(v) ^ 0x80000000u}; }
+
+// The grid that holds a box: the finest whose cells are at least as large as the box's larger side, so
+// that the box meets at most two cells across and two up.
 int GridOf(const Box& b) {
   const std::int64_t extent = std::max<std::int64_t>(std::int64_t{b.right} - b.left, std::int64_t{b.top} - b.bottom);
   if (extent <= (std::int64_t{1} << kFinestShift)) return 0;
@@ -34,108 +52,166 @@ Box Normalised(const Box& b) {
   return Box{std::min(b.left, b.right), std::min(b.bottom, b.top), std::max(b.left, b.right), std::max(b.bottom, b.top)};
 }
 
-bool Meets(const Box& a, const Box& w) { return a.left <= w.right && a.right >= w.left && a.bottom <= w.top && a.top >= w.bottom; }
+// The cells of a grid a box meets, inclusive.
+struct CellSpan {
+  std::uint64_t x0, y0, x1, y1;
+};
 
-// One grid: its occupied cells, in blocks of 2 by 2 found through an open-addressed hash table of block
-// coordinates, each cell with its entries side by side. A query reads the cells around a window mostly
-// from one or two blocks, so that a large board costs few more cache misses than a small one. Cell
-// coordinates stay within +-2^(32 - kFinestShift) + 1, so the two of a block pack into one key.
+// The handles a query finds, gathered on the stack and handed over a few hundred at a time: growing the
+// caller's vector entry by entry would cost more than the tests.
+class Found {
+ public:
+  explicit Found(std::vector<std::int32_t>& out) : out_(out) {}
+  Found(const Found&) = delete;
+  Found& operator=(const Found&) = delete;
+  ~Found() { Flush(); }
+
+  // Room for n more handles, writable from Next() on.
+  void Reserve(std::size_t n) {
+    if (count_ + n > kCapacity) Flush();
+  }
+  std::int32_t* Next() { return buffer_.data() + count_; }
+  void Took(std::size_t n) { count_ += n; }
+  static constexpr std::size_t kCapacity = 256;
+
+ private:
+  void Flush() {
+    out_.insert(out_.end(), buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count_));
+    count_ = 0;
+  }
+  std::vector<std::int32_t>& out_;
+  std::size_t count_ = 0;
+  std::array<std::int32_t, kCapacity> buffer_;
+};
+
+// What a query asks of the entries of one cell: to meet the window, and to have the lower left corner at
+// or beyond minLeft and minBottom, the edges of the cell unless it lies on the window's first column or
+// row (a box that begins left of or below such a cell is reported by the cell of its corner). The left
+// edge is tested against both minLeft and the window's right edge by one unsigned comparison.
+struct CellTest {
+  std::uint32_t minLeft, spanX, minBottom, spanY;
+  std::int32_t windowLeft, windowBottom;
+};
+
+template <bool kTestKinds>
+void Take(const Cell& cell, const CellTest& t, std::uint32_t kinds, Found& found) {
+  const Entry* e = cell.entries.data();
+  const Entry* const end = e + cell.entries.size();
+  while (e != end) {
+    const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - e), Found::kCapacity);
+    found.Reserve(chunk);
+    std::int32_t* const to = found.Next();
+    std::size_t n = 0;
+    // Local copies: the stores into the buffer might otherwise alias them.
+    const std::uint32_t minLeft = t.minLeft, spanX = t.spanX, minBottom = t.minBottom, spanY = t.spanY;
+    const std::int32_t windowLeft = t.windowLeft, windowBottom = t.windowBottom;
+    // Without branches: most entries read fail a test, at random.
+    for (const Entry* const stop = e + chunk; e != stop; ++e) {
+      bool ok = (static_cast<std::uint32_t>(e->box.left) - minLeft <= spanX) &
+                (static_cast<std::uint32_t>(e->box.bottom) - minBottom <= spanY) & (e->box.right >= windowLeft) &
+                (e->box.top >= windowBottom);
+      if constexpr (kTestKinds) ok &= (KindBit(e->kind) & kinds) != 0;
+      to[n] = e->handle;
+      n += static_cast<std::size_t>(ok);
+    }
+    found.Took(n);
+  }
+}
+
+// One grid: its cells in tiles, allocated as objects arrive. An entry is kept in every cell its box meets
+// (at most 2 by 2), so that a query reads only the cells of its window and nothing around it; a box met
+// by the window is reported by one of them alone, the cell that holds the lower left corner of what box
+// and window share.
 class Grid {
  public:
-  explicit Grid(int shift = kFinestShift) : shift_(shift) {}
+  explicit Grid(int shift)
+      : shift_(shift),
+        tileBits_(std::max(0, 32 - shift - kTileShift)),
+        tiles_(std::size_t{1} << (2 * tileBits_)) {}
 
-  int Shift() const { return shift_; }
-  std::size_t Used() const { return 4 * used_; }  // cells in the blocks in use
+  CellSpan Span(const Box& b) const {
+    return CellSpan{Unsigned(b.left) >> shift_, Unsigned(b.bottom) >> shift_, Unsigned(b.right) >> shift_,
+                    Unsigned(b.top) >> shift_};
+  }
 
-  // The cell's entries, nullptr when its block was never occupied.
-  const std::vector<Entry>* Find(std::int64_t x, std::int64_t y) const {
-    if (slots_.empty()) return nullptr;
-    const std::uint64_t key = Key(x >> 1, y >> 1);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      if (slots_[i].key == key) return &slots_[i].cells[Lane(x, y)];
-      if (slots_[i].key == kEmpty) return nullptr;
+  Cell& Add(std::uint64_t x, std::uint64_t y) {
+    const std::uint64_t tx = x >> kTileShift, ty = y >> kTileShift;
+    std::unique_ptr<Tile>& tile = tiles_[TileIndex(tx, ty)];
+    if (!tile) {
+      tile = std::make_unique<Tile>();
+      minTx_ = std::min(minTx_, tx), maxTx_ = std::max(maxTx_, tx), minTy_ = std::min(minTy_, ty), maxTy_ = std::max(maxTy_, ty);
     }
-  }
-  std::vector<Entry>* Find(std::int64_t x, std::int64_t y) {
-    return const_cast<std::vector<Entry>*>(static_cast<const Grid*>(this)->Find(x, y));
+    Cell& cell = tile->cells[CellIndex(x, y)];
+    if (cell.entries.capacity() == 0) cell.entries.reserve(4);  // the first few entries in one allocation
+    return cell;
   }
 
-  // The span of the cells ever occupied, so that a query skips the rows and columns beyond it.
-  std::int64_t MinX() const { return minX_; }
-  std::int64_t MaxX() const { return maxX_; }
-  std::int64_t MinY() const { return minY_; }
-  std::int64_t MaxY() const { return maxY_; }
+  // The cell, nullptr when its tile was never occupied.
+  Cell* Find(std::uint64_t x, std::uint64_t y) {
+    Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)].get();
+    return tile == nullptr ? nullptr : &tile->cells[CellIndex(x, y)];
+  }
 
-  std::vector<Entry>& FindOrAdd(std::int64_t x, std::int64_t y) {
-    minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x), minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
-    std::vector<Entry>* cell = Find(x, y);
-    if (cell == nullptr) {
-      if (2 * (used_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
-      ++used_;
-      cell = &Place(Key(x >> 1, y >> 1)).cells[Lane(x, y)];
+  // Hands over the entries that meet the window and are reported by their cell here.
+  void Query(const Box& w, std::uint32_t kinds, Found& found) const {
+    const CellSpan s = Span(w);
+    CellTest t{0, 0, 0, 0, w.left, w.bottom};
+    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) {
+      const Cell& cell = tile.cells[CellIndex(cx, cy)];
+      if (cell.entries.empty()) return;
+      t.minLeft = cx == s.x0 ? 0x80000000u : Edge(cx);
+      t.spanX = static_cast<std::uint32_t>(w.right) - t.minLeft;
+      t.minBottom = cy == s.y0 ? 0x80000000u : Edge(cy);
+      t.spanY = static_cast<std::uint32_t>(w.top) - t.minBottom;
+      if (kinds == 0 || (cell.kinds & ~std::uint64_t{kinds}) == 0)
+        Take<false>(cell, t, kinds, found);
+      else
+        Take<true>(cell, t, kinds, found);
+    };
+    if (s.x1 - s.x0 <= 1 && s.y1 - s.y0 <= 1) {
+      // The window of a duplicate test: a cell or two across and up, each found through the directory.
+      for (std::uint64_t cy = s.y0; cy <= s.y1; ++cy)
+        for (std::uint64_t cx = s.x0; cx <= s.x1; ++cx)
+          if (const Tile* tile = tiles_[TileIndex(cx >> kTileShift, cy >> kTileShift)].get()) take(*tile, cx, cy);
+      return;
     }
-    if (cell->capacity() == 0) cell->reserve(4);  // the first few entries of a cell in one allocation
-    return *cell;
-  }
-
-  // Every cell of the blocks in use, with its coordinates.
-  template <class F>
-  void ForEach(F&& f) const {
-    for (const Slot& s : slots_) {
-      if (s.key == kEmpty) continue;
-      const std::int64_t bx = static_cast<std::int32_t>(s.key >> 32), by = static_cast<std::int32_t>(s.key & 0xFFFFFFFFu);
-      for (std::size_t lane = 0; lane < 4; ++lane)
-        f(2 * bx + static_cast<std::int64_t>(lane & 1), 2 * by + static_cast<std::int64_t>(lane >> 1), s.cells[lane]);
+    const std::uint64_t tx0 = std::max(s.x0 >> kTileShift, minTx_), tx1 = std::min(s.x1 >> kTileShift, maxTx_);
+    const std::uint64_t ty0 = std::max(s.y0 >> kTileShift, minTy_), ty1 = std::min(s.y1 >> kTileShift, maxTy_);
+    for (std::uint64_t ty = ty0; ty <= ty1; ++ty) {
+      const std::uint64_t cy0 = std::max(s.y0, ty << kTileShift), cy1 = std::min(s.y1, (ty << kTileShift) + kTileSide - 1);
+      for (std::uint64_t tx = tx0; tx <= tx1; ++tx) {
+        const Tile* tile = tiles_[TileIndex(tx, ty)].get();
+        if (tile == nullptr) continue;
+        const std::uint64_t cx0 = std::max(s.x0, tx << kTileShift), cx1 = std::min(s.x1, (tx << kTileShift) + kTileSide - 1);
+        for (std::uint64_t cy = cy0; cy <= cy1; ++cy)
+          for (std::uint64_t cx = cx0; cx <= cx1; ++cx) take(*tile, cx, cy);
+      }
     }
   }
 
  private:
-  // Cell coordinates lie far from the key's extremes: no block has this one.
-  static constexpr std::uint64_t kEmpty = 0x8000000080000000ull;
-  struct Slot {
-    std::uint64_t key = kEmpty;
-    std::array<std::vector<Entry>, 4> cells;
+  struct Tile {
+    std::array<Cell, kTileSide * kTileSide> cells;
   };
-  static std::size_t Lane(std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((x & 1) | ((y & 1) << 1)); }
-  static std::uint64_t Key(std::int64_t bx, std::int64_t by) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(bx)) << 32) | static_cast<std::uint32_t>(by);
+  std::size_t TileIndex(std::uint64_t tx, std::uint64_t ty) const { return static_cast<std::size_t>((ty << tileBits_) | tx); }
+  static std::size_t CellIndex(std::uint64_t x, std::uint64_t y) {
+    return static_cast<std::size_t>(((y & (kTileSide - 1)) << kTileShift) | (x & (kTileSide - 1)));
   }
-  // The finalizer of splitmix64: neighbouring blocks land far apart, so that runs of used slots stay short.
-  static std::size_t Hash(std::uint64_t h) {
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<std::size_t>(h ^ (h >> 31));
-  }
-  Slot& Place(std::uint64_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) & mask;
-    while (slots_[i].key != kEmpty) i = (i + 1) & mask;
-    slots_[i].key = key;
-    return slots_[i];
-  }
-  void Rehash(std::size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(slots_);
-    for (Slot& s : old)
-      if (s.key != kEmpty) Place(s.key).cells = std::move(s.cells);
-  }
+  // The lowest coordinate of a cell, as the bits of the signed coordinate.
+  std::uint32_t Edge(std::uint64_t cell) const { return static_cast<std::uint32_t>(cell << shift_) ^ 0x80000000u; }
 
   int shift_;
-  std::size_t used_ = 0;  // blocks
-  std::int64_t minX_ = INT64_MAX, maxX_ = INT64_MIN, minY_ = INT64_MAX, maxY_ = INT64_MIN;
-  std::vector<Slot> slots_;
+  int tileBits_;  // tiles across the grid: 2^tileBits_
+  std::uint64_t minTx_ = UINT64_MAX, maxTx_ = 0, minTy_ = UINT64_MAX, maxTy_ = 0;
+  std::vector<std::unique_ptr<Tile>> tiles_;
 };
 
 }  // namespace
 
 struct SpatialIndex::Layer {
-  std::array<Grid, kGridCount> grids = [] {
-    std::array<Grid, kGridCount> g;
-    for (int i = 0; i < kGridCount; ++i) g[static_cast<std::size_t>(i)] = Grid(kFinestShift + i);
-    return g;
-  }();
-  std::array<std::size_t, kGridCount> counts{};  // entries per grid
+  std::array<std::unique_ptr<Grid>, kGridCount> grids;
+  std::array<std::size_t, kGridCount> counts{};  // objects per grid
+  std::uint32_t populated = 0;                   // a bit for each grid that holds objects
   std::size_t size = 0;
 };
 
@@ -150,10 +226,18 @@ void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int 
   if (!l) l = std::make_unique<Layer>();
   const Box box = Normalised(given);
   const int g = GridOf(box);
-  Grid& grid = l->grids[static_cast<std::size_t>(g)];
-  grid.FindOrAdd(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift())
-      .push_back(Entry{box, handle, kind});
+  auto& grid = l->grids[static_cast<std::size_t>(g)];
+  if (!grid) grid = std::make_unique<Grid>(kFinestShift + g);
+  const CellSpan s = grid->Span(box);
+  for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
+      Cell& cell = grid->Add(x, y);
+      cell.entries.push_back(Entry{box, handle, kind});
+      cell.kinds |= KindBit(kind);
+    }
+  }
   ++l->counts[static_cast<std::size_t>(g)];
+  l->populated |= 1u << g;
   ++l->size;
 }
 
@@ -163,16 +247,24 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
   if (!l) return false;
   const Box box = Normalised(given);
   const int g = GridOf(box);
-  Grid& grid = l->grids[static_cast<std::size_t>(g)];
-  std::vector<Entry>* cell = grid.Find(std::int64_t{box.left} >> grid.Shift(), std::int64_t{box.bottom} >> grid.Shift());
-  if (cell == nullptr) return false;
-  const auto it = std::find_if(cell->begin(), cell->end(), [&](const Entry& e) {
-    return e.handle == handle && e.kind == kind && e.box == box;
-  });
-  if (it == cell->end()) return false;
-  *it = cell->back();
-  cell->pop_back();
-  --l->counts[static_cast<std::size_t>(g)];
+  const auto& grid = l->grids[static_cast<std::size_t>(g)];
+  if (!grid) return false;
+  const CellSpan s = grid->Span(box);
+  const auto matches = [&](const Entry& e) { return e.handle == handle && e.kind == kind && e.box == box; };
+  // Every cell the box meets holds a copy: when the first has none, there is none.
+  const Cell* first = grid->Find(s.x0, s.y0);
+  if (first == nullptr || std::none_of(first->entries.begin(), first->entries.end(), matches)) return false;
+  for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
+      Cell* cell = grid->Find(x, y);
+      if (cell == nullptr) continue;
+      const auto it = std::find_if(cell->entries.begin(), cell->entries.end(), matches);
+      if (it == cell->entries.end()) continue;
+      *it = cell->entries.back();
+      cell->entries.pop_back();
+    }
+  }
+  if (--l->counts[static_cast<std::size_t>(g)] == 0) l->populated &= ~(1u << g);
   --l->size;
   return true;
 }
@@ -180,36 +272,11 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
 void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::vector<std::int32_t>& out) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   const auto& l = layers_[static_cast<std::size_t>(layer)];
-  if (!l || l->size == 0) return;
+  if (!l || l->populated == 0) return;
   const Box w = Normalised(given);
-  const auto take = [&](const std::vector<Entry>& cell) {
-    for (const Entry& e : cell) {
-      if (!Meets(e.box, w)) continue;
-      if (kinds != 0 && (e.kind < 0 || e.kind >= 32 || (kinds & (1u << e.kind)) == 0)) continue;
-      out.push_back(e.handle);
-    }
-  };
-  for (int g = 0; g < kGridCount; ++g) {
-    if (l->counts[static_cast<std::size_t>(g)] == 0) continue;
-    const Grid& grid = l->grids[static_cast<std::size_t>(g)];
-    // A box in cell (x, y) lies within x .. x + 1 and y .. y + 1: the cells left of and below the
-    // window's own may hold boxes that reach into it.
-    const std::int64_t x0 = std::max((std::int64_t{w.left} >> grid.Shift()) - 1, grid.MinX());
-    const std::int64_t x1 = std::min(std::int64_t{w.right} >> grid.Shift(), grid.MaxX());
-    const std::int64_t y0 = std::max((std::int64_t{w.bottom} >> grid.Shift()) - 1, grid.MinY());
-    const std::int64_t y1 = std::min(std::int64_t{w.top} >> grid.Shift(), grid.MaxY());
-    if (x0 > x1 || y0 > y1) continue;
-    const auto span = static_cast<std::uint64_t>(x1 - x0 + 1) * static_cast<std::uint64_t>(y1 - y0 + 1);
-    if (span <= grid.Used()) {
-      for (std::int64_t y = y0; y <= y1; ++y)
-        for (std::int64_t x = x0; x <= x1; ++x)
-          if (const std::vector<Entry>* cell = grid.Find(x, y)) take(*cell);
-    } else {
-      grid.ForEach([&](std::int64_t x, std::int64_t y, const std::vector<Entry>& cell) {
-        if (x >= x0 && x <= x1 && y >= y0 && y <= y1) take(cell);
-      });
-    }
-  }
+  Found found(out);
+  for (std::uint32_t grids = l->populated; grids != 0; grids &= grids - 1)
+    l->grids[static_cast<std::size_t>(std::countr_zero(grids))]->Query(w, kinds, found);
 }
 
 std::size_t SpatialIndex::Size() const {

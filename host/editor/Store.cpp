@@ -317,6 +317,7 @@ Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std
   it->childPos = 0;
   it->resultPos = 0;
   it->removals = 0;
+  it->board = GetBoard(container);
   *out = it;
   return h;
 }
@@ -352,6 +353,10 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
     for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, kinds, it->results);
   }
   if (it->results.size() > 1) std::sort(it->results.begin(), it->results.end());  // creation order
+  // The caller reads the record of every object found: on a large board each slot and each record is a
+  // cache miss, so they are fetched all together now rather than one after another later.
+  auto& slots = TheStore().slots;
+  for (const Handle r : it->results) __builtin_prefetch(&slots[static_cast<std::size_t>(r) - 1]);
   return h;
 }
 
@@ -373,7 +378,7 @@ std::uint32_t FindEntry(const KindList& list, std::uint32_t pos, std::uint8_t la
 Handle SpatialNext(IteratorRec& it) {
   // Objects destroyed or taken off the board since the query are passed over; while the board lost
   // nothing, the results stand as found.
-  const BoardRec* b = GetBoard(it.container);
+  const BoardRec* b = it.board;
   const bool unchanged = b != nullptr && b->removals == it.removals;
   while (it.resultPos < it.results.size()) {
     const Handle h = it.results[it.resultPos++];
@@ -440,12 +445,17 @@ Handle StartIterator(Slot& s) {
   auto& it = *static_cast<IteratorRec*>(s.record);
   it.started = true;
   it.resultPos = 0;
-  if (s.kind == kSpatialIterator) return SpatialNext(it);
+  if (s.kind == kSpatialIterator) {
+    auto& slots = TheStore().slots;
+    for (const Handle r : it.results)
+      if (r > 0 && static_cast<std::size_t>(r) <= slots.size()) __builtin_prefetch(slots[static_cast<std::size_t>(r) - 1].record);
+    return SpatialNext(it);
+  }
   it.childPos = 0;
   it.cursor.fill(0);
   it.passed = 0;
   it.taken = -1;
-  if (const BoardRec* b = GetBoard(it.container)) {
+  if (const BoardRec* b = it.board) {
     it.changes = b->changes - 1;  // look at the lists afresh
     return BoardNext(it, *b);
   }
@@ -453,6 +463,8 @@ Handle StartIterator(Slot& s) {
 }
 
 }  // namespace
+
+Handle IteratorFirstOf(Slot& s) { return StartIterator(s); }
 
 Handle IteratorNextOf(Slot& s) {
   auto& it = *static_cast<IteratorRec*>(s.record);
@@ -465,8 +477,7 @@ Handle IteratorNextOf(Slot& s) {
     }
     return 0;
   }
-  const BoardRec* b = GetBoard(it.container);
-  return b == nullptr ? 0 : BoardNext(it, *b);
+  return it.board == nullptr ? 0 : BoardNext(it, *it.board);
 }
 
 Handle IteratorFirst(Handle iterator) {
@@ -680,21 +691,24 @@ bool DestroyObject(Handle object) {
 ChangeToken BeginChange(Handle h) {
   ChangeToken t;
   t.handle = h;
-  const Common* c = GetCommon(h);
+  const Slot* s = SlotOf(h);
+  Common* c = s == nullptr ? nullptr : CommonOf(*s);
   if (c == nullptr || c->board == 0) return t;
   t.onBoard = true;
+  t.record = c;
+  t.kind = s->kind;
   t.layer = c->layer;
-  if (c->indexed && KindOf(h) != kComponent) t.hadBox = ComputeBox(h, t.box);
+  if (c->indexed && t.kind != kComponent) t.hadBox = BoxOf(t.kind, *c, t.box);
   return t;
 }
 
 void EndChange(const ChangeToken& t) {
   if (!t.onBoard) return;
-  Common* c = GetCommon(t.handle);
-  if (c == nullptr) return;
+  // The record stays where it is while it lives, and nothing between the two calls destroys it.
+  Common* c = t.record;
   BoardRec* b = GetBoard(c->board);
   if (b == nullptr) return;
-  const int kind = KindOf(t.handle);
+  const int kind = t.kind;
   if (c->layer != t.layer) {
     --b->layerCount[t.layer];
     ++b->layerCount[c->layer];
@@ -710,7 +724,7 @@ void EndChange(const ChangeToken& t) {
     RefreshComponentBounds(t.handle);
   } else if (HasSpatialPresence(kind)) {
     Box box;
-    const bool has = ComputeBox(t.handle, box);
+    const bool has = BoxOf(kind, *c, box);
     if (!(has && t.hadBox && box == t.box && c->layer == t.layer)) {
       if (c->indexed && t.hadBox) b->spatial.Remove(t.layer, t.box, t.handle, kind);
       ++b->removals;

@@ -327,6 +327,7 @@ struct IteratorRec {
   std::vector<Handle> results;
   std::size_t resultPos = 0;
   std::uint64_t removals = 0;  // the board's count when the query ran
+  const BoardRec* board = nullptr;  // the container, when a board: boards live as long as the store
 };
 
 // --- The store -----------------------------------------------------------------------------------
@@ -534,6 +535,7 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
 Handle IteratorFirst(Handle iterator);
 Handle IteratorNext(Handle iterator);
 Handle IteratorNextOf(Slot& iterator);  // the live slot of an iterator
+Handle IteratorFirstOf(Slot& iterator);
 bool DestroyIterator(Handle h);
 // Adds an object to a board or component. 0 on success, 1 when refused.
 int AddToContainer(Handle container, Handle object);
@@ -549,6 +551,8 @@ struct ChangeToken {
   Box box{};
   bool hadBox = false;
   std::uint8_t layer = 0;
+  Common* record = nullptr;
+  int kind = kNone;
 };
 ChangeToken BeginChange(Handle h);
 void EndChange(const ChangeToken& token);
