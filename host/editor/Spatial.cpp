@@ -27,15 +27,66 @@ struct Entry {
   std::int32_t handle;
 };
 
-// A cell's entries side by side, behind a header of 16 bytes, so that a tile's cells fill one page.
+// The growth of a cell's room, in small steps: a cell of a routed board holds about five entries, and most
+// cells of a sparse kind (vias, texts) one or two; the slack of doubling would cost more memory than the
+// copies cost time. Step n holds kRoom[n] entries.
+constexpr int kRoomSteps = 56;  // the last holds more entries than memory does
+constexpr std::array<std::uint64_t, kRoomSteps> kRoom = [] {
+  std::array<std::uint64_t, kRoomSteps> room{};
+  std::uint64_t c = 0;
+  for (auto& r : room) r = c = c < 4 ? c + 2 : c + c / 2;
+  return room;
+}();
+
+// The room of the cells of one grid: blocks of each step cut from large slabs, and given back to a list
+// of their step when a cell outgrows them, for the next cell that needs that much. A board of millions of
+// tracks so grows its cells without a call to the allocator for each, and frees them all in one go.
+class EntryPool {
+ public:
+  Entry* Allocate(int step) {
+    auto& spare = spare_[static_cast<std::size_t>(step)];
+    if (!spare.empty()) {
+      Entry* block = spare.back();
+      spare.pop_back();
+      return block;
+    }
+    const std::size_t n = static_cast<std::size_t>(kRoom[static_cast<std::size_t>(step)]);
+    if (n > left_) {
+      // A block too large for a slab of its own size gets one of exactly its size; what the old slab had
+      // left is kept for blocks that fit it.
+      if (n > kSlabEntries / 4) {
+        slabs_.push_back(std::make_unique_for_overwrite<Entry[]>(n));
+        return slabs_.back().get();
+      }
+      slabs_.push_back(std::make_unique_for_overwrite<Entry[]>(kSlabEntries));
+      next_ = slabs_.back().get();
+      left_ = kSlabEntries;
+    }
+    Entry* block = next_;
+    next_ += n;
+    left_ -= n;
+    return block;
+  }
+  void Release(Entry* block, int step) { spare_[static_cast<std::size_t>(step)].push_back(block); }
+
+ private:
+  static constexpr std::size_t kSlabEntries = std::size_t{1} << 14;  // 320 KB
+  std::vector<std::unique_ptr<Entry[]>> slabs_;
+  Entry* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::array<std::vector<Entry*>, kRoomSteps> spare_;
+};
+
+// A cell's entries side by side, behind a header of 16 bytes, so that a tile's cells fill one page. The
+// room comes from its grid's pool.
 class Cell {
  public:
-  const Entry* begin() const { return data_.get(); }
-  const Entry* end() const { return data_.get() + size_; }
+  const Entry* begin() const { return data_; }
+  const Entry* end() const { return data_ + size_; }
   bool empty() const { return size_ == 0; }
 
-  void Add(const Entry& e) {
-    if (size_ == capacity_) Grow();
+  void Add(const Entry& e, EntryPool& pool) {
+    if (step_ < 0 || size_ == kRoom[static_cast<std::size_t>(step_)]) Grow(pool);
     data_[size_++] = e;
   }
   // Takes out the first entry that same accepts, moving the last into its place; false when none does.
@@ -50,17 +101,17 @@ class Cell {
   }
 
  private:
-  void Grow() {
-    // Small steps: a cell of a routed board holds about five entries, and most cells of a sparse kind
-    // (vias, texts) one or two; the slack of doubling would cost more memory than the copies cost time.
-    const std::uint32_t capacity = capacity_ < 4 ? capacity_ + 2 : capacity_ + capacity_ / 2;
-    auto data = std::make_unique_for_overwrite<Entry[]>(capacity);
-    std::copy(begin(), end(), data.get());
-    data_ = std::move(data);
-    capacity_ = capacity;
+  void Grow(EntryPool& pool) {
+    const int step = step_ + 1;
+    Entry* data = pool.Allocate(step);
+    std::copy(begin(), end(), data);
+    if (step_ >= 0) pool.Release(data_, step_);
+    data_ = data;
+    step_ = step;
   }
-  std::unique_ptr<Entry[]> data_;
-  std::uint32_t size_ = 0, capacity_ = 0;
+  Entry* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::int32_t step_ = -1;  // the step of the room held; -1: none
 };
 
 bool KindTaken(std::uint32_t kinds, int kind) {
@@ -184,6 +235,8 @@ class Grid {
     return tile->cells[CellIndex(x, y)];
   }
 
+  void Push(std::uint64_t x, std::uint64_t y, const Entry& e) { Add(x, y).Add(e, pool_); }
+
   // The cell, nullptr when its tile was never occupied.
   Cell* Find(std::uint64_t x, std::uint64_t y) {
     Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)].get();
@@ -239,6 +292,7 @@ class Grid {
   int tileBits_;  // tiles across the grid: 2^tileBits_
   std::uint64_t minTx_ = UINT64_MAX, maxTx_ = 0, minTy_ = UINT64_MAX, maxTy_ = 0;
   std::vector<std::unique_ptr<Tile>> tiles_;
+  EntryPool pool_;
 };
 
 }  // namespace
@@ -282,7 +336,7 @@ void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int 
   if (!grid) grid = std::make_unique<Grid>(kFinestShift + g);
   const CellSpan s = grid->Span(box);
   for (std::uint64_t y = s.y0; y <= s.y1; ++y)
-    for (std::uint64_t x = s.x0; x <= s.x1; ++x) grid->Add(x, y).Add(Entry{box, handle});
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x) grid->Push(x, y, Entry{box, handle});
   ++k->counts[static_cast<std::size_t>(g)];
   k->populated |= 1u << g;
   ++l->size;
