@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace harnix::store {
 
@@ -18,21 +21,51 @@ constexpr int kGridCount = 32 - kFinestShift + 1;
 constexpr int kTileShift = 4;
 constexpr std::uint64_t kTileSide = std::uint64_t{1} << kTileShift;
 
+// Entries of one kind share their grids (see SpatialIndex::Layer), so that an entry needs no kind.
 struct Entry {
   Box box;
-  std::int32_t handle = 0;
-  std::int32_t kind = 0;
+  std::int32_t handle;
 };
 
-// The bit of a kind in a query's mask; kinds outside the mask's range share the bit above it.
-std::uint64_t KindBit(std::int32_t kind) {
-  return static_cast<std::uint32_t>(kind) < 32 ? std::uint64_t{1} << kind : std::uint64_t{1} << 32;
+// A cell's entries side by side, behind a header of 16 bytes, so that a tile's cells fill one page.
+class Cell {
+ public:
+  const Entry* begin() const { return data_.get(); }
+  const Entry* end() const { return data_.get() + size_; }
+  bool empty() const { return size_ == 0; }
+
+  void Add(const Entry& e) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = e;
+  }
+  // Takes out the first entry that same accepts, moving the last into its place; false when none does.
+  template <class Same>
+  bool Take(Same&& same) {
+    for (std::uint32_t i = 0; i < size_; ++i) {
+      if (!same(data_[i])) continue;
+      data_[i] = data_[--size_];
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Grow() {
+    // Small steps: a cell of a routed board holds about five entries, and most cells of a sparse kind
+    // (vias, texts) one or two; the slack of doubling would cost more memory than the copies cost time.
+    const std::uint32_t capacity = capacity_ < 4 ? capacity_ + 2 : capacity_ + capacity_ / 2;
+    auto data = std::make_unique_for_overwrite<Entry[]>(capacity);
+    std::copy(begin(), end(), data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<Entry[]> data_;
+  std::uint32_t size_ = 0, capacity_ = 0;
+};
+
+bool KindTaken(std::uint32_t kinds, int kind) {
+  return kinds == 0 || (kind >= 0 && kind < 32 && ((kinds >> kind) & 1u) != 0);
 }
-
-struct Cell {
-  std::vector<Entry> entries;
-  std::uint64_t kinds = 0;  // the bits of every kind ever added: a query of those kinds tests none
-};
 
 // Coordinates are mapped onto 0 .. 2^32 - 1 in their order, so that a cell number is a plain shift and
 // never negative; the arithmetic is done in 64 bits, where a shift by 32 is defined.
@@ -86,33 +119,40 @@ class Found {
 
 // What a query asks of the entries of one cell: to meet the window, and to have the lower left corner at
 // or beyond minLeft and minBottom, the edges of the cell unless it lies on the window's first column or
-// row (a box that begins left of or below such a cell is reported by the cell of its corner). The left
-// edge is tested against both minLeft and the window's right edge by one unsigned comparison.
+// row (a box that begins left of or below such a cell is reported by the cell of its corner).
 struct CellTest {
-  std::uint32_t minLeft, spanX, minBottom, spanY;
-  std::int32_t windowLeft, windowBottom;
+  Box window;
+  std::int32_t minLeft, minBottom;
 };
 
-template <bool kTestKinds>
-void Take(const Cell& cell, const CellTest& t, std::uint32_t kinds, Found& found) {
-  const Entry* e = cell.entries.data();
-  const Entry* const end = e + cell.entries.size();
+// Without branches: most entries read fail a test, at random. Where the processor compares four
+// coordinates at once, a box is tested in two comparisons.
+void Take(const Cell& cell, const CellTest& t, Found& found) {
+  const Entry* e = cell.begin();
+  const Entry* const end = cell.end();
+  const Box w = t.window;
+  const std::int32_t minLeft = t.minLeft, minBottom = t.minBottom;
+#if defined(__SSE2__)
+  // A box fails when left, bottom lie above these ...
+  const __m128i high = _mm_setr_epi32(w.right, w.top, INT32_MAX, INT32_MAX);
+  // ... or these lie above left, bottom, right, top.
+  const __m128i low = _mm_setr_epi32(minLeft, minBottom, w.left, w.bottom);
+#endif
   while (e != end) {
     const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - e), Found::kCapacity);
     found.Reserve(chunk);
     std::int32_t* const to = found.Next();
     std::size_t n = 0;
-    // Local copies: the stores into the buffer might otherwise alias them.
-    const std::uint32_t minLeft = t.minLeft, spanX = t.spanX, minBottom = t.minBottom, spanY = t.spanY;
-    const std::int32_t windowLeft = t.windowLeft, windowBottom = t.windowBottom;
-    // Without branches: most entries read fail a test, at random.
     for (const Entry* const stop = e + chunk; e != stop; ++e) {
-      bool ok = (static_cast<std::uint32_t>(e->box.left) - minLeft <= spanX) &
-                (static_cast<std::uint32_t>(e->box.bottom) - minBottom <= spanY) & (e->box.right >= windowLeft) &
-                (e->box.top >= windowBottom);
-      if constexpr (kTestKinds) ok &= (KindBit(e->kind) & kinds) != 0;
+#if defined(__SSE2__)
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e->box));
+      const bool meets = _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(b, high), _mm_cmpgt_epi32(low, b))) == 0;
+#else
+      const bool meets = (e->box.left <= w.right) & (e->box.left >= minLeft) & (e->box.bottom <= w.top) &
+                         (e->box.bottom >= minBottom) & (e->box.right >= w.left) & (e->box.top >= w.bottom);
+#endif
       to[n] = e->handle;
-      n += static_cast<std::size_t>(ok);
+      n += static_cast<std::size_t>(meets);
     }
     found.Took(n);
   }
@@ -141,9 +181,7 @@ class Grid {
       tile = std::make_unique<Tile>();
       minTx_ = std::min(minTx_, tx), maxTx_ = std::max(maxTx_, tx), minTy_ = std::min(minTy_, ty), maxTy_ = std::max(maxTy_, ty);
     }
-    Cell& cell = tile->cells[CellIndex(x, y)];
-    if (cell.entries.capacity() == 0) cell.entries.reserve(4);  // the first few entries in one allocation
-    return cell;
+    return tile->cells[CellIndex(x, y)];
   }
 
   // The cell, nullptr when its tile was never occupied.
@@ -153,20 +191,15 @@ class Grid {
   }
 
   // Hands over the entries that meet the window and are reported by their cell here.
-  void Query(const Box& w, std::uint32_t kinds, Found& found) const {
+  void Query(const Box& w, Found& found) const {
     const CellSpan s = Span(w);
-    CellTest t{0, 0, 0, 0, w.left, w.bottom};
+    CellTest t{w, 0, 0};
     const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) {
       const Cell& cell = tile.cells[CellIndex(cx, cy)];
-      if (cell.entries.empty()) return;
-      t.minLeft = cx == s.x0 ? 0x80000000u : Edge(cx);
-      t.spanX = static_cast<std::uint32_t>(w.right) - t.minLeft;
-      t.minBottom = cy == s.y0 ? 0x80000000u : Edge(cy);
-      t.spanY = static_cast<std::uint32_t>(w.top) - t.minBottom;
-      if (kinds == 0 || (cell.kinds & ~std::uint64_t{kinds}) == 0)
-        Take<false>(cell, t, kinds, found);
-      else
-        Take<true>(cell, t, kinds, found);
+      if (cell.empty()) return;
+      t.minLeft = cx == s.x0 ? INT32_MIN : Edge(cx);
+      t.minBottom = cy == s.y0 ? INT32_MIN : Edge(cy);
+      Take(cell, t, found);
     };
     if (s.x1 - s.x0 <= 1 && s.y1 - s.y0 <= 1) {
       // The window of a duplicate test: a cell or two across and up, each found through the directory.
@@ -197,8 +230,10 @@ class Grid {
   static std::size_t CellIndex(std::uint64_t x, std::uint64_t y) {
     return static_cast<std::size_t>(((y & (kTileSide - 1)) << kTileShift) | (x & (kTileSide - 1)));
   }
-  // The lowest coordinate of a cell, as the bits of the signed coordinate.
-  std::uint32_t Edge(std::uint64_t cell) const { return static_cast<std::uint32_t>(cell << shift_) ^ 0x80000000u; }
+  // The lowest coordinate of a cell.
+  std::int32_t Edge(std::uint64_t cell) const {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(cell << shift_) - (std::int64_t{1} << 31));
+  }
 
   int shift_;
   int tileBits_;  // tiles across the grid: 2^tileBits_
@@ -208,11 +243,26 @@ class Grid {
 
 }  // namespace
 
-struct SpatialIndex::Layer {
+// The grids of one kind of object on one layer.
+struct Kind {
+  explicit Kind(int k) : kind(k) {}
+  int kind;
   std::array<std::unique_ptr<Grid>, kGridCount> grids;
   std::array<std::size_t, kGridCount> counts{};  // objects per grid
   std::uint32_t populated = 0;                   // a bit for each grid that holds objects
+};
+
+// A layer's objects by kind: a query for tracks reads no via, pad or text beside them, and tests no kind.
+// A layer holds objects of a few kinds only.
+struct SpatialIndex::Layer {
+  std::vector<Kind> kinds;
   std::size_t size = 0;
+
+  Kind* Find(int kind) {
+    for (Kind& k : kinds)
+      if (k.kind == kind) return &k;
+    return nullptr;
+  }
 };
 
 SpatialIndex::SpatialIndex() = default;
@@ -224,20 +274,17 @@ void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int 
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l) l = std::make_unique<Layer>();
+  Kind* k = l->Find(kind);
+  if (k == nullptr) k = &l->kinds.emplace_back(kind);
   const Box box = Normalised(given);
   const int g = GridOf(box);
-  auto& grid = l->grids[static_cast<std::size_t>(g)];
+  auto& grid = k->grids[static_cast<std::size_t>(g)];
   if (!grid) grid = std::make_unique<Grid>(kFinestShift + g);
   const CellSpan s = grid->Span(box);
-  for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
-    for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
-      Cell& cell = grid->Add(x, y);
-      cell.entries.push_back(Entry{box, handle, kind});
-      cell.kinds |= KindBit(kind);
-    }
-  }
-  ++l->counts[static_cast<std::size_t>(g)];
-  l->populated |= 1u << g;
+  for (std::uint64_t y = s.y0; y <= s.y1; ++y)
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x) grid->Add(x, y).Add(Entry{box, handle});
+  ++k->counts[static_cast<std::size_t>(g)];
+  k->populated |= 1u << g;
   ++l->size;
 }
 
@@ -245,26 +292,21 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return false;
   const auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l) return false;
+  Kind* k = l->Find(kind);
+  if (k == nullptr) return false;
   const Box box = Normalised(given);
   const int g = GridOf(box);
-  const auto& grid = l->grids[static_cast<std::size_t>(g)];
+  const auto& grid = k->grids[static_cast<std::size_t>(g)];
   if (!grid) return false;
   const CellSpan s = grid->Span(box);
-  const auto matches = [&](const Entry& e) { return e.handle == handle && e.kind == kind && e.box == box; };
+  const auto matches = [&](const Entry& e) { return e.handle == handle && e.box == box; };
   // Every cell the box meets holds a copy: when the first has none, there is none.
-  const Cell* first = grid->Find(s.x0, s.y0);
-  if (first == nullptr || std::none_of(first->entries.begin(), first->entries.end(), matches)) return false;
-  for (std::uint64_t y = s.y0; y <= s.y1; ++y) {
-    for (std::uint64_t x = s.x0; x <= s.x1; ++x) {
-      Cell* cell = grid->Find(x, y);
-      if (cell == nullptr) continue;
-      const auto it = std::find_if(cell->entries.begin(), cell->entries.end(), matches);
-      if (it == cell->entries.end()) continue;
-      *it = cell->entries.back();
-      cell->entries.pop_back();
-    }
-  }
-  if (--l->counts[static_cast<std::size_t>(g)] == 0) l->populated &= ~(1u << g);
+  Cell* first = grid->Find(s.x0, s.y0);
+  if (first == nullptr || !first->Take(matches)) return false;
+  for (std::uint64_t y = s.y0; y <= s.y1; ++y)
+    for (std::uint64_t x = s.x0; x <= s.x1; ++x)
+      if (Cell* cell = grid->Find(x, y); cell != nullptr && cell != first) cell->Take(matches);
+  if (--k->counts[static_cast<std::size_t>(g)] == 0) k->populated &= ~(1u << g);
   --l->size;
   return true;
 }
@@ -272,11 +314,14 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
 void SpatialIndex::Query(int layer, const Box& given, std::uint32_t kinds, std::vector<std::int32_t>& out) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   const auto& l = layers_[static_cast<std::size_t>(layer)];
-  if (!l || l->populated == 0) return;
+  if (!l || l->size == 0) return;
   const Box w = Normalised(given);
   Found found(out);
-  for (std::uint32_t grids = l->populated; grids != 0; grids &= grids - 1)
-    l->grids[static_cast<std::size_t>(std::countr_zero(grids))]->Query(w, kinds, found);
+  for (const Kind& k : l->kinds) {
+    if (!KindTaken(kinds, k.kind)) continue;
+    for (std::uint32_t grids = k.populated; grids != 0; grids &= grids - 1)
+      k.grids[static_cast<std::size_t>(std::countr_zero(grids))]->Query(w, found);
+  }
 }
 
 std::size_t SpatialIndex::Size() const {

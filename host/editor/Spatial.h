@@ -1,11 +1,11 @@
 #pragma once
-// The board's spatial index: per host layer, a hierarchy of grids of (bounding box, handle) entries. An
-// object lives in exactly one cell: that of its lower left corner, on the finest grid whose cells are at
-// least as large as the object, so that it lies within that cell and its neighbours up and to the right.
-// A cell keeps its entries side by side. Insertion costs a hash probe, removal that and a scan of one
-// cell; a window query reads, on each grid that holds objects, the cells around the window (or every
-// occupied cell of that grid, when there are fewer), so its cost follows the objects near the window,
-// not the size of the board.
+// The board's spatial index: per host layer and kind of object, a hierarchy of grids of (bounding box,
+// handle) entries. A box goes to the finest grid whose cells are at least as large as the box, and into
+// every cell of it the box meets (at most 2 by 2); cells are kept in tiles of 16 by 16 reached through a
+// directory per grid. A window query reads only the cells of its window, on the grids that hold objects
+// of the kinds asked for, and reports each box from one cell alone (the one holding the lower left corner
+// of what box and window share), so that its cost follows the objects near the window, not the size of
+// the board. Insertion and removal touch the box's own cells.
 
 #include <array>
 #include <cstdint>
