@@ -235,11 +235,22 @@ void TPinConnectionIndex::Clear() {
   count_ = 0;
 }
 
-size_t TPinConnectionIndex::SlotOf(std::string_view pin, uint64_t hash) const {
+TPinConnectionIndex::TKey TPinConnectionIndex::KeyOf(std::string_view pin) {
+  const size_t dot = pin.rfind('.');
+  const std::string_view part = dot == std::string_view::npos ? pin : pin.substr(0, dot);
+  const std::string_view rest = dot == std::string_view::npos ? std::string_view() : pin.substr(dot + 1);
+  const uint64_t partHash = std::hash<std::string_view>{}(part);
+  const uint64_t restHash = std::hash<std::string_view>{}(rest);
+  // Both halves are fixed by the whole text, so equal references always have equal keys.
+  const uint64_t hash = partHash ^ (restHash + 0x9e3779b97f4a7c15ULL + (partHash << 6) + (partHash >> 2));
+  return {hash, partHash + (restHash & 7)};
+}
+
+size_t TPinConnectionIndex::SlotOf(std::string_view pin, const TKey& key) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+  for (size_t i = static_cast<size_t>(key.Home) & mask;; i = (i + 1) & mask) {
     const TSlot& slot = slots_[i];
-    if (!slot.Used || (slot.Hash == hash && slot.Pin == pin)) return i;
+    if (!slot.Used() || (slot.Hash == key.Hash && slot.Pin == pin)) return i;
   }
 }
 
@@ -247,19 +258,20 @@ void TPinConnectionIndex::Grow() {
   std::vector<TSlot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : old.size() * 2, TSlot{});
   for (const TSlot& slot : old)
-    if (slot.Used) slots_[SlotOf(slot.Pin, slot.Hash)] = slot;
+    if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
 }
 
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
+  // An unused slot holds a view without text; an empty reference keeps a text of its own.
+  if (pin.data() == nullptr) pin = std::string_view("", 0);
   // At most half full, so that every probe ends soon on an empty slot.
   if (2 * (count_ + 1) > slots_.size()) Grow();
-  const uint64_t hash = std::hash<std::string_view>{}(pin);
-  TSlot& slot = slots_[SlotOf(pin, hash)];
-  added = !slot.Used;
+  const TKey key = KeyOf(pin);
+  TSlot& slot = slots_[SlotOf(pin, key)];
+  added = !slot.Used();
   if (added) {
     slot.Pin = pin;
-    slot.Hash = hash;
-    slot.Used = true;
+    slot.Hash = key.Hash;
     ++count_;
   }
   return slot.Value;
@@ -267,8 +279,8 @@ TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) 
 
 const TPinConnections* TPinConnectionIndex::Find(std::string_view pin) const {
   if (count_ == 0) return nullptr;
-  const TSlot& slot = slots_[SlotOf(pin, std::hash<std::string_view>{}(pin))];
-  return slot.Used ? &slot.Value : nullptr;
+  const TSlot& slot = slots_[SlotOf(pin, KeyOf(pin))];
+  return slot.Used() ? &slot.Value : nullptr;
 }
 
 void TPadsTranslator::IndexConnectionEnds() {

@@ -44,7 +44,10 @@ struct TPinConnections {
 
 // Pin references (compared exactly) with what their connections say, for the pad stage, which asks once
 // per pad: open addressing over one array, since a large board's references missed the cache on every
-// step of a search through sorted names. The views point into the design model, which outlives the stage.
+// step of a search through sorted names. A reference starts its probe where the text before its last
+// full stop (the part, as a rule) sends it, so that the pads of one part find their entries in a few
+// neighbouring slots instead of one cache miss each. The views point into the design model, which
+// outlives the stage.
 class TPinConnectionIndex {
  public:
   void Clear();
@@ -55,12 +58,17 @@ class TPinConnectionIndex {
 
  private:
   struct TSlot {
-    std::string_view Pin;
+    std::string_view Pin;  // no text (a null view) in an unused slot
     uint64_t Hash = 0;
     TPinConnections Value;
-    bool Used = false;
+    bool Used() const { return Pin.data() != nullptr; }
   };
-  size_t SlotOf(std::string_view pin, uint64_t hash) const;
+  struct TKey {
+    uint64_t Hash;  // of the whole reference
+    uint64_t Home;  // the first slot to probe, before the mask
+  };
+  static TKey KeyOf(std::string_view pin);
+  size_t SlotOf(std::string_view pin, const TKey& key) const;
   void Grow();
 
   std::vector<TSlot> slots_;

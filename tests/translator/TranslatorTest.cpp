@@ -211,6 +211,8 @@ TEST(PinConnectionIndexTest, EveryReferenceKeepsItsOwnEntryAsTheIndexGrows) {
   std::vector<std::string> pins;
   for (int part = 0; part < 300; ++part)
     for (const char* pin : {"1", "2", "A3", "a3"}) pins.push_back("U" + std::to_string(part) + "." + pin);
+  // References with no full stop, or more than one, are references too.
+  for (const char* odd : {"", ".", "U7", "U7.A.1", "U7..1", "U7.1."}) pins.push_back(odd);
   for (size_t i = 0; i < pins.size(); ++i) {
     bool added = false;
     index.Insert(pins[i], added).Net = static_cast<int32_t>(i + 1);
@@ -225,7 +227,7 @@ TEST(PinConnectionIndexTest, EveryReferenceKeepsItsOwnEntryAsTheIndexGrows) {
     ASSERT_NE(found, nullptr) << pins[i];
     EXPECT_EQ(found->Net, static_cast<int32_t>(i + 1)) << pins[i];
   }
-  for (const char* absent : {"u1.1", "U1.", "U1.1 ", "", "U300.1"}) EXPECT_EQ(index.Find(absent), nullptr) << absent;
+  for (const char* absent : {"u1.1", "U1.", "U1.1 ", "U300.1", "U7.A", "..1"}) EXPECT_EQ(index.Find(absent), nullptr) << absent;
   index.Clear();
   EXPECT_EQ(index.Find(pins[0]), nullptr);
 }
