@@ -537,6 +537,7 @@ Handle IteratorNext(Handle iterator);
 Handle IteratorNextOf(Slot& iterator);  // the live slot of an iterator
 Handle IteratorFirstOf(Slot& iterator);
 bool DestroyIterator(Handle h);
+void DestroyIteratorOf(Slot& iterator);  // the live slot of an iterator
 // Adds an object to a board or component. 0 on success, 1 when refused.
 int AddToContainer(Handle container, Handle object);
 // Removes the object from its board or component (it stays alive, as created).
