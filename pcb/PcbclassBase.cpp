@@ -173,7 +173,7 @@ int32_t TPcbText::Update(TransferMode mode) {
   return result;
 }
 
-void TPcbText::SetText(std::string_view v) { Text = Bounded(v, kMaxText); }
+void TPcbText::SetText(std::string_view v) { Text.assign(v.substr(0, kMaxText)); }
 
 int32_t TPcbPad::Update(TransferMode mode) {
   ExchangeBitFields(mode);
@@ -204,7 +204,7 @@ int32_t TPcbPad::Update(TransferMode mode) {
   return result;
 }
 
-void TPcbPad::SetName(std::string_view v) { Name = Bounded(v, kMaxName); }
+void TPcbPad::SetName(std::string_view v) { Name.assign(v.substr(0, kMaxName)); }
 
 void TPcbPad::HostSizeOnLayer(PcbLayer layer, Coord& x, Coord& y) const {
   x = 0;

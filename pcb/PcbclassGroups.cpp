@@ -50,7 +50,8 @@ int32_t TPcbPolygon::Update(TransferMode mode) {
   uint8_t hatchAngled = AsByte(HatchAngled);
   uint8_t splitPlane = AsByte(SplitPlane);
   int32_t count = BoundedCorners(VertexCount);
-  auto host = std::make_unique<HostVertices>();
+  // Every byte of the host's record is written just below, so it is not cleared first.
+  auto host = std::make_unique_for_overwrite<HostVertices>();
   ToHost(Vertices, *host);
   int32_t const result = pcbapi::PcbApi_QueryPolygon(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte,
                                                      &PolyByteA, &PolyByteB, &PolyByteC, &GridSize, &TrackWidth,

@@ -106,7 +106,7 @@ class TPcbComponent : public TPcbGroupObject {
   // The answer of the component query.
   int32_t Update(TransferMode mode) override;
 
-  void SetPattern(std::string_view v) { Pattern = Bounded(v, kMaxPattern); }
+  void SetPattern(std::string_view v) { Pattern.assign(v.substr(0, kMaxPattern)); }
   // The designator text as the host holds it now.
   std::string GetName() const override;
   double GetRotation() const override { return Rotation; }
@@ -126,7 +126,7 @@ class TPcbNet : public TPcbGroupObject {
   int32_t Update(TransferMode mode) override;
 
   std::string GetName() const override { return Name; }
-  void SetName(std::string_view v) override { Name = std::string(v.substr(0, kMaxName)); }
+  void SetName(std::string_view v) override { Name.assign(v.substr(0, kMaxName)); }
 };
 
 class TPcbFromTo : public TPCBObject {

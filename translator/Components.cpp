@@ -38,7 +38,7 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
     if (design.FileUnits != PadsUnits::Basic) t.SetUnitsFactor(footprint->Units);
     for (const TPadsAbstractPolygon& piece : footprint->Pieces)
       TranslatePiece(t, piece, handle, TPieceTarget::Component);
-    t.CreateComponentPads(part, handle);
+    t.CreateComponentPads(part, *footprint, handle);
     t.RestoreFileFactor();
     component.Update(WriteToHostFull);
 
@@ -115,8 +115,7 @@ void TPadsTranslator::CreateComponents() {
     CurrentPart = nullptr;
     AdvanceProgress(1);
   }
-  PinConnectionEnds.clear();
-  PinConnectionEnds.shrink_to_fit();
+  PinConnections.Clear();
 }
 
 }  // namespace kestrane

@@ -22,6 +22,7 @@ void TPadsTranslator::CreateNets() {
   const TPADSPCBBoard& board = Design->Board;
   const bool oddNetNames =
       Design->OddCharsInSection[kConnectionSection] != 0 || Design->OddCharsInSection[kRouteSection] != 0;
+  NetHandles.reserve(NetHandles.size() + board.Signals.size());
   for (int32_t i = 0; i < board.Signals.Count(); ++i) {
     const TPadsSignal* signal = board.GetSignal(i);
     if (signal == nullptr) continue;

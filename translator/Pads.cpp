@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "import/ImportState.h"
@@ -36,12 +38,6 @@ void OffsetAlong(double degrees, double offset, double& dx, double& dy) {
   }
 }
 
-// What the route ends of one pad carry.
-struct TPadRouteEnds {
-  bool Teardrop = false;
-  bool Thermal = false;
-};
-
 class TPadBuilder {
  public:
   TPadBuilder(TPadsTranslator& translator, const TPadsPart& part, const TPADSPartType* partType)
@@ -55,15 +51,19 @@ class TPadBuilder {
     ClearPadRecord(pad);
 
     const std::string_view pinName = partType_ != nullptr ? partType_->PinName(terminalNumber) : std::string_view();
-    const std::string number = std::to_string(terminalNumber);
+    char digits[16];
+    const std::string_view number(digits,
+                                  static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, terminalNumber).ptr - digits));
     if (partType_ == nullptr)
       t_.ReportMessage("Information for Part type: " + part_.PartTypeName + " not found.", 5, 1);
     // A part type without pin names (the usual case for numbered pins) lets connections name pins by
     // number, so the reference falls back to the number just as the pad name does.
-    reference_ = part_.Name + std::string(".") + (pinName.empty() ? number : std::string(pinName));
-    const auto [first, last] = ConnectionEnds(reference_);
-    pad.Net = NetOf(first, last);
-    pad.SetName(pinName.empty() ? std::string_view(number) : pinName);
+    const std::string_view pin = pinName.empty() ? number : pinName;
+    reference_.assign(part_.Name.view()).append(1, '.').append(pin);
+    const TPinConnections* found = t_.PinConnections.Find(reference_);
+    const TPinConnections ends = found != nullptr ? *found : TPinConnections{};
+    pad.Net = ends.Net;
+    pad.SetName(pin);
 
     const TPad* smd = stack != nullptr ? SurfaceMountEntry(*stack) : nullptr;
     if (smd != nullptr)
@@ -74,7 +74,6 @@ class TPadBuilder {
     pad.Update(WriteToHostFull);
     pcbapi::PcbApi_AddObjectToContainer(component, handle);
 
-    const TPadRouteEnds ends = RouteEnds(first, last);
     if (ends.Teardrop && t_.Options.GenerateTeardrops) TeardropObjects.push_back(handle);
     if (stack == nullptr) return;
     if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
@@ -84,34 +83,6 @@ class TPadBuilder {
   }
 
  private:
-  using EndIterator = std::vector<TPinConnectionEnd>::const_iterator;
-
-  std::pair<EndIterator, EndIterator> ConnectionEnds(std::string_view pin) const {
-    const auto& ends = t_.PinConnectionEnds;
-    return std::equal_range(ends.begin(), ends.end(), TPinConnectionEnd{pin, nullptr, false},
-                            [](const TPinConnectionEnd& a, const TPinConnectionEnd& b) { return a.Pin < b.Pin; });
-  }
-
-  // The net of the first signal that names the pin.
-  int32_t NetOf(EndIterator first, EndIterator last) const {
-    if (first == last) return 0;
-    const TPadsSignal* signal = first->Connection->Signal();
-    return signal != nullptr ? t_.FindNetHandle(signal->Name.view()) : 0;
-  }
-
-  // The first route corner of each connection that starts at the pad and the last of each that ends there.
-  static TPadRouteEnds RouteEnds(EndIterator first, EndIterator last) {
-    TPadRouteEnds found;
-    for (auto it = first; it != last && !(found.Teardrop && found.Thermal); ++it) {
-      const auto& segments = it->Connection->Segments;
-      if (segments.empty()) continue;
-      const TPadsTrackOrArc& end = *segments.Get(it->IsFrom ? 0 : segments.Count() - 1);
-      found.Teardrop |= end.Teardrop != 0 || end.TeardropP != 0 || end.TeardropN != 0;
-      found.Thermal |= end.Thermal != 0;
-    }
-    return found;
-  }
-
   // The entry of the single outer copper layer of a surface-mount stack; none for a through-hole stack.
   const TPad* SurfaceMountEntry(const TPadStack& stack) const {
     const TPad* top = nullptr;
@@ -258,32 +229,93 @@ PcbLayer TPadsTranslator::PadLayerFromPads(int32_t code) const {
   }
 }
 
+void TPinConnectionIndex::Clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  count_ = 0;
+}
+
+size_t TPinConnectionIndex::SlotOf(std::string_view pin, uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = slots_[i];
+    if (!slot.Used || (slot.Hash == hash && slot.Pin == pin)) return i;
+  }
+}
+
+void TPinConnectionIndex::Grow() {
+  std::vector<TSlot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, TSlot{});
+  for (const TSlot& slot : old)
+    if (slot.Used) slots_[SlotOf(slot.Pin, slot.Hash)] = slot;
+}
+
+TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
+  // At most half full, so that every probe ends soon on an empty slot.
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  const uint64_t hash = std::hash<std::string_view>{}(pin);
+  TSlot& slot = slots_[SlotOf(pin, hash)];
+  added = !slot.Used;
+  if (added) {
+    slot.Pin = pin;
+    slot.Hash = hash;
+    slot.Used = true;
+    ++count_;
+  }
+  return slot.Value;
+}
+
+const TPinConnections* TPinConnectionIndex::Find(std::string_view pin) const {
+  if (count_ == 0) return nullptr;
+  const TSlot& slot = slots_[SlotOf(pin, std::hash<std::string_view>{}(pin))];
+  return slot.Used ? &slot.Value : nullptr;
+}
+
 void TPadsTranslator::IndexConnectionEnds() {
-  PinConnectionEnds.clear();
+  PinConnections.Clear();
   const TPADSPCBBoard& board = Design->Board;
+  // A pad takes the net of the first signal that names its pin, and the flags of the route corners of
+  // every connection that starts or ends on it (the first corner of one that starts there, the last of
+  // one that ends there). The connections of one signal share their owner, so its net is looked up once.
+  const TPADSItem* owner = nullptr;
+  int32_t ownerNet = 0;
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {
     const TPadsSignal* signal = board.GetSignal(s);
     if (signal == nullptr) continue;
     for (const TPadsPinPairConnection& connection : signal->Connections) {
-      PinConnectionEnds.push_back({connection.PinA.view(), &connection, true});
-      PinConnectionEnds.push_back({connection.PinB.view(), &connection, false});
+      if (connection.GetOwner() != owner || owner == nullptr) {
+        owner = connection.GetOwner();
+        const TPadsSignal* named = connection.Signal();
+        ownerNet = named != nullptr ? FindNetHandle(named->Name.view()) : 0;
+      }
+      const auto& segments = connection.Segments;
+      for (const bool isFrom : {true, false}) {
+        bool added = false;
+        TPinConnections& entry = PinConnections.Insert(isFrom ? connection.PinA.view() : connection.PinB.view(), added);
+        if (added) entry.Net = ownerNet;
+        if (segments.empty()) continue;
+        const TPadsTrackOrArc& end = *segments.Get(isFrom ? 0 : segments.Count() - 1);
+        entry.Teardrop |= end.Teardrop != 0 || end.TeardropP != 0 || end.TeardropN != 0;
+        entry.Thermal |= end.Thermal != 0;
+      }
     }
   }
-  // Stable, so that the ends of one pin stay in signal-list and file order.
-  std::stable_sort(PinConnectionEnds.begin(), PinConnectionEnds.end(),
-                   [](const TPinConnectionEnd& a, const TPinConnectionEnd& b) { return a.Pin < b.Pin; });
 }
 
 // The pads of the footprint of the part in hand, created inside its host component, one per terminal.
 void TPadsTranslator::CreateComponentPads(const TPadsPart& part, int32_t componentHandle) {
   const TPADSFootPrint* footprint = Design->Board.FindDecalForPart(part);
-  if (footprint == nullptr) return;
+  if (footprint != nullptr) CreateComponentPads(part, *footprint, componentHandle);
+}
+
+void TPadsTranslator::CreateComponentPads(const TPadsPart& part, const TPADSFootPrint& footprint,
+                                          int32_t componentHandle) {
   TPadBuilder builder(*this, part, Design->Board.FindPartType(part.PartTypeName.view()));
   int32_t number = 0;
-  for (const TPadsPin& terminal : footprint->Pins) {
+  for (const TPadsPin& terminal : footprint.Pins) {
     ++number;
-    const TPadStack* stack = footprint->FindPadStackForPin(number);
-    if (stack == nullptr) stack = footprint->GetPadStack(0);
+    const TPadStack* stack = footprint.FindPadStackForPin(number);
+    if (stack == nullptr) stack = footprint.GetPadStack(0);
     builder.Create(terminal, number, stack, componentHandle);
   }
 }

@@ -25,6 +25,7 @@
 namespace kestrane {
 
 class TPadsFileStructure;
+class TPADSFootPrint;
 class TPADSLine;
 class TPadsPart;
 class TPadsPinPairConnection;
@@ -32,11 +33,38 @@ class TPadsTrackOrArc;
 class TPcbBoard;
 class TPcbPad;
 
-// One end of a PADS connection under the pin reference it names; the pad stage looks pads up by these.
-struct TPinConnectionEnd {
-  std::string_view Pin;  // the connection's PinA or PinB (the model outlives the translation)
-  const TPadsPinPairConnection* Connection = nullptr;
-  bool IsFrom = false;  // Pin is the connection's PinA
+// What the connections say of one pin reference: the net of the first signal (in signal-list order)
+// with a connection that names the pin, and whether the route corner of a connection that ends on the pin
+// carries a teardrop or a thermal flag.
+struct TPinConnections {
+  int32_t Net = 0;
+  bool Teardrop = false;
+  bool Thermal = false;
+};
+
+// Pin references (compared exactly) with what their connections say, for the pad stage, which asks once
+// per pad: open addressing over one array, since a large board's references missed the cache on every
+// step of a search through sorted names. The views point into the design model, which outlives the stage.
+class TPinConnectionIndex {
+ public:
+  void Clear();
+  // The entry of a pin; a new pin gets an empty entry and `added` set.
+  TPinConnections& Insert(std::string_view pin, bool& added);
+  const TPinConnections* Find(std::string_view pin) const;
+  size_t size() const { return count_; }
+
+ private:
+  struct TSlot {
+    std::string_view Pin;
+    uint64_t Hash = 0;
+    TPinConnections Value;
+    bool Used = false;
+  };
+  size_t SlotOf(std::string_view pin, uint64_t hash) const;
+  void Grow();
+
+  std::vector<TSlot> slots_;
+  size_t count_ = 0;
 };
 
 // "None" 0, "Brief" 1, "Full" 3, "Detailed" 4, anything else 2.
@@ -116,7 +144,9 @@ class TPadsTranslator {
   void CreateComponents();    // Components.cpp: components with footprints, pads through Pads.cpp
   // Pads.cpp: the pads of the footprint of the part in hand (CurrentPart), inside the host component.
   void CreateComponentPads(const TPadsPart& part, int32_t componentHandle);
-  // Pads.cpp: fills PinConnectionEnds from the signals, for the pads' nets and route ends.
+  // The same for a footprint already found for the part.
+  void CreateComponentPads(const TPadsPart& part, const TPADSFootPrint& footprint, int32_t componentHandle);
+  // Pads.cpp: fills PinConnections from the signals, for the pads' nets and route ends.
   void IndexConnectionEnds();
   // Pads.cpp: the host pad shape of a PADS pad shape, and the host layer (0: the middle set) of a pad
   // stack entry's layer code.
@@ -162,9 +192,8 @@ class TPadsTranslator {
   const TPadsFileStructure* Design = nullptr;
   std::unique_ptr<TPcbBoard> Board;
   const TPadsPart* CurrentPart = nullptr;
-  // Every connection end by pin reference (exact order), then in signal-list and file order; filled
-  // for the component stage only.
-  std::vector<TPinConnectionEnd> PinConnectionEnds;
+  // Every pin reference the connections name; filled for the component stage only.
+  TPinConnectionIndex PinConnections;
   PcbLayer JumperLayer = 0;
   // Values the conversions had to clamp to the host's range (a damaged or foreign file); reported once
   // at the end of the translation.

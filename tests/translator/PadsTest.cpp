@@ -241,5 +241,47 @@ TEST_F(PadStacksTest, NoThermalRuleWhenThermalRulesAreNotAskedFor) {
             (std::vector<std::string>{"Created Power Plane Clearance for: P1.1. @3"}));
 }
 
+// Four parts of one through-hole terminal each. P2.1 is named by two signals, P4.1 only as "p4.1"; S1
+// has a thermal corner in the middle of its route, S2 one where the route reaches P2.
+std::string SharedPinDesign() {
+  std::string text = PadDesign("PAD 0 3\n-2 60 R 35\n-1 80 RT 45 100 10 4\n0 60 R\n");
+  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
+  text.replace(text.find(parts), parts.size(),
+               parts + "P2 PT 300 0 0 U N 0 -1 0 0 0\nP3 PT 600 0 0 U N 0 -1 0 0 0\nP4 PT 900 0 0 U N 0 -1 0 0 0\n");
+  text.replace(text.find("*END*"), 5,
+               "*ROUTE*\n"
+               "*SIGNAL* S1 10 0\n"
+               "P2.1 P3.1\n"
+               "400 50 1 10 0\n"
+               "550 50 1 10 0 THERMAL\n"
+               "700 50 1 10 0\n"
+               "*SIGNAL* S2 10 0\n"
+               "P1.1 P2.1\n"
+               "100 50 1 10 0\n"
+               "400 50 1 10 0 THERMAL\n"
+               "*SIGNAL* S3 10 0\n"
+               "p4.1 P1.1\n"
+               "1000 50 1 10 0 THERMAL\n"
+               "100 50 1 10 0\n\n"
+               "*END*");
+  return text;
+}
+
+TEST_F(PadStacksTest, APadTakesTheNetOfTheFirstSignalNamingItsReferenceExactly) {
+  ASSERT_TRUE(Import(SharedPinDesign()));
+  const std::vector<std::string> nets = {NetName(Pads(Component("P1")).at(0).Net), NetName(Pads(Component("P2")).at(0).Net),
+                                         NetName(Pads(Component("P3")).at(0).Net), NetName(Pads(Component("P4")).at(0).Net)};
+  EXPECT_EQ(nets, (std::vector<std::string>{"S2", "S1", "S1", ""}));
+}
+
+TEST_F(PadStacksTest, OnlyTheRouteCornerOnAPadAsksForItsThermal) {
+  ASSERT_TRUE(Import(SharedPinDesign()));
+  std::vector<std::string> thermals;
+  for (const std::string& e : Texts(MessageKind::ImportEvent))
+    if (e.rfind("Created Power Plane Connect Style for: ", 0) == 0) thermals.push_back(e);
+  // P2 by the end of S2 though its net is S1; P3 not by the middle corner of S1; P4 not by "p4.1".
+  EXPECT_EQ(thermals, (std::vector<std::string>{"Created Power Plane Connect Style for: P2.1. @3"}));
+}
+
 }  // namespace
 }  // namespace kestrane

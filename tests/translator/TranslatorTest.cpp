@@ -71,6 +71,28 @@ TEST_F(TranslatorTest, HalvesRoundToEven) {
   for (const auto& [value, expected] : table) EXPECT_EQ(translator_->ConvertLength(value), expected) << value;
 }
 
+TEST_F(TranslatorTest, RoundingHoldsUpToTheEdgesOfTheCoordRange) {
+  TPadsFileStructure design;
+  Attach(InUnits(design, 1));
+  translator_->Factor = 1.0;
+  constexpr Coord kMax = std::numeric_limits<Coord>::max(), kMin = std::numeric_limits<Coord>::min();
+  struct Case {
+    double value;
+    Coord expected;
+    bool clamped;
+  };
+  const Case table[] = {{0.49999999999999994, 0, false}, {-0.49999999999999994, 0, false}, {1e-300, 0, false},
+                        {-0.0, 0, false},                 {1000000.5, 1000000, false},      {1000001.5, 1000002, false},
+                        {-1000000.5, -1000000, false},    {2147483646.5, 2147483646, false}, {2147483647.4, kMax, false},
+                        {2147483647.5, kMax, true},       {-2147483648.4, kMin, false},      {-2147483648.5, kMin, true},
+                        {-2147483647.5, -2147483648, false}};
+  for (const Case& c : table) {
+    const int64_t before = translator_->ClampedValues;
+    EXPECT_EQ(translator_->ConvertLength(c.value), c.expected) << c.value;
+    EXPECT_EQ(translator_->ClampedValues - before, c.clamped ? 1 : 0) << c.value;
+  }
+}
+
 TEST_F(TranslatorTest, OriginAndValueAreAddedBeforeRounding) {
   TPadsFileStructure design;
   Attach(InUnits(design, 1));
@@ -181,6 +203,31 @@ TEST_F(TranslatorTest, StagesShowTheProgressReachedSoFar) {
   EXPECT_EQ(harnix::Progress().position, 5);
   EXPECT_EQ(harnix::Progress().updates, 10u);
   EXPECT_EQ(translator_->Progress, 5);
+}
+
+TEST(PinConnectionIndexTest, EveryReferenceKeepsItsOwnEntryAsTheIndexGrows) {
+  TPinConnectionIndex index;
+  EXPECT_EQ(index.Find("U1.1"), nullptr);
+  std::vector<std::string> pins;
+  for (int part = 0; part < 300; ++part)
+    for (const char* pin : {"1", "2", "A3", "a3"}) pins.push_back("U" + std::to_string(part) + "." + pin);
+  for (size_t i = 0; i < pins.size(); ++i) {
+    bool added = false;
+    index.Insert(pins[i], added).Net = static_cast<int32_t>(i + 1);
+    EXPECT_TRUE(added) << pins[i];
+  }
+  bool added = true;
+  EXPECT_EQ(index.Insert(pins[7], added).Net, 8);
+  EXPECT_FALSE(added);
+  EXPECT_EQ(index.size(), pins.size());
+  for (size_t i = 0; i < pins.size(); ++i) {
+    const TPinConnections* found = index.Find(pins[i]);
+    ASSERT_NE(found, nullptr) << pins[i];
+    EXPECT_EQ(found->Net, static_cast<int32_t>(i + 1)) << pins[i];
+  }
+  for (const char* absent : {"u1.1", "U1.", "U1.1 ", "", "U300.1"}) EXPECT_EQ(index.Find(absent), nullptr) << absent;
+  index.Clear();
+  EXPECT_EQ(index.Find(pins[0]), nullptr);
 }
 
 TEST_F(TranslatorTest, NetHandlesAreFoundByExactName) {
