@@ -29,7 +29,10 @@ HARNIX_EXPORT int32_t PcbApi_GetNextObject(int32_t iterator) {
 }
 
 HARNIX_EXPORT int32_t PcbApi_DestroyIterator(int32_t iterator) {
-  return KindOf(iterator) == kIterator && DestroyIterator(iterator) ? 0 : 1;
+  Slot* s = IteratorSlot(iterator, kIterator);
+  if (s == nullptr) return 1;
+  DestroyIteratorOf(*s);
+  return 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_CreateSpatialIterator(int32_t board, int32_t left, int32_t bottom, int32_t right,
@@ -48,7 +51,10 @@ HARNIX_EXPORT int32_t PcbApi_GetNextSpatialObject(int32_t iterator) {
 }
 
 HARNIX_EXPORT int32_t PcbApi_DestroySpatialIterator(int32_t iterator) {
-  return KindOf(iterator) == kSpatialIterator && DestroyIterator(iterator) ? 0 : 1;
+  Slot* s = IteratorSlot(iterator, kSpatialIterator);
+  if (s == nullptr) return 1;
+  DestroyIteratorOf(*s);
+  return 0;
 }
 
 }  // extern "C"

@@ -495,9 +495,13 @@ Handle IteratorNext(Handle iterator) {
 bool DestroyIterator(Handle h) {
   Slot* s = SlotOf(h);
   if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return false;
-  FreeBySlot(*s);
-  s->kind = kNone;
+  DestroyIteratorOf(*s);
   return true;
+}
+
+void DestroyIteratorOf(Slot& s) {
+  TheStore().iterators.Free(s.index);
+  s.kind = kNone;
 }
 
 // --- Boards and containers ---------------------------------------------------------------------------

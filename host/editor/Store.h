@@ -351,8 +351,8 @@ template <class T>
 class ChunkedArray {
  public:
   static_assert(sizeof(T) <= detail::kChunkBytes);
-  static constexpr unsigned kShift = static_cast<unsigned>(std::bit_width(detail::kChunkBytes / sizeof(T)) - 1);
-  static constexpr std::size_t kPerChunk = std::size_t{1} << kShift;
+  // As many as fill a chunk: a power of two for slots and tracks, whose index then costs a shift.
+  static constexpr std::size_t kPerChunk = detail::kChunkBytes / sizeof(T);
 
   ChunkedArray() = default;
   ChunkedArray(const ChunkedArray&) = delete;
@@ -362,17 +362,17 @@ class ChunkedArray {
     for (T* c : chunks_) detail::FreeChunk(c);
   }
 
-  T& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kPerChunk - 1)]; }
-  const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kPerChunk - 1)]; }
+  T& operator[](std::size_t i) { return chunks_[i / kPerChunk][i % kPerChunk]; }
+  const T& operator[](std::size_t i) const { return chunks_[i / kPerChunk][i % kPerChunk]; }
   std::size_t size() const { return size_; }
 
   template <class... A>
   T& emplace_back(A&&... args) {
-    if ((size_ >> kShift) == chunks_.size()) {
+    if (size_ / kPerChunk == chunks_.size()) {
       chunks_.reserve(chunks_.size() + 1);
       chunks_.push_back(static_cast<T*>(detail::AllocateChunk()));
     }
-    T* p = std::construct_at(&chunks_[size_ >> kShift][size_ & (kPerChunk - 1)], std::forward<A>(args)...);
+    T* p = std::construct_at(&chunks_[size_ / kPerChunk][size_ % kPerChunk], std::forward<A>(args)...);
     ++size_;
     return *p;
   }
@@ -537,6 +537,7 @@ Handle IteratorNext(Handle iterator);
 Handle IteratorNextOf(Slot& iterator);  // the live slot of an iterator
 Handle IteratorFirstOf(Slot& iterator);
 bool DestroyIterator(Handle h);
+void DestroyIteratorOf(Slot& iterator);  // the live slot of an iterator
 // Adds an object to a board or component. 0 on success, 1 when refused.
 int AddToContainer(Handle container, Handle object);
 // Removes the object from its board or component (it stays alive, as created).
