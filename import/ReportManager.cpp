@@ -129,14 +129,7 @@ void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t 
     *p++ = static_cast<uint8_t>(level | (kFormEscape << 3));
     p = PutVarint(p, id);
   }
-  std::array<int64_t, 2>& last = list.last[id];
-  p = PutVarint(p, ZigZag(Difference(first, last[0])));
-  p = PutVarint(p, ZigZag(Difference(second, last[1])));
-  last = {first, second};
-  list.put = p;
-  ++list.entries;
-  ++list.counts[level];
-  ++list.levelEntries[level];
+  PutValues(list, p, level, id, first, second);
 }
 
 void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel level) {

@@ -100,14 +100,7 @@ class TReportManager {
     level = level < kMaxDetailLevel ? level : kMaxDetailLevel;
     uint8_t* p = list.put;
     *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
-    std::array<int64_t, 2>& last = list.last[id];
-    p = PutVarint(p, ZigZag(Difference(first, last[0])));
-    p = PutVarint(p, ZigZag(Difference(second, last[1])));
-    last = {first, second};
-    list.put = p;
-    ++list.entries;
-    ++list.counts[level];
-    ++list.levelEntries[level];
+    PutValues(list, p, level, id, first, second);
   }
 
   void ClearMessages();
@@ -169,6 +162,19 @@ class TReportManager {
   // Wrapping arithmetic, so that any two values round-trip without signed overflow.
   static int64_t Difference(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+  }
+  // The rest of a templated entry after its header at p: the values as changes from the template's last
+  // ones in the list, then the counts.
+  [[gnu::always_inline]] static void PutValues(List& list, uint8_t* p, DetailLevel level, uint32_t id, int64_t first,
+                                               int64_t second) {
+    std::array<int64_t, 2>& last = list.last[id];
+    p = PutVarint(p, ZigZag(Difference(first, last[0])));
+    p = PutVarint(p, ZigZag(Difference(second, last[1])));
+    last = {first, second};
+    list.put = p;
+    ++list.entries;
+    ++list.counts[level];
+    ++list.levelEntries[level];
   }
   // Starts a block with room for at least `room` bytes.
   static void NewBlock(List& list, size_t room);
