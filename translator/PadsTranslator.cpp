@@ -133,15 +133,33 @@ std::string TPadsTranslator::FormatY(Coord y) const {
 
 // ---- Reporting, progress, names ------------------------------------------------------------------
 
-void TPadsTranslator::ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const {
-  if (Report == nullptr) return;
-  text = text.substr(0, kMaxMessageLength);
+namespace {
+// The report list of a stage's message kind: 3 import events, 4 warnings, 5 errors; false for any other.
+bool ImportList(uint8_t kind, MessageKind& list) {
   switch (kind) {
-    case 3: Report->AddImportEvent(text, level); break;
-    case 4: Report->AddImportWarning(text, level); break;
-    case 5: Report->AddImportError(text, level); break;
-    default: break;
+    case 3: list = MessageKind::ImportEvent; return true;
+    case 4: list = MessageKind::ImportWarning; return true;
+    case 5: list = MessageKind::ImportError; return true;
+    default: return false;
   }
+}
+}  // namespace
+
+void TPadsTranslator::ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const {
+  MessageKind list{};
+  if (Report != nullptr && ImportList(kind, list)) Report->Add(list, text, level);  // Add cuts long texts
+}
+
+void TPadsTranslator::ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1,
+                                      Coord y1, Coord x2, Coord y2) const {
+  MessageKind list{};
+  if (Report == nullptr || !ImportList(kind, list)) return;
+  // The values FormatX and FormatY show, kept as numbers.
+  const Coord originX = OriginCoordX(), originY = OriginCoordY();
+  const auto at = [&](Coord x, Coord y) {
+    return PackCoordinates(ClampToCoord(int64_t{x} - originX), ClampToCoord(int64_t{y} - originY));
+  };
+  Report->AddTemplated(list, level, Board->ImperialUnits ? message.Mil : message.Mm, at(x1, y1), at(x2, y2));
 }
 
 void TPadsTranslator::BeginStage(std::string_view caption, int32_t count) {

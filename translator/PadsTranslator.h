@@ -120,7 +120,7 @@ class TPadsTranslator {
   std::string FormatY(Coord y) const;
 
   // A message about one or two positions, its text with "%X1; %Y1" (and "%X2; %Y2") where FormatX and
-  // FormatY would go, held as numbers until the report is written (Positions.cpp): an import of millions
+  // FormatY would go, held as numbers until the report is written: an import of millions
   // of objects reports many of them. Define each one once with static storage.
   struct TPositionMessage {
     explicit TPositionMessage(const char* format) : Mil(format, CoordinateText::Mil), Mm(format, CoordinateText::Millimetre) {}
