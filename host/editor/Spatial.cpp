@@ -225,17 +225,16 @@ class Grid {
                     Unsigned(b.top) >> shift_};
   }
 
-  Cell& Add(std::uint64_t x, std::uint64_t y) {
+  // Adds the entry to cell (x, y), making its tile when it has none.
+  void Push(std::uint64_t x, std::uint64_t y, const Entry& e) {
     const std::uint64_t tx = x >> kTileShift, ty = y >> kTileShift;
     std::unique_ptr<Tile>& tile = tiles_[TileIndex(tx, ty)];
     if (!tile) {
       tile = std::make_unique<Tile>();
       minTx_ = std::min(minTx_, tx), maxTx_ = std::max(maxTx_, tx), minTy_ = std::min(minTy_, ty), maxTy_ = std::max(maxTy_, ty);
     }
-    return tile->cells[CellIndex(x, y)];
+    tile->cells[CellIndex(x, y)].Add(e, pool_);
   }
-
-  void Push(std::uint64_t x, std::uint64_t y, const Entry& e) { Add(x, y).Add(e, pool_); }
 
   // The cell, nullptr when its tile was never occupied.
   Cell* Find(std::uint64_t x, std::uint64_t y) {
