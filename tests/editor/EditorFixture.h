@@ -18,9 +18,8 @@ class EditorTest : public ::testing::Test {
   }
   void TearDown() override { ResetAll(); }
 
-  // A track written with the given geometry (not yet on a board).
-  static int32_t MakeTrack(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t layer = 1, int32_t width = 100000) {
-    const int32_t t = PcbApi_CreateObject(4);
+  // Writes a track's geometry, layer and width (no net, no flags).
+  static void WriteTrack(int32_t t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t layer, int32_t width) {
     uint16_t flags = 0;
     int16_t tag = 0;
     int32_t net = 0, aux = 0;
@@ -28,6 +27,11 @@ class EditorTest : public ::testing::Test {
     uint32_t primWord = 0;
     PcbApi_QueryTrack(0, t, &flags, &tag, &layer, &net, &primByte, &primWord, &x1, &y1, &x2, &y2, &width, &aux, &aux,
                       &aux);
+  }
+  // A track written with the given geometry (not yet on a board).
+  static int32_t MakeTrack(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t layer = 1, int32_t width = 100000) {
+    const int32_t t = PcbApi_CreateObject(4);
+    WriteTrack(t, x1, y1, x2, y2, layer, width);
     return t;
   }
 

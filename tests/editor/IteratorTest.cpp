@@ -96,14 +96,7 @@ TEST_F(IteratorTest, SpatialQueriesMatchBruteForce) {
   for (std::size_t i = 0; i < handles.size(); i += 7) {
     if (ObjectKind(handles[i]) != 4) continue;
     const int32_t x = pos(rng), y = pos(rng);
-    int32_t x2 = x + 1000, y2 = y, w = 5000, aux = 0, net = 0;
-    uint16_t flags = 0;
-    int16_t tag = 0;
-    uint8_t layer = 2, primByte = 0;
-    uint32_t primWord = 0;
-    int32_t xx = x, yy = y;
-    PcbApi_QueryTrack(0, handles[i], &flags, &tag, &layer, &net, &primByte, &primWord, &xx, &yy, &x2, &y2, &w, &aux,
-                      &aux, &aux);
+    WriteTrack(handles[i], x, y, x + 1000, y, 2, 5000);
   }
   for (std::size_t i = 3; i < handles.size(); i += 11) PcbApi_DestroyObject(handles[i]);
 
@@ -252,14 +245,9 @@ TEST_P(SpatialScaleTest, QueriesMatchBruteForce) {
     handles.push_back(h);
   }
   for (std::size_t i = 0; i < handles.size(); i += 5) {
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, w = 1000, aux = 0, net = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     geometry(x1, y1, x2, y2);
-    uint16_t flags = 0;
-    int16_t tag = 0;
-    uint8_t layer = layers[layerPick(rng)], primByte = 0;
-    uint32_t primWord = 0;
-    PcbApi_QueryTrack(0, handles[i], &flags, &tag, &layer, &net, &primByte, &primWord, &x1, &y1, &x2, &y2, &w, &aux,
-                      &aux, &aux);
+    WriteTrack(handles[i], x1, y1, x2, y2, layers[layerPick(rng)], 1000);
   }
   for (std::size_t i = 2; i < handles.size(); i += 9) PcbApi_DestroyObject(handles[i]);
 
