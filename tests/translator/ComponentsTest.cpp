@@ -9,6 +9,7 @@
 
 #include "host/editor/Exports.h"
 #include "translator/ComponentsTestSupport.h"
+#include "translator/RefusingBoard.h"
 
 namespace kestrane {
 namespace {
@@ -209,16 +210,10 @@ TEST_F(OddNamesTest, DesignatorsAndFootprintNamesOutsidePrintableAsciiAreReporte
   EXPECT_EQ(ComponentRecord(component).Pattern, "D\xE9");
 }
 
-// An editor that will not take components onto the board, and takes everything else.
-int32_t RefuseComponents(int32_t container, int32_t object) {
-  if (harnix::ObjectKind(object) == kComponentObject) return 1;
-  return ::PcbApi_AddObjectToContainer(container, object);
-}
-
 class RefusedComponentsTest : public test::ImportedBoardTest {};
 
 TEST_F(RefusedComponentsTest, EachRefusedComponentIsReportedAndTheStageGoesOn) {
-  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefuseComponents));
+  test::RefuseOnBoard({kComponentObject});
   ASSERT_TRUE(ImportFile("comps_parts.asc"));
   BindHostFunctions();
   std::vector<std::string> refused;

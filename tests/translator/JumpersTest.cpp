@@ -10,6 +10,7 @@
 
 #include "host/editor/Exports.h"
 #include "pcb/PcbBoard.h"
+#include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
 namespace kestrane {
@@ -199,25 +200,14 @@ TEST_F(JumpersTest, AFlagOtherThanStartOrEndIsTakenAsStart) {
                                       "Using defaults value (S)."}));
 }
 
-// An editor that will not take components onto the board; the jumper's among them.
-std::vector<int32_t> gRefusedComponents;
-int32_t RefuseComponents(int32_t container, int32_t object) {
-  if (harnix::ObjectKind(object) == kComponentObject) {
-    gRefusedComponents.push_back(object);
-    return 1;
-  }
-  return ::PcbApi_AddObjectToContainer(container, object);
-}
-
 TEST_F(JumpersTest, ARefusedJumperIsReportedAndDestroyed) {
-  gRefusedComponents.clear();
-  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefuseComponents));
+  test::RefuseOnBoard({kComponentObject});  // the jumper's among them
   Read(JumperFile("1000 1000 0 10 0 STANDARDVIA JUMPER J1 S\n1300 1000 1 10 0 BIG JUMPER J1 E\n"));
   const bool translated = translator_->Translate(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
-  ASSERT_EQ(gRefusedComponents.size(), 3u);  // U1, U2, then the jumper
-  EXPECT_EQ(harnix::ObjectKind(gRefusedComponents[2]), 0);
+  ASSERT_EQ(test::TRefusingBoard::Refused.size(), 3u);  // U1, U2, then the jumper
+  EXPECT_EQ(harnix::ObjectKind(test::TRefusingBoard::Refused[2]), 0);
   std::vector<std::string> jumper;
   for (const std::string& e : Plain(MessageKind::ImportError))
     if (e.find("umper") != std::string::npos) jumper.push_back(e);

@@ -13,6 +13,7 @@
 #include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
 #include "translator/Pieces.h"
+#include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
 namespace kestrane {
@@ -271,27 +272,15 @@ TEST_F(PolygonsTest, FootprintPiecesGoIntoTheComponentOnTopOverlayAtRelativePosi
   pcbapi::PcbApi_DestroyObject(component);
 }
 
-// An editor that will not take polygons and tracks onto the board; what it refused, in order.
-std::vector<int32_t> gRefused;
-int32_t RefusePolygonsAndTracks(int32_t container, int32_t object) {
-  const int kind = harnix::ObjectKind(object);
-  if (kind == kPolygonObject || kind == kTrackObject) {
-    gRefused.push_back(object);
-    return 1;
-  }
-  return ::PcbApi_AddObjectToContainer(container, object);
-}
-
 TEST_F(PolygonsTest, RefusedPolygonsAndTracksAreReportedAndDestroyed) {
-  gRefused.clear();
-  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefusePolygonsAndTracks));
+  test::RefuseOnBoard({kPolygonObject, kTrackObject});
   Read(PadsFile(Lines("CU COPPER 0 0 2 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n"
                       "OPEN 2 10 26\n0 200\n100 200\n")));
   const bool translated = translator_->Translate(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
-  ASSERT_EQ(gRefused.size(), 2u);
-  for (const int32_t h : gRefused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;  // nothing left outside the board
+  ASSERT_EQ(test::TRefusingBoard::Refused.size(), 2u);
+  for (const int32_t h : test::TRefusingBoard::Refused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;  // nothing left outside the board
   EXPECT_TRUE(PouredPolygons.empty());  // no board notification for a polygon the board does not hold
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing polygon/split plane", "Polygon/split plane won't be added to board.",

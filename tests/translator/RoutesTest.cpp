@@ -8,6 +8,7 @@
 
 #include "host/editor/Exports.h"
 #include "import/ImportState.h"
+#include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
 namespace kestrane {
@@ -148,26 +149,15 @@ TEST_F(RoutesTest, ViasWithTeardropsAreRegisteredWhenTeardropsAreAskedFor) {
   EXPECT_EQ(TeardropObjects, std::vector<int32_t>{vias[0].Handle});
 }
 
-// An editor that will not take vias onto the board; what it refused.
-std::vector<int32_t> gRefusedVias;
-int32_t RefuseVias(int32_t container, int32_t object) {
-  if (harnix::ObjectKind(object) == kViaObject) {
-    gRefusedVias.push_back(object);
-    return 1;
-  }
-  return ::PcbApi_AddObjectToContainer(container, object);
-}
-
 TEST_F(RoutesTest, AViaTheBoardRefusesIsReportedDestroyedAndGetsNoTeardrop) {
-  gRefusedVias.clear();
   Read(PadsFile(Route("*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n"
                       "100 0 2 10 0 STANDARDVIA TEARDROP P 10 20\n200 0 2 10 0\n")));
-  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefuseVias));
+  test::RefuseOnBoard({kViaObject});
   const bool translated = translator_->Translate(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
-  ASSERT_EQ(gRefusedVias.size(), 1u);
-  EXPECT_EQ(harnix::ObjectKind(gRefusedVias[0]), 0);  // nothing left outside the board
+  ASSERT_EQ(test::TRefusingBoard::Refused.size(), 1u);
+  EXPECT_EQ(harnix::ObjectKind(test::TRefusingBoard::Refused[0]), 0);  // nothing left outside the board
   EXPECT_TRUE(TeardropObjects.empty());
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing via at location:    (100mil; 0mil) .",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/editor/Exports.h"
+#include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
 namespace kestrane {
@@ -62,26 +63,15 @@ TEST_F(TextsTest, TextsWithCharactersOutsidePrintableAsciiAreReported) {
                                       "Unsupported characters found in dimension string at: (10mil; 20mil)"}));
 }
 
-// An editor that will not take texts onto the board; what it refused, in order.
-std::vector<int32_t> gRefusedTexts;
-int32_t RefuseTexts(int32_t container, int32_t object) {
-  if (harnix::ObjectKind(object) == kTextObject) {
-    gRefusedTexts.push_back(object);
-    return 1;
-  }
-  return ::PcbApi_AddObjectToContainer(container, object);
-}
-
 TEST_F(TextsTest, RefusedTextsAreReportedAndDestroyed) {
-  gRefusedTexts.clear();
-  pcbapi::PcbApi_AddObjectToContainer.Bind(reinterpret_cast<void (*)()>(&RefuseTexts));
+  test::RefuseOnBoard({kTextObject});
   Read(PadsFile("*TEXT*       FREE TEXT\n100 200 0 26 100 10 N LEFT UP\nRefused\n"
                 "*LINES*      LINES ITEMS\nDIM LINES 0 0 0 1\n10 20 0 26 100 10 N LEFT UP\n100.00\n"));
   const bool translated = translator_->Translate(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
-  ASSERT_EQ(gRefusedTexts.size(), 2u);
-  for (const int32_t h : gRefusedTexts) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;
+  ASSERT_EQ(test::TRefusingBoard::Refused.size(), 2u);
+  for (const int32_t h : test::TRefusingBoard::Refused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;
   // The free text is reported; a dimension string the board refuses goes without a word.
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing text item: 'Refused", "Text item won't be added to board."}));
