@@ -1,8 +1,11 @@
 #include "host/editor/Spatial.h"
 
+#include "host/editor/Chunks.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -38,11 +41,14 @@ constexpr std::array<std::uint64_t, kRoomSteps> kRoom = [] {
   return room;
 }();
 
-// The room of the cells of one grid: blocks of each step cut from large slabs, and given back to a list
-// of their step when a cell outgrows them, for the next cell that needs that much. A board of millions of
-// tracks so grows its cells without a call to the allocator for each, and frees them all in one go.
+// The room of the cells of one grid: blocks of each step cut from slabs of the index's arena, and given
+// back to a list of their step when a cell outgrows them, for the next cell that needs that much. A board
+// of millions of tracks so grows its cells without a call to the allocator for each, and frees them all
+// in one go.
 class EntryPool {
  public:
+  explicit EntryPool(ChunkArena& arena) : arena_(arena) {}
+
   Entry* Allocate(int step) {
     auto& spare = spare_[static_cast<std::size_t>(step)];
     if (!spare.empty()) {
@@ -52,14 +58,10 @@ class EntryPool {
     }
     const std::size_t n = static_cast<std::size_t>(kRoom[static_cast<std::size_t>(step)]);
     if (n > left_) {
-      // A block too large for a slab of its own size gets one of exactly its size; what the old slab had
-      // left is kept for blocks that fit it.
-      if (n > kSlabEntries / 4) {
-        slabs_.push_back(std::make_unique_for_overwrite<Entry[]>(n));
-        return slabs_.back().get();
-      }
-      slabs_.push_back(std::make_unique_for_overwrite<Entry[]>(kSlabEntries));
-      next_ = slabs_.back().get();
+      // A block too large for a slab of its own size gets room of exactly its size; what the old slab
+      // had left is kept for blocks that fit it.
+      if (n > kSlabEntries / 4) return Take(n);
+      next_ = Take(kSlabEntries);
       left_ = kSlabEntries;
     }
     Entry* block = next_;
@@ -70,8 +72,12 @@ class EntryPool {
   void Release(Entry* block, int step) { spare_[static_cast<std::size_t>(step)].push_back(block); }
 
  private:
-  static constexpr std::size_t kSlabEntries = std::size_t{1} << 14;  // 320 KB
-  std::vector<std::unique_ptr<Entry[]>> slabs_;
+  static constexpr std::size_t kSlabEntries = std::size_t{1} << 12;  // 80 KB: sparse grids stay small
+  Entry* Take(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(Entry)) throw std::bad_alloc();
+    return static_cast<Entry*>(arena_.Allocate(n * sizeof(Entry)));
+  }
+  ChunkArena& arena_;
   Entry* next_ = nullptr;
   std::size_t left_ = 0;
   std::array<std::vector<Entry*>, kRoomSteps> spare_;
@@ -215,10 +221,12 @@ void Take(const Cell& cell, const CellTest& t, Found& found) {
 // and window share.
 class Grid {
  public:
-  explicit Grid(int shift)
+  Grid(int shift, ChunkArena& arena)
       : shift_(shift),
         tileBits_(std::max(0, 32 - shift - kTileShift)),
-        tiles_(std::size_t{1} << (2 * tileBits_)) {}
+        tiles_(std::size_t{1} << (2 * tileBits_)),
+        arena_(arena),
+        pool_(arena) {}
 
   CellSpan Span(const Box& b) const {
     return CellSpan{Unsigned(b.left) >> shift_, Unsigned(b.bottom) >> shift_, Unsigned(b.right) >> shift_,
@@ -228,9 +236,9 @@ class Grid {
   // Adds the entry to cell (x, y), making its tile when it has none.
   void Push(std::uint64_t x, std::uint64_t y, const Entry& e) {
     const std::uint64_t tx = x >> kTileShift, ty = y >> kTileShift;
-    std::unique_ptr<Tile>& tile = tiles_[TileIndex(tx, ty)];
-    if (!tile) {
-      tile = std::make_unique<Tile>();
+    Tile*& tile = tiles_[TileIndex(tx, ty)];
+    if (tile == nullptr) {
+      tile = new (arena_.Allocate(sizeof(Tile))) Tile();
       minTx_ = std::min(minTx_, tx), maxTx_ = std::max(maxTx_, tx), minTy_ = std::min(minTy_, ty), maxTy_ = std::max(maxTy_, ty);
     }
     tile->cells[CellIndex(x, y)].Add(e, pool_);
@@ -238,7 +246,7 @@ class Grid {
 
   // The cell, nullptr when its tile was never occupied.
   Cell* Find(std::uint64_t x, std::uint64_t y) {
-    Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)].get();
+    Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)];
     return tile == nullptr ? nullptr : &tile->cells[CellIndex(x, y)];
   }
 
@@ -257,7 +265,7 @@ class Grid {
       // The window of a duplicate test: a cell or two across and up, each found through the directory.
       for (std::uint64_t cy = s.y0; cy <= s.y1; ++cy)
         for (std::uint64_t cx = s.x0; cx <= s.x1; ++cx)
-          if (const Tile* tile = tiles_[TileIndex(cx >> kTileShift, cy >> kTileShift)].get()) take(*tile, cx, cy);
+          if (const Tile* tile = tiles_[TileIndex(cx >> kTileShift, cy >> kTileShift)]) take(*tile, cx, cy);
       return;
     }
     const std::uint64_t tx0 = std::max(s.x0 >> kTileShift, minTx_), tx1 = std::min(s.x1 >> kTileShift, maxTx_);
@@ -265,7 +273,7 @@ class Grid {
     for (std::uint64_t ty = ty0; ty <= ty1; ++ty) {
       const std::uint64_t cy0 = std::max(s.y0, ty << kTileShift), cy1 = std::min(s.y1, (ty << kTileShift) + kTileSide - 1);
       for (std::uint64_t tx = tx0; tx <= tx1; ++tx) {
-        const Tile* tile = tiles_[TileIndex(tx, ty)].get();
+        const Tile* tile = tiles_[TileIndex(tx, ty)];
         if (tile == nullptr) continue;
         const std::uint64_t cx0 = std::max(s.x0, tx << kTileShift), cx1 = std::min(s.x1, (tx << kTileShift) + kTileSide - 1);
         for (std::uint64_t cy = cy0; cy <= cy1; ++cy)
@@ -290,7 +298,8 @@ class Grid {
   int shift_;
   int tileBits_;  // tiles across the grid: 2^tileBits_
   std::uint64_t minTx_ = UINT64_MAX, maxTx_ = 0, minTy_ = UINT64_MAX, maxTy_ = 0;
-  std::vector<std::unique_ptr<Tile>> tiles_;
+  std::vector<Tile*> tiles_;  // in the arena, which outlives the grid
+  ChunkArena& arena_;
   EntryPool pool_;
 };
 
@@ -321,18 +330,24 @@ struct SpatialIndex::Layer {
 SpatialIndex::SpatialIndex() = default;
 SpatialIndex::~SpatialIndex() = default;
 SpatialIndex::SpatialIndex(SpatialIndex&&) noexcept = default;
-SpatialIndex& SpatialIndex::operator=(SpatialIndex&&) noexcept = default;
+SpatialIndex& SpatialIndex::operator=(SpatialIndex&& other) noexcept {
+  // The old layers go before the arena their cells live in.
+  layers_ = std::move(other.layers_);
+  arena_ = std::move(other.arena_);
+  return *this;
+}
 
 void SpatialIndex::Insert(int layer, const Box& given, std::int32_t handle, int kind) {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
   auto& l = layers_[static_cast<std::size_t>(layer)];
   if (!l) l = std::make_unique<Layer>();
+  if (!arena_) arena_ = std::make_unique<ChunkArena>();
   Kind* k = l->Find(kind);
   if (k == nullptr) k = &l->kinds.emplace_back(kind);
   const Box box = Normalised(given);
   const int g = GridOf(box);
   auto& grid = k->grids[static_cast<std::size_t>(g)];
-  if (!grid) grid = std::make_unique<Grid>(kFinestShift + g);
+  if (!grid) grid = std::make_unique<Grid>(kFinestShift + g, *arena_);
   const CellSpan s = grid->Span(box);
   for (std::uint64_t y = s.y0; y <= s.y1; ++y)
     for (std::uint64_t x = s.x0; x <= s.x1; ++x) grid->Push(x, y, Entry{box, handle});
@@ -386,6 +401,7 @@ std::size_t SpatialIndex::Size() const {
 
 void SpatialIndex::Clear() {
   for (auto& l : layers_) l.reset();
+  arena_.reset();
 }
 
 }  // namespace harnix::store

@@ -14,6 +14,8 @@
 
 namespace harnix::store {
 
+class ChunkArena;
+
 struct Box {
   std::int32_t left = 0, bottom = 0, right = 0, top = 0;
   bool operator==(const Box&) const = default;
@@ -38,6 +40,8 @@ class SpatialIndex {
 
  private:
   struct Layer;
+  // Declared first, so that the layers, whose cells and tiles live in it, go before it does.
+  std::unique_ptr<ChunkArena> arena_;
   std::array<std::unique_ptr<Layer>, 83> layers_;
 };
 

@@ -1,7 +1,5 @@
 #include "host/editor/Store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -151,16 +149,6 @@ std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); 
 }  // namespace
 
 bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
-
-void* detail::AllocateChunk() {
-  void* p = std::aligned_alloc(kChunkBytes, kChunkBytes);
-  if (p == nullptr) throw std::bad_alloc();
-  // A large board fills these by the hundred: in large pages they cost a fault each instead of 512.
-  madvise(p, kChunkBytes, MADV_HUGEPAGE);
-  return p;
-}
-
-void detail::FreeChunk(void* chunk) { std::free(chunk); }
 
 Store* detail::theStore = nullptr;
 

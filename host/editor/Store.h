@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/editor/Chunks.h"
 #include "host/editor/Spatial.h"
 
 namespace harnix::store {
@@ -244,8 +245,8 @@ struct RuleRec : Common {
 // removed entries are 0, with a layer no object has.
 inline constexpr std::uint8_t kNoLayer = 0xFF;
 struct KindList {
-  std::vector<Handle> handles;
-  std::vector<std::uint8_t> layers;
+  LargeVector<Handle> handles;
+  LargeVector<std::uint8_t> layers;
   std::size_t size() const { return handles.size(); }
 };
 
@@ -339,27 +340,21 @@ void ResetRecord(R& r) {
 }
 inline void ResetRecord(IteratorRec& r) { r.results.clear(); }
 
-namespace detail {
-inline constexpr std::size_t kChunkBytes = std::size_t{1} << 21;
-void* AllocateChunk();  // kChunkBytes, aligned to them; never null
-void FreeChunk(void* chunk);
-}  // namespace detail
-
 // An array that grows by chunks of 2 MB and never moves what it holds: a record's address stays valid for
 // its whole life, growth copies nothing, and a board of millions of objects takes its memory in large pages.
 template <class T>
 class ChunkedArray {
  public:
-  static_assert(sizeof(T) <= detail::kChunkBytes);
+  static_assert(sizeof(T) <= kChunkBytes);
   // As many as fill a chunk: a power of two for slots and tracks, whose index then costs a shift.
-  static constexpr std::size_t kPerChunk = detail::kChunkBytes / sizeof(T);
+  static constexpr std::size_t kPerChunk = kChunkBytes / sizeof(T);
 
   ChunkedArray() = default;
   ChunkedArray(const ChunkedArray&) = delete;
   ChunkedArray& operator=(const ChunkedArray&) = delete;
   ~ChunkedArray() {
     for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
-    for (T* c : chunks_) detail::FreeChunk(c);
+    for (T* c : chunks_) FreeChunks(c);
   }
 
   T& operator[](std::size_t i) { return chunks_[i / kPerChunk][i % kPerChunk]; }
@@ -370,7 +365,7 @@ class ChunkedArray {
   T& emplace_back(A&&... args) {
     if (size_ / kPerChunk == chunks_.size()) {
       chunks_.reserve(chunks_.size() + 1);
-      chunks_.push_back(static_cast<T*>(detail::AllocateChunk()));
+      chunks_.push_back(static_cast<T*>(AllocateChunks()));
     }
     T* p = std::construct_at(&chunks_[size_ / kPerChunk][size_ % kPerChunk], std::forward<A>(args)...);
     ++size_;
