@@ -31,7 +31,7 @@ HARNIX_EXPORT int32_t PcbApi_GetNextObject(int32_t iterator) {
 HARNIX_EXPORT int32_t PcbApi_DestroyIterator(int32_t iterator) {
   Slot* s = IteratorSlot(iterator, kIterator);
   if (s == nullptr) return 1;
-  DestroyIteratorOf(*s);
+  DestroyIteratorOf(iterator, *s);
   return 0;
 }
 
@@ -53,7 +53,7 @@ HARNIX_EXPORT int32_t PcbApi_GetNextSpatialObject(int32_t iterator) {
 HARNIX_EXPORT int32_t PcbApi_DestroySpatialIterator(int32_t iterator) {
   Slot* s = IteratorSlot(iterator, kSpatialIterator);
   if (s == nullptr) return 1;
-  DestroyIteratorOf(*s);
+  DestroyIteratorOf(iterator, *s);
   return 0;
 }
 

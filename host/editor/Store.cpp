@@ -289,10 +289,18 @@ Handle CreateClass(int classKind) {
 
 namespace {
 Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std::uint8_t layer, IteratorRec** out) {
-  auto& pool = TheStore().iterators;
+  Store& st = TheStore();
+  auto& pool = st.iterators;
   const std::uint32_t index = pool.Add();
   IteratorRec* it = &pool.items[index];
-  const Handle h = NewSlot(kind, index, it);
+  Handle h = 0;
+  if (!st.freeIteratorHandles.empty()) {
+    h = st.freeIteratorHandles.back();
+    st.freeIteratorHandles.pop_back();
+    st.slots[static_cast<std::size_t>(h) - 1] = Slot{it, index, kind};
+  } else {
+    h = NewSlot(kind, index, it);
+  }
   if (h == 0) {
     pool.Free(index);
     return 0;
@@ -483,13 +491,15 @@ Handle IteratorNext(Handle iterator) {
 bool DestroyIterator(Handle h) {
   Slot* s = SlotOf(h);
   if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return false;
-  DestroyIteratorOf(*s);
+  DestroyIteratorOf(h, *s);
   return true;
 }
 
-void DestroyIteratorOf(Slot& s) {
-  TheStore().iterators.Free(s.index);
+void DestroyIteratorOf(Handle h, Slot& s) {
+  Store& st = TheStore();
+  st.iterators.Free(s.index);
   s.kind = kNone;
+  st.freeIteratorHandles.push_back(h);
 }
 
 // --- Boards and containers ---------------------------------------------------------------------------

@@ -424,6 +424,9 @@ struct Store {
   Pool<ManualFromToRec> manualFromTos;
   std::vector<std::unique_ptr<BoardRec>> boards;  // by slot index
   Pool<IteratorRec> iterators;
+  // Handles of destroyed iterators, for the next ones: an import makes and drops an iterator for every
+  // track it adds, and new handles for them would spread the objects' slots apart.
+  std::vector<Handle> freeIteratorHandles;
 };
 
 // Every object record type with its pool in the store, and every object kind with the record that holds
@@ -532,7 +535,7 @@ Handle IteratorNext(Handle iterator);
 Handle IteratorNextOf(Slot& iterator);  // the live slot of an iterator
 Handle IteratorFirstOf(Slot& iterator);
 bool DestroyIterator(Handle h);
-void DestroyIteratorOf(Slot& iterator);  // the live slot of an iterator
+void DestroyIteratorOf(Handle h, Slot& iterator);  // the live slot of iterator h
 // Adds an object to a board or component. 0 on success, 1 when refused.
 int AddToContainer(Handle container, Handle object);
 // Removes the object from its board or component (it stays alive, as created).
