@@ -348,7 +348,15 @@ Handle CreateSpatialIterator(Handle board, const Box& window, std::uint32_t kind
   } else {
     for (int l = 0; l < kLayerCount; ++l) b->spatial.Query(l, w, kinds, it->results);
   }
-  if (it->results.size() > 1) std::sort(it->results.begin(), it->results.end());  // creation order
+  // In creation order. A duplicate test finds a few objects, each cell's already in order: an insertion
+  // sort costs less than setting up a general one.
+  auto& found = it->results;
+  if (found.size() <= 16) {
+    for (std::size_t i = 1; i < found.size(); ++i)
+      for (std::size_t j = i; j > 0 && found[j - 1] > found[j]; --j) std::swap(found[j - 1], found[j]);
+  } else {
+    std::sort(found.begin(), found.end());
+  }
   // The caller reads the record of every object found: on a large board each slot and each record is a
   // cache miss, so they are fetched all together now rather than one after another later.
   auto& slots = TheStore().slots;
