@@ -77,7 +77,7 @@ class TPartNames {
 
 // What the grammar keeps while it reads one *ROUTE* section.
 struct TRouteContext {
-  explicit TRouteContext(TPADSReader& reader) : r(reader), partNames(reader.Board().Parts) {
+  explicit TRouteContext(TPADSReader& reader) : r(reader), board(reader.Board()), partNames(reader.Board().Parts) {
     // A number can only be a pin reference when some part is named by digits alone; most boards have
     // none, and then the corner lines, which begin with a number, need no lookup.
     reader.Board().Parts.ForEachName([this](std::string_view name) {
@@ -86,6 +86,7 @@ struct TRouteContext {
     });
   }
   TPADSReader& r;
+  TPADSPCBBoard& board;
   TPartNames partNames;
   bool numericPartNames = false;
   // The answer of IsPinRef for the token of this lexer step (the loops ask it several times).
@@ -100,15 +101,21 @@ bool InRoute(const TPADSReader& r) {
   return r.SectionType() == section::Route || r.SectionType() == section::Connection;
 }
 
-// The current token is a pin reference: the text before its first "." names a part.
-bool IsPinRef(TRouteContext& c) {
-  if (c.r.IsNumeric() && !c.numericPartNames) return false;
+// IsPinRef past its first test.
+bool LooksUpPinRef(TRouteContext& c) {
   if (c.pinRefToken == c.r.TokenCount()) return c.pinRef;
   const std::string_view token = c.r.Token();
   const size_t dot = token.find('.');
   c.pinRefToken = c.r.TokenCount();
   c.pinRef = dot != std::string_view::npos && dot != 0 && c.partNames.Contains(token.substr(0, dot));
   return c.pinRef;
+}
+
+// The current token is a pin reference: the text before its first "." names a part. The first test is
+// inline: it answers for the corner lines, which begin with a number.
+inline bool IsPinRef(TRouteContext& c) {
+  if (c.r.IsNumeric() && !c.numericPartNames) return false;
+  return LooksUpPinRef(c);
 }
 
 bool AtRecordStart(TRouteContext& c) {
@@ -224,7 +231,8 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   if (!r.AtLineEnd()) r.SkipLine();
 
   if (ok) {
-    r.Board().SetMaxLayer(corner.Layer);
+    // SetMaxLayer's test first: nearly every corner is on a layer that has been counted already.
+    if (corner.Layer <= PadsLayer::MaxNumber && corner.Layer > c.board.MaxLayer) c.board.SetMaxLayer(corner.Layer);
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedSegment, r.Line());
     return true;
   }
