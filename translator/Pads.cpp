@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
@@ -65,7 +66,8 @@ class TPadBuilder {
     pad.Net = ends.Net;
     pad.SetName(pin);
 
-    const TPad* smd = stack != nullptr ? SurfaceMountEntry(*stack) : nullptr;
+    const TStackFacts* facts = stack != nullptr ? &FactsOf(*stack) : nullptr;
+    const TPad* smd = facts != nullptr ? facts->SurfaceMount : nullptr;
     if (smd != nullptr)
       FillSurfaceMount(pad, terminal, *smd);
     else
@@ -79,10 +81,25 @@ class TPadBuilder {
     if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
       CreatePadThermalRule(t_, *stack, reference_);
     CreatePadPlaneClearanceRule(t_, *stack, reference_);
-    ApplyPadMasks(t_, pad, *stack, reference_);
+    ApplyPadMasks(t_, pad, facts->Masks, reference_);
   }
 
  private:
+  // What the pads of one stack share; the terminals of a footprint mostly take one or two stacks.
+  struct TStackFacts {
+    const TPadStack* Stack = nullptr;
+    const TPad* SurfaceMount = nullptr;
+    TPadStackMasks Masks;
+  };
+
+  const TStackFacts& FactsOf(const TPadStack& stack) {
+    for (const TStackFacts& known : facts_)
+      if (known.Stack == &stack) return known;
+    // A footprint with many stacks keeps the last few: the answer is the same, only worked out again.
+    if (facts_.size() >= 8) facts_.erase(facts_.begin());
+    return facts_.emplace_back(TStackFacts{&stack, SurfaceMountEntry(stack), PadStackMasks(stack)});
+  }
+
   // The entry of the single outer copper layer of a surface-mount stack; none for a through-hole stack.
   const TPad* SurfaceMountEntry(const TPadStack& stack) const {
     const TPad* top = nullptr;
@@ -206,6 +223,7 @@ class TPadBuilder {
   const TPadsPart& part_;
   const TPADSPartType* partType_;
   std::string reference_;
+  std::vector<TStackFacts> facts_;
 };
 
 }  // namespace
