@@ -279,6 +279,17 @@ void TPinConnectionIndex::Grow() {
     if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
 }
 
+void TPinConnectionIndex::Reserve(size_t pins) {
+  // At most half full, as Insert keeps it; a table that has the room already stays as it is.
+  size_t size = 64;
+  while (size < 2 * pins) size *= 2;
+  if (size <= slots_.size()) return;
+  std::vector<TSlot> old = std::move(slots_);
+  slots_.assign(size, TSlot{});
+  for (const TSlot& slot : old)
+    if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
+}
+
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
   // An unused slot holds a view without text; an empty reference keeps a text of its own.
   if (pin.data() == nullptr) pin = std::string_view("", 0);
@@ -307,6 +318,13 @@ void TPadsTranslator::IndexConnectionEnds() {
   // A pad takes the net of the first signal that names its pin, and the flags of the route corners of
   // every connection that starts or ends on it (the first corner of one that starts there, the last of
   // one that ends there). The connections of one signal share their owner, so its net is looked up once.
+  // The table is made at about its final size rather than grown step by step: a chained net names most of
+  // its pins at two connection ends. The ends are objects already loaded, so the room asked for is bounded
+  // by what the file brought.
+  size_t ends = 0;
+  for (int32_t s = 0; s < board.Signals.Count(); ++s)
+    if (const TPadsSignal* signal = board.GetSignal(s)) ends += 2 * static_cast<size_t>(signal->Connections.Count());
+  PinConnections.Reserve(ends / 2);
   const TPADSItem* owner = nullptr;
   int32_t ownerNet = 0;
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {

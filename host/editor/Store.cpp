@@ -96,7 +96,15 @@ struct BoxAcc {
   // Rounding noise of the trigonometry (cos 90 degrees is not quite 0) must not widen a box by a unit.
   Box ToBox() const {
     constexpr double e = 1e-6;
-    return Box{Clamp32(std::floor(l + e)), Clamp32(std::floor(b + e)), Clamp32(std::ceil(r - e)), Clamp32(std::ceil(t - e))};
+    return Box{ClampWhole(std::floor(l + e)), ClampWhole(std::floor(b + e)), ClampWhole(std::ceil(r - e)),
+               ClampWhole(std::ceil(t - e))};
+  }
+  // Clamp32 of a whole number (or NaN or an infinity), which needs no rounding.
+  static std::int32_t ClampWhole(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
   }
 };
 
