@@ -272,31 +272,55 @@ void TPadsLexer::SkipBlanks() {
   return true;
 }
 
-void TPadsLexer::NextToken() {
-  {
-    const char* p = p_;
-    while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
-    p_ = p;
-  }
-  if (p_ == end_) SkipBlanks();
-  ++tokenCount_;
-  runtimeapi::RuntimeUI_ProcessMessages();
-  if (p_ == end_) {
-    EndOfFileReached();
-    return;
-  }
-  if (ClassOf(*p_) & kLineEnd) {
+// Inlined into NextToken: every line of a file ends with one.
+[[gnu::always_inline]] inline void TPadsLexer::ReadLineEnd() {
+  // The current character is CR or LF. A CR at the end of the block, and a lone CR, take the long way.
+  const char* p = p_;
+  if (*p == '\n') {
+    ++p;
+  } else if (p[1] == '\n' && p + 1 != end_) {
+    p += 2;
+  } else {
     ReadLineEndToken();
     return;
   }
-  if (!ReadPlainNumber()) {
-    ReadWord();
-    Classify();
-  }
-  const char* p = p_;
+  ++line_;
+  p_ = p;
+  lineStart_ = Offset();
+  tokenData_ = kLineEndToken.data();
+  tokenLength_ = kLineEndToken.size();
+  kind_ = TokenKind::LineEnd;
+  position_ = 0;  // the column just after a line end
   while (ClassOf(*p) & kBlank) ++p;
   p_ = p;
   if (p == end_) SkipBlanks();
+}
+
+void TPadsLexer::NextToken() {
+  const char* p = p_;
+  while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+  p_ = p;
+  if (p == end_) {
+    SkipBlanks();
+    p = p_;
+  }
+  ++tokenCount_;
+  if (p == end_) {
+    EndOfFileReached();
+  } else if (ClassOf(*p) & kLineEnd) {
+    ReadLineEnd();
+  } else {
+    if (!ReadPlainNumber()) {
+      ReadWord();
+      Classify();
+    }
+    p = p_;
+    while (ClassOf(*p) & kBlank) ++p;
+    p_ = p;
+    if (p == end_) SkipBlanks();
+  }
+  // Last, so that the scan above keeps its registers across no call.
+  runtimeapi::RuntimeUI_ProcessMessages();
 }
 
 void TPadsLexer::EndOfFileReached() {

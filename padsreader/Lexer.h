@@ -147,6 +147,7 @@ class TPadsLexer {
   void SkipBlanks();
   void PassLineEnd();
   void ReadLineEndToken();
+  void ReadLineEnd();
   void ReadWord();
   void Classify();
   bool ReadPlainNumber();

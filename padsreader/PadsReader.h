@@ -64,9 +64,21 @@ class TPADSReader : public TPadsLexer {
     if (report_ != nullptr) report_->AddTemplated(kind, level, tmpl, first, second);
   }
 
-  // ---- Token readers.
-  bool ReadInteger(int32_t& value);
-  bool ReadNumber(double& value);
+  // ---- Token readers. The success paths are inline: they run for most tokens of a file.
+  bool ReadInteger(int32_t& value) {
+    if (Kind() != TokenKind::Integer) [[unlikely]] return IntegerMissing();
+    value = IntegerValue();
+    LogTemplated(MessageKind::LoadEvent, 4, kLoadedInteger, Position(), Line());
+    NextToken();
+    return true;
+  }
+  bool ReadNumber(double& value) {
+    if (!IsNumeric()) [[unlikely]] return NumberMissing();
+    value = NumberValue();
+    LogTemplated(MessageKind::LoadEvent, 4, kLoadedNumber, Position(), Line());
+    NextToken();
+    return true;
+  }
   // Any token, a line end ("**CRLF**") or a section header included; never fails. `Text` is
   // std::string or a model text field (TShortString).
   template <class Text>
@@ -118,7 +130,9 @@ class TPADSReader : public TPadsLexer {
   void SkipLine();
   // Passes at least one character, then the rest of that line, and reads its line end.
   void SkipPastLine();
-  void SkipLineEnds();
+  void SkipLineEnds() {
+    while (AtLineEnd()) NextToken();
+  }
   // Passes tokens up to the next section header (or the end of the file).
   void SkipSection();
   // The reuse suffix PowerPCB V3 and later put behind a record (".REUSE." or "REUSE" and two words, or a
@@ -157,6 +171,11 @@ class TPADSReader : public TPadsLexer {
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
 
  private:
+  static const MessageTemplate kLoadedInteger;
+  static const MessageTemplate kLoadedNumber;
+  // The failing ends of ReadInteger and ReadNumber: the error, and the rest of the line skipped.
+  bool IntegerMissing();
+  bool NumberMissing();
   void LogStringLoaded();
   void LogWholeLineLoaded();
   // Reads the rest of the line (see ReadRestOfLine) into a buffer of the reader; valid until the next call.

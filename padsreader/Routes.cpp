@@ -77,7 +77,7 @@ class TPartNames {
 
 // What the grammar keeps while it reads one *ROUTE* section.
 struct TRouteContext {
-  explicit TRouteContext(TPADSReader& reader) : r(reader), partNames(reader.Board().Parts) {
+  explicit TRouteContext(TPADSReader& reader) : r(reader), board(reader.Board()), partNames(reader.Board().Parts) {
     // A number can only be a pin reference when some part is named by digits alone; most boards have
     // none, and then the corner lines, which begin with a number, need no lookup.
     reader.Board().Parts.ForEachName([this](std::string_view name) {
@@ -86,6 +86,7 @@ struct TRouteContext {
     });
   }
   TPADSReader& r;
+  TPADSPCBBoard& board;
   TPartNames partNames;
   bool numericPartNames = false;
   // The answer of IsPinRef for the token of this lexer step (the loops ask it several times).
@@ -224,7 +225,8 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   if (!r.AtLineEnd()) r.SkipLine();
 
   if (ok) {
-    r.Board().SetMaxLayer(corner.Layer);
+    // SetMaxLayer's test first: nearly every corner is on a layer that has been counted already.
+    if (corner.Layer <= PadsLayer::MaxNumber && corner.Layer > c.board.MaxLayer) c.board.SetMaxLayer(corner.Layer);
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedSegment, r.Line());
     return true;
   }

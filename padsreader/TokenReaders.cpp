@@ -5,11 +5,16 @@
 #include "padsreader/PadsReader.h"
 
 namespace kestrane {
+
+// Defined in the order they always were, so that each keeps its template number.
+const MessageTemplate TPADSReader::kLoadedInteger("Loaded integer from position %1 in line: %2.");
+namespace {
+const MessageTemplate kExpectedInteger("Expected integer in line: %2 at position %1");
+}  // namespace
+const MessageTemplate TPADSReader::kLoadedNumber("Loaded number from position %1 in line: %2.");
+
 namespace {
 
-const MessageTemplate kLoadedInteger("Loaded integer from position %1 in line: %2.");
-const MessageTemplate kExpectedInteger("Expected integer in line: %2 at position %1");
-const MessageTemplate kLoadedNumber("Loaded number from position %1 in line: %2.");
 const MessageTemplate kLoadedString("Loaded string from position %1 in line: %2.");
 const MessageTemplate kLoadedPlotType("Loaded plot type from position %1 in line: %2.");
 const MessageTemplate kLoadedDeviceType("Loaded CAM device type from position %1 in line: %2.");
@@ -33,25 +38,13 @@ void TPADSReader::LogJoined(int kind, DetailLevel level, std::initializer_list<s
   Log(message_, kind, level);
 }
 
-bool TPADSReader::ReadInteger(int32_t& value) {
-  if (Kind() == TokenKind::Integer) {
-    value = IntegerValue();
-    LogTemplated(MessageKind::LoadEvent, 4, kLoadedInteger, Position(), Line());
-    NextToken();
-    return true;
-  }
+bool TPADSReader::IntegerMissing() {
   LogTemplated(MessageKind::LoadError, 1, kExpectedInteger, Position(), Line());
   SkipLine();
   return false;
 }
 
-bool TPADSReader::ReadNumber(double& value) {
-  if (IsNumeric()) {
-    value = NumberValue();
-    LogTemplated(MessageKind::LoadEvent, 4, kLoadedNumber, Position(), Line());
-    NextToken();
-    return true;
-  }
+bool TPADSReader::NumberMissing() {
   if (report_ != nullptr) {
     std::string m = "Expected number in line: ";
     m += std::to_string(Line());
@@ -145,10 +138,6 @@ void TPADSReader::SkipPastLine() {
   PassCharacter();
   PassToLineEnd();
   NextToken();
-}
-
-void TPADSReader::SkipLineEnds() {
-  while (AtLineEnd()) NextToken();
 }
 
 void TPADSReader::SkipSection() {
