@@ -101,15 +101,21 @@ bool InRoute(const TPADSReader& r) {
   return r.SectionType() == section::Route || r.SectionType() == section::Connection;
 }
 
-// The current token is a pin reference: the text before its first "." names a part.
-bool IsPinRef(TRouteContext& c) {
-  if (c.r.IsNumeric() && !c.numericPartNames) return false;
+// IsPinRef past its first test.
+bool LooksUpPinRef(TRouteContext& c) {
   if (c.pinRefToken == c.r.TokenCount()) return c.pinRef;
   const std::string_view token = c.r.Token();
   const size_t dot = token.find('.');
   c.pinRefToken = c.r.TokenCount();
   c.pinRef = dot != std::string_view::npos && dot != 0 && c.partNames.Contains(token.substr(0, dot));
   return c.pinRef;
+}
+
+// The current token is a pin reference: the text before its first "." names a part. The first test is
+// inline: it answers for the corner lines, which begin with a number.
+inline bool IsPinRef(TRouteContext& c) {
+  if (c.r.IsNumeric() && !c.numericPartNames) return false;
+  return LooksUpPinRef(c);
 }
 
 bool AtRecordStart(TRouteContext& c) {
