@@ -65,19 +65,33 @@ void CreateCamMaskRules(TPadsTranslator& t) {
   if (bottom != 0) CreateMaskRule(t, kPasteMaskExpansionRule, kBottomLayer, bottom);
 }
 
+TPadStackMasks PadStackMasks(const TPadStack& stack) {
+  return {stack.PasteMaskExpansion(), stack.SolderMaskExpansion()};
+}
+
 void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStack& stack, std::string_view padName) {
+  ApplyPadMasks(t, pad, PadStackMasks(stack), padName);
+}
+
+void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStackMasks& masks, std::string_view padName) {
+  // One message text for every pad: its room is asked for once.
+  static thread_local std::string message;
+  const auto report = [&](std::string_view head) {
+    message.assign(head).append(padName).append(1, '.');
+    t.ReportMessage(message, 3, 3);
+  };
   // The stack gives full-width differences; the host wants the expansion of each side.
-  const Coord paste = t.ConvertLength(stack.PasteMaskExpansion() / 2);
+  const Coord paste = t.ConvertLength(masks.Paste / 2);
   if (paste != 0) {
     TPcbPadCache cache;
     cache.Update(ReadFromHost, pad.Handle);
     cache.PasteMaskExpansion = paste;
     cache.PasteMaskExpansionMode = TPcbPadCache::kValueGiven;
     cache.Update(WriteToHost, pad.Handle);
-    t.ReportMessage("Changed 'Paste Mask Expansion' attribute for pad : " + std::string(padName) + ".", 3, 3);
+    report("Changed 'Paste Mask Expansion' attribute for pad : ");
   }
 
-  const Coord solder = t.ConvertLength(stack.SolderMaskExpansion() / 2);
+  const Coord solder = t.ConvertLength(masks.Solder / 2);
   if (solder == 0) return;
   // A mask that shrinks by the pad's smaller size or more leaves no opening: the pad is covered.
   const Coord copper = std::max(std::min(pad.TopXSize, pad.TopYSize), std::min(pad.BotXSize, pad.BotYSize));
@@ -87,11 +101,11 @@ void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStack& stack, std
     cache.SolderMaskExpansion = solder;
     cache.SolderMaskExpansionMode = TPcbPadCache::kValueGiven;
     cache.Update(WriteToHost, pad.Handle);
-    t.ReportMessage("Changed 'Solder Mask Expansion' attribute for pad : " + std::string(padName) + ".", 3, 3);
+    report("Changed 'Solder Mask Expansion' attribute for pad : ");
   } else {
     pad.SetTented(true);
     pad.Update(WriteToHost);
-    t.ReportMessage("Tented pad : " + std::string(padName) + ".", 3, 3);
+    report("Tented pad : ");
   }
 }
 

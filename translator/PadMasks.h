@@ -21,9 +21,18 @@ void CreatePadThermalRule(TPadsTranslator& translator, const TPadStack& stack, s
 // A Power Plane Clearance rule scoped to the pad, from the stack's anti-pad. Called for every pad.
 void CreatePadPlaneClearanceRule(TPadsTranslator& translator, const TPadStack& stack, std::string_view padName);
 
+// The full-width mask differences of a stack, in the file's units: what ApplyPadMasks takes from it. The
+// pads of one footprint share a few stacks, so the component stage works these out once per stack.
+struct TPadStackMasks {
+  double Paste = 0;
+  double Solder = 0;
+};
+TPadStackMasks PadStackMasks(const TPadStack& stack);
+
 // The pad's paste and solder mask expansions (or its tenting) from the stack's mask-layer pads. Called for
 // every pad once it is in its component; `pad` mirrors the host pad as written.
 void ApplyPadMasks(TPadsTranslator& translator, TPcbPad& pad, const TPadStack& stack, std::string_view padName);
+void ApplyPadMasks(TPadsTranslator& translator, TPcbPad& pad, const TPadStackMasks& masks, std::string_view padName);
 
 // The via's solder mask expansion (or its tenting) from its definition. Called for every via the board
 // took; `via` mirrors the host via as written.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
@@ -65,7 +66,8 @@ class TPadBuilder {
     pad.Net = ends.Net;
     pad.SetName(pin);
 
-    const TPad* smd = stack != nullptr ? SurfaceMountEntry(*stack) : nullptr;
+    const TStackFacts* facts = stack != nullptr ? &FactsOf(*stack) : nullptr;
+    const TPad* smd = facts != nullptr ? facts->SurfaceMount : nullptr;
     if (smd != nullptr)
       FillSurfaceMount(pad, terminal, *smd);
     else
@@ -79,10 +81,25 @@ class TPadBuilder {
     if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
       CreatePadThermalRule(t_, *stack, reference_);
     CreatePadPlaneClearanceRule(t_, *stack, reference_);
-    ApplyPadMasks(t_, pad, *stack, reference_);
+    ApplyPadMasks(t_, pad, facts->Masks, reference_);
   }
 
  private:
+  // What the pads of one stack share; the terminals of a footprint mostly take one or two stacks.
+  struct TStackFacts {
+    const TPadStack* Stack = nullptr;
+    const TPad* SurfaceMount = nullptr;
+    TPadStackMasks Masks;
+  };
+
+  const TStackFacts& FactsOf(const TPadStack& stack) {
+    for (const TStackFacts& known : facts_)
+      if (known.Stack == &stack) return known;
+    // A footprint with many stacks keeps the last few: the answer is the same, only worked out again.
+    if (facts_.size() >= 8) facts_.erase(facts_.begin());
+    return facts_.emplace_back(TStackFacts{&stack, SurfaceMountEntry(stack), PadStackMasks(stack)});
+  }
+
   // The entry of the single outer copper layer of a surface-mount stack; none for a through-hole stack.
   const TPad* SurfaceMountEntry(const TPadStack& stack) const {
     const TPad* top = nullptr;
@@ -206,6 +223,7 @@ class TPadBuilder {
   const TPadsPart& part_;
   const TPADSPartType* partType_;
   std::string reference_;
+  std::vector<TStackFacts> facts_;
 };
 
 }  // namespace
@@ -261,6 +279,17 @@ void TPinConnectionIndex::Grow() {
     if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
 }
 
+void TPinConnectionIndex::Reserve(size_t pins) {
+  // At most half full, as Insert keeps it; a table that has the room already stays as it is.
+  size_t size = 64;
+  while (size < 2 * pins) size *= 2;
+  if (size <= slots_.size()) return;
+  std::vector<TSlot> old = std::move(slots_);
+  slots_.assign(size, TSlot{});
+  for (const TSlot& slot : old)
+    if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
+}
+
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
   // An unused slot holds a view without text; an empty reference keeps a text of its own.
   if (pin.data() == nullptr) pin = std::string_view("", 0);
@@ -289,6 +318,13 @@ void TPadsTranslator::IndexConnectionEnds() {
   // A pad takes the net of the first signal that names its pin, and the flags of the route corners of
   // every connection that starts or ends on it (the first corner of one that starts there, the last of
   // one that ends there). The connections of one signal share their owner, so its net is looked up once.
+  // The table is made at about its final size rather than grown step by step: a chained net names most of
+  // its pins at two connection ends. The ends are objects already loaded, so the room asked for is bounded
+  // by what the file brought.
+  size_t ends = 0;
+  for (int32_t s = 0; s < board.Signals.Count(); ++s)
+    if (const TPadsSignal* signal = board.GetSignal(s)) ends += 2 * static_cast<size_t>(signal->Connections.Count());
+  PinConnections.Reserve(ends / 2);
   const TPADSItem* owner = nullptr;
   int32_t ownerNet = 0;
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {

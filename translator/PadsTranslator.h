@@ -53,6 +53,8 @@ class TPinConnectionIndex {
   void Clear();
   // The entry of a pin; a new pin gets an empty entry and `added` set.
   TPinConnections& Insert(std::string_view pin, bool& added);
+  // Room for `pins` entries without growing on the way.
+  void Reserve(size_t pins);
   const TPinConnections* Find(std::string_view pin) const;
   size_t size() const { return count_; }
 

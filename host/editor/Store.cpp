@@ -96,13 +96,48 @@ struct BoxAcc {
   // Rounding noise of the trigonometry (cos 90 degrees is not quite 0) must not widen a box by a unit.
   Box ToBox() const {
     constexpr double e = 1e-6;
-    return Box{Clamp32(std::floor(l + e)), Clamp32(std::floor(b + e)), Clamp32(std::ceil(r - e)), Clamp32(std::ceil(t - e))};
+    return Box{ClampWhole(std::floor(l + e)), ClampWhole(std::floor(b + e)), ClampWhole(std::ceil(r - e)),
+               ClampWhole(std::ceil(t - e))};
+  }
+  // Clamp32 of a whole number (or NaN or an infinity), which needs no rounding.
+  static std::int32_t ClampWhole(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
   }
 };
 
+// The magnitudes of the cosine and sine of a turn by a degrees.
+struct Turn {
+  double c = 1, s = 0;
+};
+
+Turn TurnOf(double a) { return {std::fabs(std::cos(a * kDegToRad)), std::fabs(std::sin(a * kDegToRad))}; }
+
+// Nearly every pad stands at a quarter turn: those four turns are worked out once, by the same library
+// calls as any other turn, so that their boxes come out exactly as before. The angles pass through a
+// volatile so that the compiler cannot fold the calls with a trigonometry of its own.
+Turn TurnOfAngle(double a) {
+  static const std::array<Turn, 4> quarters = [] {
+    std::array<Turn, 4> q;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      volatile double angle = 90.0 * static_cast<double>(i);
+      q[i] = TurnOf(angle);
+    }
+    return q;
+  }();
+  if (a == 0.0) return quarters[0];
+  if (a == 90.0) return quarters[1];
+  if (a == 180.0) return quarters[2];
+  if (a == 270.0) return quarters[3];
+  return TurnOf(a);
+}
+
 // A rectangle of half sizes hx, hy turned by a degrees about (cx, cy).
 void AddTurnedRect(BoxAcc& acc, double cx, double cy, double hx, double hy, double a) {
-  const double c = std::fabs(std::cos(a * kDegToRad)), s = std::fabs(std::sin(a * kDegToRad));
+  const Turn turn = TurnOfAngle(a);
+  const double c = turn.c, s = turn.s;
   const double ex = c * hx + s * hy, ey = s * hx + c * hy;
   acc.Add(cx - ex, cy - ey);
   acc.Add(cx + ex, cy + ey);
@@ -532,7 +567,25 @@ bool HasSpatialPresence(int kind) {
 
 void RefreshComponentBounds(Handle component);
 
-void Register(Handle board, Handle h) {
+// The box of an object that Register is handed, worked out before (a component's pieces): whether it has one.
+struct KnownBox {
+  bool has = false;
+  Box box{};
+};
+
+// A component's box from the boxes of its children, as BoxOf gives it.
+Box ComponentBoxFrom(const ComponentRec& c, const std::vector<KnownBox>& children) {
+  BoxAcc acc;
+  for (const KnownBox& child : children) {
+    if (!child.has) continue;
+    acc.Add(child.box.left, child.box.bottom);
+    acc.Add(child.box.right, child.box.top);
+  }
+  if (!acc.any) acc.Add(c.x, c.y);
+  return acc.ToBox();
+}
+
+void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
   BoardRec* b = GetBoard(board);
   const Slot* s = SlotOf(h);
   Common* c = s == nullptr ? nullptr : CommonOf(*s);
@@ -559,20 +612,33 @@ void Register(Handle board, Handle h) {
   ++b->liveCount[static_cast<std::size_t>(kind)];
   ++b->layerCount[c->layer];
   ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
-  if (HasSpatialPresence(kind)) {
+  if (kind == kComponent) {
+    // The component's bounds come from its children's boxes, which their own index entries take too: each
+    // is worked out once. A component's pieces are of kinds with a place in the index. The scratch list
+    // serves one component at a time (children are never components).
+    auto& comp = *static_cast<ComponentRec*>(c);
+    static std::vector<KnownBox> boxes;
+    boxes.clear();
+    for (Handle child : comp.children) {
+      KnownBox& k = boxes.emplace_back();
+      k.has = ComputeBox(child, k.box);
+    }
+    const Box box = ComponentBoxFrom(comp, boxes);
+    b->spatial.Insert(c->layer, box, h, kind);
+    c->indexed = true;
+    comp.bounds = box;
+    comp.boundsLayer = c->layer;
+    // Children are registered after the component, so that their own index entries come with them.
+    for (std::size_t i = 0; i < comp.children.size() && i < boxes.size(); ++i)
+      Register(board, comp.children[i], &boxes[i]);
+  } else if (HasSpatialPresence(kind)) {
     Box box;
-    if (BoxOf(kind, *c, box)) {
+    const bool has = known != nullptr ? known->has : BoxOf(kind, *c, box);
+    if (known != nullptr) box = known->box;
+    if (has) {
       b->spatial.Insert(c->layer, box, h, kind);
       c->indexed = true;
-      if (kind == kComponent) {
-        static_cast<ComponentRec*>(c)->bounds = box;
-        static_cast<ComponentRec*>(c)->boundsLayer = c->layer;
-      }
     }
-  }
-  if (kind == kComponent) {
-    // Children are registered after the component, so that their own index entries come with them.
-    for (Handle child : static_cast<ComponentRec*>(c)->children) Register(board, child);
   }
 }
 
@@ -856,7 +922,7 @@ struct Frame {
   }
 };
 
-Frame FrameOf(const ComponentRec& c) {
+Frame FrameOf(const ComponentPlace& c) {
   Frame f;
   f.x = static_cast<double>(c.x);
   f.y = static_cast<double>(c.y);
@@ -896,20 +962,22 @@ struct Move {
 };
 
 void MoveChild(Handle h, const Move& m) {
-  const ChangeToken token = BeginChange(h);
-  Common* c = GetCommon(h);
+  const Slot* s = SlotOf(h);
+  Common* c = s == nullptr ? nullptr : CommonOf(*s);
   if (c == nullptr) return;
+  // A piece off the board has no index entries to follow it.
+  const ChangeToken token = c->board != 0 ? BeginChange(h) : ChangeToken{};
   const bool flip = m.flip();
   if (flip) c->layer = static_cast<std::uint8_t>(FlippedLayer(c->layer));
-  switch (KindOf(h)) {
+  switch (s->kind) {
     case kTrack: {
-      auto& t = *Get<TrackRec>(h);
+      auto& t = static_cast<TrackRec&>(*c);
       m.Point(t.x, t.y);
       m.Point(t.x2, t.y2);
       break;
     }
     case kArc: {
-      auto& a = *Get<ArcRec>(h);
+      auto& a = static_cast<ArcRec&>(*c);
       m.Point(a.x, a.y);
       const bool full = std::fabs(a.endAngle - a.startAngle) >= 360.0;
       double s = m.Direction(a.startAngle), e = m.Direction(a.endAngle);
@@ -920,7 +988,7 @@ void MoveChild(Handle h, const Move& m) {
       break;
     }
     case kVia: {
-      auto& v = *Get<ViaRec>(h);
+      auto& v = static_cast<ViaRec&>(*c);
       m.Point(v.x, v.y);
       if (flip) {
         const std::uint8_t lo = static_cast<std::uint8_t>(FlippedLayer(v.lowLayer));
@@ -931,7 +999,7 @@ void MoveChild(Handle h, const Move& m) {
       break;
     }
     case kPad: {
-      auto& p = *Get<PadRec>(h);
+      auto& p = static_cast<PadRec&>(*c);
       m.Point(p.x, p.y);
       p.rotation = m.Rotation(p.rotation);
       if (flip) {
@@ -948,14 +1016,14 @@ void MoveChild(Handle h, const Move& m) {
       break;
     }
     case kText: {
-      auto& t = *Get<TextRec>(h);
+      auto& t = static_cast<TextRec&>(*c);
       m.Point(t.x, t.y);
       t.rotation = m.Rotation(t.rotation);
       if (flip) t.mirrored = t.mirrored ? 0 : 1;
       break;
     }
     case kFill: {
-      auto& f = *Get<FillRec>(h);
+      auto& f = static_cast<FillRec&>(*c);
       // Turn the centre and keep the size; the fill's own rotation takes the turn.
       const double hx = (static_cast<double>(f.x2) - f.x) / 2.0, hy = (static_cast<double>(f.y2) - f.y) / 2.0;
       std::int32_t cx = Clamp32((static_cast<double>(f.x) + f.x2) / 2.0);
@@ -970,7 +1038,7 @@ void MoveChild(Handle h, const Move& m) {
     }
     case kPolygon:
     case kBoardOutline: {
-      auto& p = *Get<PolygonRec>(h);
+      auto& p = static_cast<PolygonRec&>(*c);
       for (auto& v : p.vertices) {
         m.Point(v.x, v.y);
         if (v.kind != 0) {
@@ -984,7 +1052,7 @@ void MoveChild(Handle h, const Move& m) {
       break;
     }
     case kDimension: {
-      auto& d = *Get<DimensionRec>(h);
+      auto& d = static_cast<DimensionRec&>(*c);
       m.Point(d.x, d.y);
       m.Point(d.x2, d.y2);
       m.Point(d.textX, d.textY);
@@ -998,16 +1066,16 @@ void MoveChild(Handle h, const Move& m) {
 
 }  // namespace
 
-void TransformComponentChildren(Handle component, const ComponentRec& before) {
+void TransformComponentChildren(Handle component, const ComponentPlace& before) {
   const ComponentRec* comp = Get<ComponentRec>(component);
   if (comp == nullptr) return;
   if (before.x == comp->x && before.y == comp->y && before.rotation == comp->rotation &&
       (before.layer == kBottomLayer) == (comp->layer == kBottomLayer))
     return;
-  const Move m{FrameOf(before), FrameOf(*comp)};
-  const std::vector<Handle> children = comp->children;
+  const Move m{FrameOf(before), FrameOf(PlaceOf(*comp))};
+  // Moving a piece never edits the list of pieces, and the record stays where it is.
   gMovingChildren = true;
-  for (Handle child : children) MoveChild(child, m);
+  for (std::size_t i = 0; i < comp->children.size(); ++i) MoveChild(comp->children[i], m);
   gMovingChildren = false;
   RefreshComponentBounds(component);
 }

@@ -561,7 +561,16 @@ bool ComputeBox(Handle h, Box& box);
 bool BoxOf(int kind, const Common& object, Box& box);  // the same for a record of the kind
 
 // Moves, turns and flips a component's children when its place, rotation or side changed.
-void TransformComponentChildren(Handle component, const ComponentRec& before);
+struct ComponentPlace {
+  std::int32_t x = 0, y = 0;
+  double rotation = 0;
+  std::uint8_t layer = 0;
+};
+inline ComponentPlace PlaceOf(const ComponentRec& c) { return {c.x, c.y, c.rotation, c.layer}; }
+void TransformComponentChildren(Handle component, const ComponentPlace& before);
+inline void TransformComponentChildren(Handle component, const ComponentRec& before) {
+  TransformComponentChildren(component, PlaceOf(before));
+}
 
 // Host layer names, the default names of a new document.
 const char* DefaultLayerName(int layer);
