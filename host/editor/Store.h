@@ -77,17 +77,18 @@ struct TrackRec : Common {
 // The pad and via cache: per-object overrides of rule values, each with its mode (0 from the rules, 1 the
 // host's own, 2 given for this object).
 struct PadCache {
+  // The values first and the bytes after them: a board holds one of these in every pad and via.
+  std::int32_t reliefConductorWidth = 100000, reliefAirGap = 100000;
+  std::int32_t planeReliefExpansion = 200000;
+  std::int32_t planeClearance = 200000;
+  std::int32_t pasteMaskExpansion = 0;
+  std::int32_t solderMaskExpansion = 40000;
   std::uint8_t planeConnectStyle = 1, planeConnectStyleMode = 0;
   std::uint8_t reliefConductorCount = 4;
-  std::int32_t reliefConductorWidth = 100000, reliefAirGap = 100000;
   std::uint8_t reliefMode = 0;
-  std::int32_t planeReliefExpansion = 200000;
   std::uint8_t planeReliefExpansionMode = 0;
-  std::int32_t planeClearance = 200000;
   std::uint8_t planeClearanceMode = 0;
-  std::int32_t pasteMaskExpansion = 0;
   std::uint8_t pasteMaskExpansionMode = 0;
-  std::int32_t solderMaskExpansion = 40000;
   std::uint8_t solderMaskExpansionMode = 0;
 };
 
