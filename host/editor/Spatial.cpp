@@ -130,7 +130,7 @@ std::uint64_t Unsigned(std::int32_t v) { return std::uint64_t{static_cast<std::u
 
 // The grid that holds a box: the finest whose cells are at least as large as the box's larger side, so
 // that the box meets at most two cells across and two up.
-int GridOf(const Box& b) {
+[[gnu::always_inline]] inline int GridOf(const Box& b) {
   const std::int64_t extent = std::max<std::int64_t>(std::int64_t{b.right} - b.left, std::int64_t{b.top} - b.bottom);
   if (extent <= (std::int64_t{1} << kFinestShift)) return 0;
   const int grid = std::bit_width(static_cast<std::uint64_t>(extent - 1)) - kFinestShift;
@@ -138,7 +138,7 @@ int GridOf(const Box& b) {
 }
 
 // The editor's boxes come with their corners in order; a box given otherwise is indexed by its extent.
-Box Normalised(const Box& b) {
+[[gnu::always_inline]] inline Box Normalised(const Box& b) {
   return Box{std::min(b.left, b.right), std::min(b.bottom, b.top), std::max(b.left, b.right), std::max(b.bottom, b.top)};
 }
 
@@ -184,7 +184,7 @@ struct CellTest {
 
 // Without branches: most entries read fail a test, at random. Where the processor compares four
 // coordinates at once, a box is tested in two comparisons.
-void Take(const Cell& cell, const CellTest& t, Found& found) {
+[[gnu::always_inline]] inline void Take(const Cell& cell, const CellTest& t, Found& found) {
   const Entry* e = cell.begin();
   const Entry* const end = cell.end();
   const Box w = t.window;
