@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,11 +265,42 @@ TPinConnectionIndex::TKey TPinConnectionIndex::KeyOf(std::string_view pin) {
   return {hash, partHash + (restHash & 7)};
 }
 
+std::string_view TPinConnectionIndex::TSlot::Pin() const {
+  if (Size <= kInline) return {Text.data(), Size};
+  if (Size != kLong) return {};
+  const char* text = nullptr;
+  uint32_t length = 0;
+  std::memcpy(&text, Text.data(), sizeof text);
+  std::memcpy(&length, Text.data() + sizeof text, sizeof length);
+  return {text, length};
+}
+
+void TPinConnectionIndex::TSlot::SetPin(std::string_view pin) {
+  Text.fill('\0');
+  if (pin.size() <= kInline) {
+    if (!pin.empty()) std::memcpy(Text.data(), pin.data(), pin.size());
+    Size = static_cast<uint8_t>(pin.size());
+    return;
+  }
+  // References are model texts of at most a few hundred characters.
+  const char* text = pin.data();
+  const auto length = static_cast<uint32_t>(std::min<size_t>(pin.size(), UINT32_MAX));
+  std::memcpy(Text.data(), &text, sizeof text);
+  std::memcpy(Text.data() + sizeof text, &length, sizeof length);
+  Size = kLong;
+}
+
+bool TPinConnectionIndex::TSlot::Holds(std::string_view pin, uint64_t hash) const {
+  if (Hash != hash) return false;
+  if (Size <= kInline) return Size == pin.size() && (pin.empty() || std::memcmp(Text.data(), pin.data(), Size) == 0);
+  return Pin() == pin;
+}
+
 size_t TPinConnectionIndex::SlotOf(std::string_view pin, const TKey& key) const {
   const size_t mask = slots_.size() - 1;
   for (size_t i = static_cast<size_t>(key.Home) & mask;; i = (i + 1) & mask) {
     const TSlot& slot = slots_[i];
-    if (!slot.Used() || (slot.Hash == key.Hash && slot.Pin == pin)) return i;
+    if (!slot.Used() || slot.Holds(pin, key.Hash)) return i;
   }
 }
 
@@ -276,7 +308,7 @@ void TPinConnectionIndex::Grow() {
   std::vector<TSlot> old = std::move(slots_);
   slots_.assign(old.empty() ? 64 : old.size() * 2, TSlot{});
   for (const TSlot& slot : old)
-    if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
+    if (slot.Used()) slots_[SlotOf(slot.Pin(), KeyOf(slot.Pin()))] = slot;
 }
 
 void TPinConnectionIndex::Reserve(size_t pins) {
@@ -287,19 +319,17 @@ void TPinConnectionIndex::Reserve(size_t pins) {
   std::vector<TSlot> old = std::move(slots_);
   slots_.assign(size, TSlot{});
   for (const TSlot& slot : old)
-    if (slot.Used()) slots_[SlotOf(slot.Pin, KeyOf(slot.Pin))] = slot;
+    if (slot.Used()) slots_[SlotOf(slot.Pin(), KeyOf(slot.Pin()))] = slot;
 }
 
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
-  // An unused slot holds a view without text; an empty reference keeps a text of its own.
-  if (pin.data() == nullptr) pin = std::string_view("", 0);
   // At most half full, so that every probe ends soon on an empty slot.
   if (2 * (count_ + 1) > slots_.size()) Grow();
   const TKey key = KeyOf(pin);
   TSlot& slot = slots_[SlotOf(pin, key)];
   added = !slot.Used();
   if (added) {
-    slot.Pin = pin;
+    slot.SetPin(pin);
     slot.Hash = key.Hash;
     ++count_;
   }

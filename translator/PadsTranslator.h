@@ -46,8 +46,9 @@ struct TPinConnections {
 // per pad: open addressing over one array, since a large board's references missed the cache on every
 // step of a search through sorted names. A reference starts its probe where the text before its last
 // full stop (the part, as a rule) sends it, so that the pads of one part find their entries in a few
-// neighbouring slots instead of one cache miss each. The views point into the design model, which
-// outlives the stage.
+// neighbouring slots instead of one cache miss each. A reference of up to 15 characters (nearly all of
+// them) is kept in its slot, so that a search reads no text elsewhere; a longer one is kept as a view
+// into the design model, which outlives the stage.
 class TPinConnectionIndex {
  public:
   void Clear();
@@ -60,10 +61,17 @@ class TPinConnectionIndex {
 
  private:
   struct TSlot {
-    std::string_view Pin;  // no text (a null view) in an unused slot
+    static constexpr uint8_t kInline = 15;   // the most characters kept in place
+    static constexpr uint8_t kLong = 0xFF;   // Text holds the address and length of a longer reference
+    static constexpr uint8_t kUnused = 0xFE;
     uint64_t Hash = 0;
     TPinConnections Value;
-    bool Used() const { return Pin.data() != nullptr; }
+    std::array<char, kInline> Text{};
+    uint8_t Size = kUnused;  // characters in Text, or kLong, or kUnused
+    bool Used() const { return Size != kUnused; }
+    std::string_view Pin() const;
+    void SetPin(std::string_view pin);
+    bool Holds(std::string_view pin, uint64_t hash) const;
   };
   struct TKey {
     uint64_t Hash;  // of the whole reference
