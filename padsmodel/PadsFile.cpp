@@ -30,10 +30,6 @@ const TPADSFootPrint* TPADSPCBBoard::FindDecalForPart(const TPadsPart& part) con
   return name.empty() ? nullptr : FindDecal(name);
 }
 
-void TPADSPCBBoard::SetMaxLayer(int32_t n) noexcept {
-  if (n <= PadsLayer::MaxNumber && n > MaxLayer) MaxLayer = n;
-}
-
 const TPadsPinPairConnection* TPADSPCBBoard::SettleCursor() const {
   while (signalCursor_ >= 0 && signalCursor_ < Signals.Count()) {
     const TPadsSignal* signal = Signals.Get(signalCursor_);

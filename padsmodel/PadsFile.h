@@ -46,8 +46,10 @@ class TPADSPCBBoard : public TPADSItem {
   // The decal name FindDecalForPart looks up; empty when the part type has none at that position.
   std::string DecalNameForPart(const TPadsPart& part) const;
 
-  // Raises MaxLayer to n when n is at most 30 and above it.
-  void SetMaxLayer(int32_t n) noexcept;
+  // Raises MaxLayer to n when n is at most 30 and above it. Inline: the reader asks for every route corner.
+  void SetMaxLayer(int32_t n) noexcept {
+    if (n <= PadsLayer::MaxNumber && n > MaxLayer) MaxLayer = n;
+  }
 
   // Walk every connection of every signal, signals in list order, connections in file order. One walk at
   // a time: the cursors live in the board.

@@ -231,8 +231,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   if (!r.AtLineEnd()) r.SkipLine();
 
   if (ok) {
-    // SetMaxLayer's test first: nearly every corner is on a layer that has been counted already.
-    if (corner.Layer <= PadsLayer::MaxNumber && corner.Layer > c.board.MaxLayer) c.board.SetMaxLayer(corner.Layer);
+    c.board.SetMaxLayer(corner.Layer);
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedSegment, r.Line());
     return true;
   }
