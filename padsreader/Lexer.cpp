@@ -272,6 +272,14 @@ void TPadsLexer::SkipBlanks() {
   return true;
 }
 
+// The blanks after a token: scanned inline, the block refilled only where it ends.
+[[gnu::always_inline]] inline void TPadsLexer::PassBlanks() {
+  const char* p = p_;
+  while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+  p_ = p;
+  if (p == end_) SkipBlanks();
+}
+
 // Inlined into NextToken: every line of a file ends with one.
 [[gnu::always_inline]] inline void TPadsLexer::ReadLineEnd() {
   // The current character is CR or LF. A CR at the end of the block, and a lone CR, take the long way.
@@ -291,19 +299,12 @@ void TPadsLexer::SkipBlanks() {
   tokenLength_ = kLineEndToken.size();
   kind_ = TokenKind::LineEnd;
   position_ = 0;  // the column just after a line end
-  while (ClassOf(*p) & kBlank) ++p;
-  p_ = p;
-  if (p == end_) SkipBlanks();
+  PassBlanks();
 }
 
 void TPadsLexer::NextToken() {
-  const char* p = p_;
-  while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
-  p_ = p;
-  if (p == end_) {
-    SkipBlanks();
-    p = p_;
-  }
+  PassBlanks();
+  const char* const p = p_;
   ++tokenCount_;
   if (p == end_) {
     EndOfFileReached();
@@ -314,10 +315,7 @@ void TPadsLexer::NextToken() {
       ReadWord();
       Classify();
     }
-    p = p_;
-    while (ClassOf(*p) & kBlank) ++p;
-    p_ = p;
-    if (p == end_) SkipBlanks();
+    PassBlanks();
   }
   // Last, so that the scan above keeps its registers across no call.
   runtimeapi::RuntimeUI_ProcessMessages();

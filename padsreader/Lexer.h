@@ -145,6 +145,7 @@ class TPadsLexer {
   void KeepToken();
   int64_t Offset() const { return base_ + (p_ - buffer_); }
   void SkipBlanks();
+  void PassBlanks();
   void PassLineEnd();
   void ReadLineEndToken();
   void ReadLineEnd();
