@@ -304,22 +304,20 @@ size_t TPinConnectionIndex::SlotOf(std::string_view pin, const TKey& key) const 
   }
 }
 
-void TPinConnectionIndex::Grow() {
+void TPinConnectionIndex::Rehash(size_t size) {
   std::vector<TSlot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, TSlot{});
+  slots_.assign(size, TSlot{});
   for (const TSlot& slot : old)
     if (slot.Used()) slots_[SlotOf(slot.Pin(), KeyOf(slot.Pin()))] = slot;
 }
+
+void TPinConnectionIndex::Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
 
 void TPinConnectionIndex::Reserve(size_t pins) {
   // At most half full, as Insert keeps it; a table that has the room already stays as it is.
   size_t size = 64;
   while (size < 2 * pins) size *= 2;
-  if (size <= slots_.size()) return;
-  std::vector<TSlot> old = std::move(slots_);
-  slots_.assign(size, TSlot{});
-  for (const TSlot& slot : old)
-    if (slot.Used()) slots_[SlotOf(slot.Pin(), KeyOf(slot.Pin()))] = slot;
+  if (size > slots_.size()) Rehash(size);
 }
 
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {

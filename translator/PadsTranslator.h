@@ -79,6 +79,7 @@ class TPinConnectionIndex {
   };
   static TKey KeyOf(std::string_view pin);
   size_t SlotOf(std::string_view pin, const TKey& key) const;
+  void Rehash(size_t size);  // a power of two, room for every entry
   void Grow();
 
   std::vector<TSlot> slots_;
