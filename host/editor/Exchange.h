@@ -77,12 +77,14 @@ inline void TextOut(const std::string& s, char* p) {
   p[n] = '\0';
 }
 
+// A write takes the caller's text into the stored one in place: records are written several times while
+// an object is built, and the stored text mostly has the room already.
 inline void Text(Dir d, std::string& stored, char* p, std::size_t keep = kPcbApiTextSize - 1) {
   if (p == nullptr) return;
   if (d == Dir::Read)
     TextOut(stored, p);
   else
-    stored = TextIn(p, keep);
+    stored.assign(p, std::min(strnlen(p, kPcbApiTextSize - 1), keep));
 }
 
 }  // namespace harnix::xchg

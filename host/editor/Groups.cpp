@@ -1,9 +1,5 @@
 // The editor's exported functions for group objects: polygons and board outlines, components, nets,
 // from-tos, coordinates and dimensions.
-#include <algorithm>
-#include <cstring>
-#include <string>
-
 #include "host/editor/Exchange.h"
 #include "host/editor/Exports.h"
 #include "host/editor/Store.h"
@@ -27,17 +23,6 @@ int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
   body(xc::kWrite, *r);
   EndChange(token);
   return 0;
-}
-
-// A text field of a component: a write takes the caller's text into the stored one in place, as the
-// exchanged record is written four times or so while a component is built.
-template <class D>
-void ComponentText(D, std::string& stored, char* p, std::size_t keep = kPcbApiTextSize - 1) {
-  if (p == nullptr) return;
-  if constexpr (D::value == Dir::Read)
-    xc::TextOut(stored, p);
-  else
-    stored.assign(p, std::min(strnlen(p, kPcbApiTextSize - 1), keep));
 }
 
 // Exchanges of a component: a write that changes its place, rotation or side carries its contents along.
@@ -137,7 +122,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponent(uint8_t mode, int32_t object, uint16
       if (designatorText != nullptr) *designatorText = r.designatorText;
       if (commentText != nullptr) *commentText = r.commentText;
     }
-    ComponentText(d, r.pattern, pattern, 250);
+    xc::Text(d, r.pattern, pattern, 250);
     xc::Field(d, r.compByteA, compByteA);
     xc::Field(d, r.compByteB, compByteB);
     xc::Field(d, r.x, x);
@@ -163,7 +148,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryComponentSourceLinks(uint8_t mode, int32_t obj
                                                        char* link7) {
   return ComponentExchange(mode, object, [&](auto d, ComponentRec& r) {
     char* links[kPcbApiSourceLinkCount] = {link1, link2, link3, link4, link5, link6, link7};
-    for (std::size_t i = 0; i < r.sourceLinks.size(); ++i) ComponentText(d, r.sourceLinks[i], links[i]);
+    for (std::size_t i = 0; i < r.sourceLinks.size(); ++i) xc::Text(d, r.sourceLinks[i], links[i]);
   });
 }
 
