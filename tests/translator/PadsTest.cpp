@@ -167,25 +167,28 @@ TEST_F(PadStacksTest, ATerminalWithoutItsOwnStackTakesTheFirstStack) {
             (std::vector<std::string>{"1", "2", "3"}));
 }
 
+// The one-part design of PadDesign with more parts after P1 and a *ROUTE* section of the given signals.
+std::string RoutedPadDesign(const std::string& stacks, const std::string& moreParts, const std::string& signals) {
+  std::string text = PadDesign(stacks);
+  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
+  text.replace(text.find(parts), parts.size(), parts + moreParts);
+  text.replace(text.find("*END*"), 5, "*ROUTE*\n" + signals + "\n*END*");
+  return text;
+}
+
 // Three parts of one terminal each; P1.1 - P2.1 carries a teardrop where it leaves P1, P3.1 - P2.1
 // where it reaches P2.
 std::string TeardropDesign() {
-  std::string text = PadDesign("PAD 0 1\n-2 60 R 35\n-1 60 R\n0 60 R\n");
-  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
-  text.replace(text.find(parts), parts.size(),
-               parts + "P2 PT 300 0 0 U N 0 -1 0 0 0\nP3 PT 600 0 0 U N 0 -1 0 0 0\n");
-  text.replace(text.find("*END*"), 5,
-               "*ROUTE*\n"
-               "*SIGNAL* S1 10 0\n"
-               "P1.1 P2.1\n"
-               "100 50 1 10 0 TEARDROP P 10 10 N 10 10\n"
-               "400 50 1 10 0\n"
-               "*SIGNAL* S2 10 0\n"
-               "P3.1 P2.1\n"
-               "700 50 1 10 0\n"
-               "400 50 1 10 0 TEARDROP N 10 10\n\n"
-               "*END*");
-  return text;
+  return RoutedPadDesign("PAD 0 1\n-2 60 R 35\n-1 60 R\n0 60 R\n",
+                         "P2 PT 300 0 0 U N 0 -1 0 0 0\nP3 PT 600 0 0 U N 0 -1 0 0 0\n",
+                         "*SIGNAL* S1 10 0\n"
+                         "P1.1 P2.1\n"
+                         "100 50 1 10 0 TEARDROP P 10 10 N 10 10\n"
+                         "400 50 1 10 0\n"
+                         "*SIGNAL* S2 10 0\n"
+                         "P3.1 P2.1\n"
+                         "700 50 1 10 0\n"
+                         "400 50 1 10 0 TEARDROP N 10 10\n");
 }
 
 TEST_F(PadStacksTest, PadsWhoseRouteEndsCarryATeardropAreRegistered) {
@@ -205,17 +208,12 @@ TEST_F(PadStacksTest, NoTeardropsRegisteredWhenTheyAreNotAskedFor) {
 // P1 and P2 share a through-hole stack with a thermal and an anti-pad on the inner layers; only the route
 // of P1 asks for a thermal where it leaves the pad.
 std::string PlaneRuleDesign() {
-  std::string text = PadDesign("PAD 0 5\n-2 60 R 35\n-1 60 R\n-1 80 RT 45 100 10 4\n-1 90 RA\n0 60 R\n");
-  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
-  text.replace(text.find(parts), parts.size(), parts + "P2 PT 300 0 0 U N 0 -1 0 0 0\n");
-  text.replace(text.find("*END*"), 5,
-               "*ROUTE*\n"
-               "*SIGNAL* S1 10 0\n"
-               "P1.1 P2.1\n"
-               "100 50 1 10 0 THERMAL\n"
-               "400 50 1 10 0\n\n"
-               "*END*");
-  return text;
+  return RoutedPadDesign("PAD 0 5\n-2 60 R 35\n-1 60 R\n-1 80 RT 45 100 10 4\n-1 90 RA\n0 60 R\n",
+                         "P2 PT 300 0 0 U N 0 -1 0 0 0\n",
+                         "*SIGNAL* S1 10 0\n"
+                         "P1.1 P2.1\n"
+                         "100 50 1 10 0 THERMAL\n"
+                         "400 50 1 10 0\n");
 }
 
 std::vector<std::string> PadRuleEvents(const std::vector<std::string>& events, const std::string& pad) {
@@ -244,27 +242,21 @@ TEST_F(PadStacksTest, NoThermalRuleWhenThermalRulesAreNotAskedFor) {
 // Four parts of one through-hole terminal each. P2.1 is named by two signals, P4.1 only as "p4.1"; S1
 // has a thermal corner in the middle of its route, S2 one where the route reaches P2.
 std::string SharedPinDesign() {
-  std::string text = PadDesign("PAD 0 3\n-2 60 R 35\n-1 80 RT 45 100 10 4\n0 60 R\n");
-  const std::string parts = "P1 PT 0 0 0 U N 0 -1 0 0 0\n";
-  text.replace(text.find(parts), parts.size(),
-               parts + "P2 PT 300 0 0 U N 0 -1 0 0 0\nP3 PT 600 0 0 U N 0 -1 0 0 0\nP4 PT 900 0 0 U N 0 -1 0 0 0\n");
-  text.replace(text.find("*END*"), 5,
-               "*ROUTE*\n"
-               "*SIGNAL* S1 10 0\n"
-               "P2.1 P3.1\n"
-               "400 50 1 10 0\n"
-               "550 50 1 10 0 THERMAL\n"
-               "700 50 1 10 0\n"
-               "*SIGNAL* S2 10 0\n"
-               "P1.1 P2.1\n"
-               "100 50 1 10 0\n"
-               "400 50 1 10 0 THERMAL\n"
-               "*SIGNAL* S3 10 0\n"
-               "p4.1 P1.1\n"
-               "1000 50 1 10 0 THERMAL\n"
-               "100 50 1 10 0\n\n"
-               "*END*");
-  return text;
+  return RoutedPadDesign("PAD 0 3\n-2 60 R 35\n-1 80 RT 45 100 10 4\n0 60 R\n",
+                         "P2 PT 300 0 0 U N 0 -1 0 0 0\nP3 PT 600 0 0 U N 0 -1 0 0 0\nP4 PT 900 0 0 U N 0 -1 0 0 0\n",
+                         "*SIGNAL* S1 10 0\n"
+                         "P2.1 P3.1\n"
+                         "400 50 1 10 0\n"
+                         "550 50 1 10 0 THERMAL\n"
+                         "700 50 1 10 0\n"
+                         "*SIGNAL* S2 10 0\n"
+                         "P1.1 P2.1\n"
+                         "100 50 1 10 0\n"
+                         "400 50 1 10 0 THERMAL\n"
+                         "*SIGNAL* S3 10 0\n"
+                         "p4.1 P1.1\n"
+                         "1000 50 1 10 0 THERMAL\n"
+                         "100 50 1 10 0\n");
 }
 
 TEST_F(PadStacksTest, APadTakesTheNetOfTheFirstSignalNamingItsReferenceExactly) {
