@@ -54,15 +54,18 @@ Result Run(int tracks, int queries, unsigned seed) {
   std::uniform_int_distribution<int> layer(0, 3);
   const uint8_t layers[] = {1, 2, 3, 32};
   Result r;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < tracks; ++i) {
-    const int32_t x = pos(rng), y = pos(rng);
-    const uint8_t l = layers[layer(rng)];
-    // The import's duplicate test before each track.
+  // The import's duplicate test: every track in the window of 100 mil around (x, y) on one layer.
+  const auto visit = [&](int32_t x, int32_t y, uint8_t l) {
     const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
                                                     PcbApiKindBit(4), l);
     for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
     PcbApi_DestroySpatialIterator(it);
+  };
+  const auto t0 = Clock::now();
+  for (int i = 0; i < tracks; ++i) {
+    const int32_t x = pos(rng), y = pos(rng);
+    const uint8_t l = layers[layer(rng)];
+    visit(x, y, l);  // before each track, as the import does
     PcbApi_AddObjectToContainer(board, Track(x, y, x + step(rng), y + step(rng), l));
   }
   r.insertSeconds = Seconds(Clock::now() - t0);
@@ -70,10 +73,7 @@ Result Run(int tracks, int queries, unsigned seed) {
   const auto t1 = Clock::now();
   for (int q = 0; q < queries; ++q) {
     const int32_t x = pos(rng), y = pos(rng);
-    const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
-                                                    PcbApiKindBit(4), layers[layer(rng)]);
-    for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
-    PcbApi_DestroySpatialIterator(it);
+    visit(x, y, layers[layer(rng)]);
   }
   r.querySeconds = Seconds(Clock::now() - t1);
   // An import walks along its routes: each window lies close to the one before.
@@ -83,10 +83,7 @@ Result Run(int tracks, int queries, unsigned seed) {
   for (int q = 0; q < queries; ++q) {
     x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
     y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
-    const int32_t it = PcbApi_CreateSpatialIterator(board, x - 500000, y - 500000, x + 500000, y + 500000,
-                                                    PcbApiKindBit(4), layers[layer(rng)]);
-    for (int32_t h = PcbApi_GetFirstSpatialObject(it); h != 0; h = PcbApi_GetNextSpatialObject(it)) ++r.found;
-    PcbApi_DestroySpatialIterator(it);
+    visit(x, y, layers[layer(rng)]);
   }
   r.walkSeconds = Seconds(Clock::now() - t2);
   return r;
@@ -101,16 +98,18 @@ Result RunIndex(int tracks, int queries, unsigned seed) {
   std::uniform_int_distribution<int32_t> pos(0, static_cast<int32_t>(side)), step(-1000000, 1000000);
   std::uniform_int_distribution<int> layer(0, 3);
   const int layers[] = {1, 2, 3, 32};
-  const auto window = [](int32_t x, int32_t y) { return harnix::store::Box{x - 500000, y - 500000, x + 500000, y + 500000}; };
   std::vector<int32_t> found;
   Result r;
+  const auto query = [&](int32_t x, int32_t y, int l) {
+    found.clear();
+    index.Query(l, harnix::store::Box{x - 500000, y - 500000, x + 500000, y + 500000}, 1u << 4, found);
+    r.found += static_cast<long>(found.size());
+  };
   const auto t0 = Clock::now();
   for (int i = 0; i < tracks; ++i) {
     const int32_t x = pos(rng), y = pos(rng), x2 = x + step(rng), y2 = y + step(rng);
     const int l = layers[layer(rng)];
-    found.clear();
-    index.Query(l, window(x, y), 1u << 4, found);
-    r.found += static_cast<long>(found.size());
+    query(x, y, l);
     index.Insert(l, harnix::store::Box{std::min(x, x2) - 40000, std::min(y, y2) - 40000, std::max(x, x2) + 40000,
                                        std::max(y, y2) + 40000},
                  i + 1, 4);
@@ -120,9 +119,7 @@ Result RunIndex(int tracks, int queries, unsigned seed) {
   const auto t1 = Clock::now();
   for (int q = 0; q < queries; ++q) {
     const int32_t x = pos(rng), y = pos(rng);
-    found.clear();
-    index.Query(layers[layer(rng)], window(x, y), 1u << 4, found);
-    r.found += static_cast<long>(found.size());
+    query(x, y, layers[layer(rng)]);
   }
   r.querySeconds = Seconds(Clock::now() - t1);
   std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
@@ -131,9 +128,7 @@ Result RunIndex(int tracks, int queries, unsigned seed) {
   for (int q = 0; q < queries; ++q) {
     x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
     y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
-    found.clear();
-    index.Query(layers[layer(rng)], window(x, y), 1u << 4, found);
-    r.found += static_cast<long>(found.size());
+    query(x, y, layers[layer(rng)]);
   }
   r.walkSeconds = Seconds(Clock::now() - t2);
   return r;
