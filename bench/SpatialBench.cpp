@@ -42,6 +42,29 @@ struct Result {
   long found = 0;
 };
 
+// Times `queries` windows at random over the board, then as many along a walk, each window close to the
+// one before (as an import walks along its routes); `visit(x, y, layer)` makes one query.
+template <class Visit>
+void TimeWindows(Result& r, int queries, double side, std::mt19937& rng, std::uniform_int_distribution<int32_t>& pos,
+                 std::uniform_int_distribution<int>& layer, Visit&& visit) {
+  r.found = 0;
+  const auto t1 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    const int32_t x = pos(rng), y = pos(rng);
+    visit(x, y, layer(rng));
+  }
+  r.querySeconds = Seconds(Clock::now() - t1);
+  std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
+  int32_t x = pos(rng), y = pos(rng);
+  const auto t2 = Clock::now();
+  for (int q = 0; q < queries; ++q) {
+    x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
+    y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
+    visit(x, y, layer(rng));
+  }
+  r.walkSeconds = Seconds(Clock::now() - t2);
+}
+
 // A board whose tracks are spread over an area that grows with their number, so that the density (and so
 // the number of tracks a window meets) stays that of a real board: about 400 tracks per square inch.
 Result Run(int tracks, int queries, unsigned seed) {
@@ -69,23 +92,7 @@ Result Run(int tracks, int queries, unsigned seed) {
     PcbApi_AddObjectToContainer(board, Track(x, y, x + step(rng), y + step(rng), l));
   }
   r.insertSeconds = Seconds(Clock::now() - t0);
-  r.found = 0;
-  const auto t1 = Clock::now();
-  for (int q = 0; q < queries; ++q) {
-    const int32_t x = pos(rng), y = pos(rng);
-    visit(x, y, layers[layer(rng)]);
-  }
-  r.querySeconds = Seconds(Clock::now() - t1);
-  // An import walks along its routes: each window lies close to the one before.
-  std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
-  int32_t x = pos(rng), y = pos(rng);
-  const auto t2 = Clock::now();
-  for (int q = 0; q < queries; ++q) {
-    x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
-    y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
-    visit(x, y, layers[layer(rng)]);
-  }
-  r.walkSeconds = Seconds(Clock::now() - t2);
+  TimeWindows(r, queries, side, rng, pos, layer, [&](int32_t x, int32_t y, int l) { visit(x, y, layers[l]); });
   return r;
 }
 
@@ -115,22 +122,7 @@ Result RunIndex(int tracks, int queries, unsigned seed) {
                  i + 1, 4);
   }
   r.insertSeconds = Seconds(Clock::now() - t0);
-  r.found = 0;
-  const auto t1 = Clock::now();
-  for (int q = 0; q < queries; ++q) {
-    const int32_t x = pos(rng), y = pos(rng);
-    query(x, y, layers[layer(rng)]);
-  }
-  r.querySeconds = Seconds(Clock::now() - t1);
-  std::uniform_int_distribution<int32_t> walk(-1000000, 1000000);
-  int32_t x = pos(rng), y = pos(rng);
-  const auto t2 = Clock::now();
-  for (int q = 0; q < queries; ++q) {
-    x = std::clamp<int32_t>(x + walk(rng), 0, static_cast<int32_t>(side));
-    y = std::clamp<int32_t>(y + walk(rng), 0, static_cast<int32_t>(side));
-    query(x, y, layers[layer(rng)]);
-  }
-  r.walkSeconds = Seconds(Clock::now() - t2);
+  TimeWindows(r, queries, side, rng, pos, layer, [&](int32_t x, int32_t y, int l) { query(x, y, layers[l]); });
   return r;
 }
 
