@@ -6,7 +6,8 @@
 // Each time is processor time (the machine may be shared, and waiting for it is neither program's cost),
 // the best of N runs (3 unless given), after one read of the file that brings it into the page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
 // with --json the board is also written as board.json into DIR, as the command line writes it. The
-// phases come from the import pipeline's probe points.
+// phases come from the import pipeline's probe points; "kernel" is the part of the import's time that the
+// system spent for it, mostly in handing out fresh memory.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,6 +45,12 @@ double Seconds(double from, double to) { return to - from; }
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
+double SystemSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return Seconds(usage.ru_stime);
+}
+
 // Runs "wc -w" on the file, its output thrown away; the processor time of the whole child process.
 double TimeWordCount(const std::string& path) {
   std::fflush(stdout);
@@ -76,6 +83,7 @@ void WarmUp(const std::string& path) {
 
 struct ImportResult {
   double total = 0;      // from the call to the written board
+  double system = 0;     // of total, the time the kernel spent for the import (mostly fresh memory)
   double read = 0;       // reader created .. file read
   double translate = 0;  // Translate
   double free = 0;       // model and translator freed (the board record written back)
@@ -96,11 +104,13 @@ ImportResult TimeImport(const std::string& path, const std::string& jsonDir) {
   std::array<Clock::time_point, 6> at{};
   kestrane::ImportProbe = [&at](kestrane::ImportStage stage) { at[static_cast<size_t>(stage)] = Clock::now(); };
   ImportResult r;
+  const double systemBefore = SystemSeconds();
   const Clock::time_point start = Clock::now();
   r.imported = kestrane::ImportFileIntoPcb(path, "");
   const Clock::time_point imported = Clock::now();
   if (!jsonDir.empty()) harnix::WriteBoardJson((std::filesystem::path(jsonDir) / "board.json").string(), board);
   const Clock::time_point end = Clock::now();
+  r.system = SystemSeconds() - systemBefore;
   kestrane::ImportProbe = nullptr;
 
   using S = kestrane::ImportStage;
@@ -141,8 +151,8 @@ int main(int argc, char** argv) {
   corvane::Settings().projectPath = work.string() + "/";
   harnix::SetProgressOutput(false);
 
-  std::printf("%-24s %8s %8s %8s %6s %7s %7s %7s %7s %7s %10s\n", "file", "size MB", "wc -w s", "import s", "x wc",
-              "read", "xlate", "free", "finish", "json", "objects");
+  std::printf("%-24s %8s %8s %8s %6s %7s %7s %7s %7s %7s %7s %10s\n", "file", "size MB", "wc -w s", "import s", "x wc",
+              "read", "xlate", "free", "finish", "json", "kernel", "objects");
   struct Row {
     double bytes, seconds, wcRatio;
   };
@@ -166,9 +176,10 @@ int main(int argc, char** argv) {
       if (r.total < best.total) best = r;
     }
     const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
-    std::printf("%-24s %8.1f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f %7.3f %7.3f %10zu%s\n",
+    std::printf("%-24s %8.1f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %10zu%s\n",
                 std::filesystem::path(path).filename().string().c_str(), mb, wc, best.total, best.total / wc, best.read,
-                best.translate, best.free, best.finish, best.json, best.objects, best.imported ? "" : "  NOT IMPORTED");
+                best.translate, best.free, best.finish, best.json, best.system, best.objects,
+                best.imported ? "" : "  NOT IMPORTED");
     rows.push_back({static_cast<double>(size), best.total, best.total / wc});
   }
   std::filesystem::remove_all(work);

@@ -90,7 +90,7 @@ fi
       mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
       # (The import reads the reader file with its routes brought into the host range; its size is
       # given in MiB.)
-      isize[mb] = $2 * 1.048576; iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5 }
+      isize[mb] = $2 * 1.048576; iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5; ikernel[mb] = $11 }
     FILENAME ~ /rss$/ && NF == 2 { rss[$1] = $2 * 1024 / 1e6 }
     FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
@@ -112,6 +112,8 @@ fi
       for (i = 1; i <= n; ++i) printf " %10s", cell(imp[s[i]], "%.3f")
       printf "\n%-44s", "full import, x wc -w"
       for (i = 1; i <= n; ++i) printf " %10s", cell(ix[s[i]], "%.2f")
+      printf "\n%-44s", "of the import, kernel (fresh memory), s"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(ikernel[s[i]], "%.3f")
       printf "\n%-44s", "reader peak heap, MB"
       for (i = 1; i <= n; ++i) printf " %10s", cell(heap[s[i]], "%.1f")
       printf "\n%-44s", "reader peak heap, x file size"
