@@ -503,13 +503,15 @@ R* Get(Handle h) {
 
 // SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up.
 inline Slot* ExchangeSlotOf(Handle h) {
-  Store& st = TheStore();
-  Slot* s = st.exchangeSlot;
-  if (h != st.exchangeHandle) {
-    if (h <= 0 || static_cast<std::size_t>(h) > st.slots.size()) return nullptr;
-    s = &st.slots[static_cast<std::size_t>(h) - 1];
-    st.exchangeHandle = h;
-    st.exchangeSlot = s;
+  // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
+  Store* st = detail::theStore;
+  if (st == nullptr) return nullptr;
+  Slot* s = st->exchangeSlot;
+  if (h != st->exchangeHandle) {
+    if (h <= 0 || static_cast<std::size_t>(h) > st->slots.size()) return nullptr;
+    s = &st->slots[static_cast<std::size_t>(h) - 1];
+    st->exchangeHandle = h;
+    st->exchangeSlot = s;
   }
   return s->kind == kNone ? nullptr : s;
 }
