@@ -59,6 +59,8 @@ class TShortString {
   size_t length() const noexcept { return size(); }
   bool empty() const noexcept { return size() == 0; }
   void clear() noexcept { Release(); }
+  // Whether the text lives in a heap block (it is longer than fits in place).
+  bool OwnsBlock() const noexcept { return !IsInline() && !IsEmptyPointer(); }
 
   friend bool operator==(const TShortString& a, const TShortString& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const TShortString& a, std::string_view b) noexcept { return a.view() == b; }
