@@ -14,6 +14,7 @@
 // shifted right by three (blocks are whole 64-bit words, so nothing is lost), which leaves that byte's
 // top bits free for the flags whatever the platform's addresses look like.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -97,10 +98,18 @@ class TShortString {
   }
   void ReleaseBlock() noexcept;  // frees the heap block (the text is long)
   bool IsInline() const noexcept { return (raw_[7] & kBlockFlag) == 0; }
-  const unsigned char* Block() const noexcept {
+  // The eight bytes as a number whose top byte is byte 7.
+  uint64_t Bits() const noexcept {
     uint64_t bits = 0;
-    for (size_t i = 0; i < sizeof raw_; ++i) bits |= uint64_t{raw_[i]} << (8 * i);
-    return reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>((bits & kAddressBits) << 3));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bits, raw_, sizeof bits);
+    } else {
+      for (size_t i = 0; i < sizeof raw_; ++i) bits |= uint64_t{raw_[i]} << (8 * i);
+    }
+    return bits;
+  }
+  const unsigned char* Block() const noexcept {
+    return reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>((Bits() & kAddressBits) << 3));
   }
   void SetBlock(const unsigned char* block, unsigned char flags) noexcept {
     const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block)) >> 3;
