@@ -15,11 +15,8 @@ namespace harnix::xchg {
 
 enum class Dir { Read, Write, Invalid };
 
-inline Dir DirOf(std::uint8_t mode) {
-  if (mode == 1) return Dir::Read;
-  if (mode == 0 || mode == 2) return Dir::Write;
-  return Dir::Invalid;
-}
+// Written as two comparisons that the callers' own tests of the direction fold into.
+inline Dir DirOf(std::uint8_t mode) { return mode > 2 ? Dir::Invalid : mode == 1 ? Dir::Read : Dir::Write; }
 
 // The direction as a type: an exchange made for one direction tests no mode per field.
 using ReadDir = std::integral_constant<Dir, Dir::Read>;
@@ -83,6 +80,8 @@ inline void Text(Dir d, std::string& stored, char* p, std::size_t keep = kPcbApi
   if (p == nullptr) return;
   if (d == Dir::Read)
     TextOut(stored, p);
+  else if (*p == '\0')
+    stored.clear();  // most source links and many names are empty: no scan and no copy for those
   else
     stored.assign(p, std::min(strnlen(p, kPcbApiTextSize - 1), keep));
 }

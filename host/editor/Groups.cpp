@@ -12,34 +12,38 @@ namespace {
 
 template <class R, class F>
 int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
+  R* r = ExchangeGet<R>(object);
   const Dir d = xc::DirOf(mode);
-  R* r = Get<R>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
     body(xc::kRead, *r);
     return 0;
   }
-  const ChangeToken token = BeginChange(object);
+  // Off a board there is nothing for BeginChange to keep (see Objects.cpp).
+  const bool onBoard = r->board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
   body(xc::kWrite, *r);
-  EndChange(token);
+  if (onBoard) EndChange(token);
   return 0;
 }
 
 // Exchanges of a component: a write that changes its place, rotation or side carries its contents along.
 template <class F>
 int32_t ComponentExchange(uint8_t mode, int32_t object, F&& body) {
+  ComponentRec* r = ExchangeGet<ComponentRec>(object);
   const Dir d = xc::DirOf(mode);
-  ComponentRec* r = Get<ComponentRec>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
     body(xc::kRead, *r);
     return 0;
   }
   const ComponentPlace before = PlaceOf(*r);
-  const ChangeToken token = BeginChange(object);
+  const bool onBoard = r->board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
   body(xc::kWrite, *r);
-  TransformComponentChildren(object, before);
-  EndChange(token);
+  // Most writes leave the place as it was (every field of the record is written each time).
+  if (!SamePlace(before, PlaceOf(*r))) TransformComponentChildren(object, before);
+  if (onBoard) EndChange(token);
   return 0;
 }
 
@@ -53,7 +57,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPolygon(uint8_t mode, int32_t object, uint16_t
                                           uint8_t* polyByteD, uint8_t* hatchAngled, int32_t* polyWord,
                                           uint8_t* splitPlane, int32_t* vertexCount, PcbApiVertex* vertices) {
   const Dir d = xc::DirOf(mode);
-  if (Get<PolygonRec>(object) == nullptr || d == Dir::Invalid) return 1;
+  if (ExchangeGet<PolygonRec>(object) == nullptr || d == Dir::Invalid) return 1;
   // A count the vertex array cannot hold is refused before anything is taken.
   if (d == Dir::Write && vertexCount != nullptr && (*vertexCount < 0 || *vertexCount > kPcbApiMaxVertexCount))
     return 1;
@@ -241,7 +245,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryExtDimension(uint8_t mode, int32_t object, int
 }
 
 HARNIX_EXPORT int32_t PcbApi_References_Count(int32_t object, int32_t* count) {
-  const DimensionRec* r = Get<DimensionRec>(object);
+  const DimensionRec* r = ExchangeGet<DimensionRec>(object);
   if (r == nullptr) return 1;
   if (count != nullptr) *count = static_cast<int32_t>(r->references.size());
   return 0;
@@ -251,7 +255,7 @@ HARNIX_EXPORT int32_t PcbApi_References_Count(int32_t object, int32_t* count) {
 HARNIX_EXPORT int32_t PcbApi_References_At(uint8_t mode, int32_t object, int32_t index, int32_t* reference, int32_t* x,
                                            int32_t* y, int32_t* anchor) {
   const Dir d = xc::DirOf(mode);
-  DimensionRec* r = Get<DimensionRec>(object);
+  DimensionRec* r = ExchangeGet<DimensionRec>(object);
   if (r == nullptr || d == Dir::Invalid || index < 0) return 1;
   const auto i = static_cast<std::size_t>(index);
   if (i > r->references.size() || (i == r->references.size() && d == Dir::Read)) return 1;

@@ -27,16 +27,20 @@ void CommonFields(D d, Common& c, uint16_t* flags, int16_t* tag, uint8_t* layer,
 // Runs an exchange on a record of kind R, keeping the board's index up to date when it writes.
 template <class R, class F>
 int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
+  R* r = ExchangeGet<R>(object);
   const Dir d = xc::DirOf(mode);
-  R* r = Get<R>(object);
   if (r == nullptr || d == Dir::Invalid) return 1;
   if (d == Dir::Read) {
     body(xc::kRead, *r);
     return 0;
   }
-  const ChangeToken token = BeginChange(object);
+  // Objects are written while they are built, before they join a board: off a board there is no index entry
+  // or count to follow the record, and BeginChange would find nothing to do. (One call of the body for both
+  // cases keeps it inline.)
+  const bool onBoard = r->board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
   body(xc::kWrite, *r);
-  EndChange(token);
+  if (onBoard) EndChange(token);
   return 0;
 }
 
@@ -69,16 +73,16 @@ bool SignalLayer(uint8_t layer) { return layer >= 1 && layer <= kPcbApiSignalLay
 extern "C" {
 
 HARNIX_EXPORT int32_t PcbApi_GetObjectBitField2(uint8_t mode, int32_t object, uint8_t* bitField2) {
+  Common* c = ExchangeCommon(object);
   const Dir d = xc::DirOf(mode);
-  Common* c = GetCommon(object);
   if (c == nullptr || d == Dir::Invalid) return 1;
   xc::Field(d, c->bitField2, bitField2);
   return 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_GetObjectBitField3(uint8_t mode, int32_t object, uint16_t* bitField3) {
+  Common* c = ExchangeCommon(object);
   const Dir d = xc::DirOf(mode);
-  Common* c = GetCommon(object);
   if (c == nullptr || d == Dir::Invalid) return 1;
   xc::Field(d, c->bitField3, bitField3);
   return 0;
@@ -86,26 +90,31 @@ HARNIX_EXPORT int32_t PcbApi_GetObjectBitField3(uint8_t mode, int32_t object, ui
 
 HARNIX_EXPORT int32_t PcbApi_QueryPrimitive(uint8_t mode, int32_t object, uint16_t* flags, int16_t* tag,
                                             uint8_t* layer, int32_t* net, uint32_t* primWord, uint8_t* primByte) {
+  const Slot* s = ExchangeSlotOf(object);
   const Dir d = xc::DirOf(mode);
-  if (GetCommon(object) == nullptr || d == Dir::Invalid) return 1;
-  const ChangeToken token = d == Dir::Write ? BeginChange(object) : ChangeToken{};
-  Common& c = *GetCommon(object);
-  ComponentRec before;
-  const bool isComponent = KindOf(object) == kComponent;
-  if (isComponent && d == Dir::Write) {
-    const ComponentRec& comp = *Get<ComponentRec>(object);
-    before.x = comp.x, before.y = comp.y, before.rotation = comp.rotation, before.layer = comp.layer;
+  Common* record = s == nullptr ? nullptr : CommonOf(*s);
+  if (record == nullptr || d == Dir::Invalid) return 1;
+  Common& c = *record;
+  auto fields = [&](auto dir) {
+    xc::Field(dir, c.flags, flags);
+    xc::Field(dir, c.tag, tag);
+    xc::Field(dir, c.layer, layer);
+    xc::Field(dir, c.net, net);
+    xc::Field(dir, c.primWord, primWord);
+    xc::Field(dir, c.primByte, primByte);
+  };
+  if (d == Dir::Read) {
+    fields(xc::kRead);
+    return 0;
   }
-  xc::Field(d, c.flags, flags);
-  xc::Field(d, c.tag, tag);
-  xc::Field(d, c.layer, layer);
-  xc::Field(d, c.net, net);
-  xc::Field(d, c.primWord, primWord);
-  xc::Field(d, c.primByte, primByte);
-  if (d == Dir::Write) {
-    if (isComponent) TransformComponentChildren(object, before);
-    EndChange(token);
-  }
+  const bool onBoard = c.board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const bool isComponent = s->kind == kComponent;
+  const ComponentPlace before = isComponent ? PlaceOf(static_cast<const ComponentRec&>(c)) : ComponentPlace{};
+  fields(xc::kWrite);
+  if (isComponent && !SamePlace(before, PlaceOf(static_cast<const ComponentRec&>(c))))
+    TransformComponentChildren(object, before);
+  if (onBoard) EndChange(token);
   return 0;
 }
 
@@ -225,11 +234,11 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadStackMode(uint8_t mode, int32_t object, uin
 
 HARNIX_EXPORT int32_t PcbApi_QueryPadOrViaShapeOnLayer(int32_t object, uint8_t layer, uint8_t* shape) {
   if (!SignalLayer(layer)) return 1;
-  if (Get<ViaRec>(object) != nullptr) {
+  if (ExchangeGet<ViaRec>(object) != nullptr) {
     if (shape != nullptr) *shape = 1;
     return 0;
   }
-  PadRec* p = Get<PadRec>(object);
+  PadRec* p = ExchangeGet<PadRec>(object);
   if (p == nullptr) return 1;
   int32_t xs = 0, ys = 0;
   uint8_t sh = 0;
@@ -243,12 +252,12 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadOrViaShapeOnLayer(int32_t object, uint8_t l
 
 HARNIX_EXPORT int32_t PcbApi_QueryPadOrViaSizeOnLayer(int32_t object, uint8_t layer, int32_t* xSize, int32_t* ySize) {
   if (!SignalLayer(layer)) return 1;
-  if (const ViaRec* v = Get<ViaRec>(object)) {
+  if (const ViaRec* v = ExchangeGet<ViaRec>(object)) {
     if (xSize != nullptr) *xSize = v->size;
     if (ySize != nullptr) *ySize = v->size;
     return 0;
   }
-  PadRec* p = Get<PadRec>(object);
+  PadRec* p = ExchangeGet<PadRec>(object);
   if (p == nullptr) return 1;
   int32_t xs = 0, ys = 0;
   uint8_t sh = 0;
@@ -264,20 +273,24 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadOrViaSizeOnLayer(int32_t object, uint8_t la
 }
 
 HARNIX_EXPORT int32_t PcbApi_SetPadShapeOnLayer(int32_t object, uint8_t layer, uint8_t shape) {
-  if (!SignalLayer(layer) || Get<PadRec>(object) == nullptr) return 1;
-  const ChangeToken token = BeginChange(object);
-  StackOf(*Get<PadRec>(object)).shape[layer] = shape;
-  EndChange(token);
+  PadRec* p = ExchangeGet<PadRec>(object);
+  if (!SignalLayer(layer) || p == nullptr) return 1;
+  const bool onBoard = p->board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  StackOf(*p).shape[layer] = shape;
+  if (onBoard) EndChange(token);
   return 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_SetPadSizeOnLayer(int32_t object, uint8_t layer, int32_t xSize, int32_t ySize) {
-  if (!SignalLayer(layer) || Get<PadRec>(object) == nullptr) return 1;
-  const ChangeToken token = BeginChange(object);
-  PadStack& s = StackOf(*Get<PadRec>(object));
+  PadRec* p = ExchangeGet<PadRec>(object);
+  if (!SignalLayer(layer) || p == nullptr) return 1;
+  const bool onBoard = p->board != 0;
+  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  PadStack& s = StackOf(*p);
   s.xSize[layer] = xSize;
   s.ySize[layer] = ySize;
-  EndChange(token);
+  if (onBoard) EndChange(token);
   return 0;
 }
 
@@ -290,8 +303,8 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadCache(uint8_t mode, int32_t object, uint8_t
                                            int32_t* solderMaskExpansion, uint8_t* solderMaskExpansionMode) {
   const Dir d = xc::DirOf(mode);
   PadCache* cache = nullptr;
-  if (PadRec* p = Get<PadRec>(object)) cache = &p->cache;
-  if (ViaRec* v = Get<ViaRec>(object)) cache = &v->cache;
+  if (PadRec* p = ExchangeGet<PadRec>(object)) cache = &p->cache;
+  if (ViaRec* v = ExchangeGet<ViaRec>(object)) cache = &v->cache;
   if (cache == nullptr || d == Dir::Invalid) return 1;
   PadCache& c = *cache;
   xc::Field(d, c.planeConnectStyle, planeConnectStyle);
@@ -314,7 +327,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadCache(uint8_t mode, int32_t object, uint8_t
 HARNIX_EXPORT int32_t PcbApi_QueryObjectBoundingRectangle(int32_t object, int32_t* left, int32_t* bottom,
                                                           int32_t* right, int32_t* top) {
   Box box;
-  if (GetCommon(object) == nullptr || !ComputeBox(object, box)) return 1;
+  if (ExchangeCommon(object) == nullptr || !ComputeBox(object, box)) return 1;
   if (left != nullptr) *left = box.left;
   if (bottom != nullptr) *bottom = box.bottom;
   if (right != nullptr) *right = box.right;
@@ -326,7 +339,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryObjectBoundingRectangle(int32_t object, int32_
 HARNIX_EXPORT uint8_t PcbApi_QueryObjectImport_FromUser(int32_t) { return 0; }
 
 HARNIX_EXPORT int32_t PcbApi_QueryObjectGraphicallyInvalidate(int32_t object) {
-  return GetCommon(object) != nullptr ? 0 : 1;
+  return ExchangeCommon(object) != nullptr ? 0 : 1;
 }
 
 }  // extern "C"

@@ -428,6 +428,12 @@ struct Store {
   // Handles of destroyed iterators, for the next ones: an import makes and drops an iterator for every
   // track it adds, and new handles for them would spread the objects' slots apart.
   std::vector<Handle> freeIteratorHandles;
+  // The slot a record exchange looked up last: a mirror's update makes several calls on one object in a row.
+  // A slot stays at its address while the store lives, so the pair never goes stale; it starts at an empty
+  // slot, which answers handle 0 as SlotOf does.
+  Slot noSlot;
+  Handle exchangeHandle = 0;
+  Slot* exchangeSlot = &noSlot;
 };
 
 // Every object record type with its pool in the store, and every object kind with the record that holds
@@ -491,6 +497,31 @@ inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
 template <class R>
 R* Get(Handle h) {
   const Slot* s = SlotOf(h);
+  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
+  return static_cast<R*>(static_cast<Common*>(s->record));
+}
+
+// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up.
+inline Slot* ExchangeSlotOf(Handle h) {
+  // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
+  Store* st = detail::theStore;
+  if (st == nullptr) return nullptr;
+  Slot* s = st->exchangeSlot;
+  if (h != st->exchangeHandle) {
+    if (h <= 0 || static_cast<std::size_t>(h) > st->slots.size()) return nullptr;
+    s = &st->slots[static_cast<std::size_t>(h) - 1];
+    st->exchangeHandle = h;
+    st->exchangeSlot = s;
+  }
+  return s->kind == kNone ? nullptr : s;
+}
+inline Common* ExchangeCommon(Handle h) {
+  const Slot* s = ExchangeSlotOf(h);
+  return s == nullptr ? nullptr : CommonOf(*s);
+}
+template <class R>
+R* ExchangeGet(Handle h) {
+  const Slot* s = ExchangeSlotOf(h);
   if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
   return static_cast<R*>(static_cast<Common*>(s->record));
 }
@@ -568,6 +599,11 @@ struct ComponentPlace {
   std::uint8_t layer = 0;
 };
 inline ComponentPlace PlaceOf(const ComponentRec& c) { return {c.x, c.y, c.rotation, c.layer}; }
+// Places between which TransformComponentChildren moves nothing: an exchange that leaves the place as it
+// was need not call it.
+inline bool SamePlace(const ComponentPlace& a, const ComponentPlace& b) {
+  return a.x == b.x && a.y == b.y && a.rotation == b.rotation && a.layer == b.layer;
+}
 void TransformComponentChildren(Handle component, const ComponentPlace& before);
 inline void TransformComponentChildren(Handle component, const ComponentRec& before) {
   TransformComponentChildren(component, PlaceOf(before));

@@ -193,5 +193,39 @@ TEST_F(ComponentTest, FlippedTextsAreMirroredAndTheBoundsFollowTheContents) {
   PcbApi_DestroySpatialIterator(old);
 }
 
+// Every exchange of a component may carry its contents: the common query moves them when it changes the
+// side, while the exchanges of other fields leave them where they are, on the board or off it.
+TEST_F(ComponentTest, OnlyWritesThatChangeThePlaceMoveTheContents) {
+  for (const bool onBoard : {false, true}) {
+    const int32_t comp = PcbApi_CreateObject(9);
+    const int32_t pad = AddPad(comp, 100, 0);
+    if (onBoard) {
+      ASSERT_EQ(PcbApi_AddObjectToContainer(board, comp), 0);
+    }
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 0, primByte = 0, kind = 3;
+    int32_t net = 0, offset = 7;
+    uint32_t primWord = 0;
+    ASSERT_EQ(PcbApi_QueryPrimitive(1, comp, &flags, &tag, &layer, &net, &primWord, &primByte), 0);
+    layer = 32;
+    ASSERT_EQ(PcbApi_QueryPrimitive(0, comp, &flags, &tag, &layer, &net, &primWord, &primByte), 0);
+    ASSERT_EQ(PcbApi_QueryPrimitive(0, comp, &flags, &tag, &layer, &net, &primWord, &primByte), 0);  // no change
+    ASSERT_EQ(PcbApi_QueryComponentKind(0, comp, &kind), 0);
+    ASSERT_EQ(PcbApi_QueryComponentChannelOffset(2, comp, &offset), 0);
+    const PadState p = ReadPad(pad);
+    EXPECT_EQ(std::pair(p.x, p.y), std::pair(-100, 0)) << "on board: " << onBoard;
+    EXPECT_EQ(p.layer, 32) << "on board: " << onBoard;
+    EXPECT_EQ(p.topX, 30) << "on board: " << onBoard;  // flipped once: top and bottom sets traded places
+    if (!onBoard) {
+      ASSERT_EQ(PcbApi_AddObjectToContainer(board, comp), 0);
+    }
+    const int32_t it = PcbApi_CreateSpatialIterator(board, -110, -5, -90, 5, PcbApiKindBit(2), 0);
+    EXPECT_EQ(PcbApi_GetFirstSpatialObject(it), pad) << "on board: " << onBoard;
+    PcbApi_DestroySpatialIterator(it);
+    ASSERT_EQ(PcbApi_DestroyObject(comp), 0);
+  }
+}
+
 }  // namespace
 }  // namespace harnix::test

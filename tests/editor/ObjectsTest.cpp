@@ -208,6 +208,63 @@ TEST_F(ObjectsTest, QueriesRefuseOtherKindsUnknownHandlesAndModes) {
   EXPECT_EQ(PcbApi_DestroyObject(track), 1);
   uint8_t bf2 = 0;
   EXPECT_EQ(PcbApi_GetObjectBitField2(1, track, &bf2), 1);
+
+  // After a reset a handle names the new editor's object, whatever a query looked up before it.
+  const int32_t again = PcbApi_CreateObject(4);
+  ASSERT_EQ(tf.Query(1, again), 0);
+  ResetAll();
+  ASSERT_TRUE(SetCurrentBoard(NewBoard()));
+  int32_t text = 0;
+  while (text < again) text = PcbApi_CreateObject(5);
+  ASSERT_EQ(text, again);
+  EXPECT_EQ(tf.Query(1, again), 1);
+  EXPECT_EQ(xf.Query(1, again), 0);
+}
+
+// A write replaces the stored text, an empty one included; a null buffer leaves it as it is.
+TEST_F(ObjectsTest, TextWritesReplaceTheStoredText) {
+  const int32_t pad = PcbApi_CreateObject(2);
+  const int32_t comp = PcbApi_CreateObject(9);
+  struct Case {
+    const char* what;
+    const char* written;  // nullptr: no buffer given
+    std::string expected;
+  } cases[] = {
+      {"a name", "A12", "A12"},      {"a longer one", "PIN-1234567890-LONG", "PIN-1234567890-LONG"},
+      {"a shorter one", "7", "7"},   {"no buffer", nullptr, "7"},
+      {"an empty one", "", ""},      {"a name again", "B", "B"},
+  };
+  for (const auto& c : cases) {
+    PadFields w;
+    ASSERT_EQ(w.Query(1, pad), 0);
+    if (c.written != nullptr) std::strcpy(w.name.s, c.written);
+    ASSERT_EQ(PcbApi_QueryPad(0, pad, &w.c.flags, &w.c.tag, &w.c.layer, &w.c.net, &w.c.primByte, &w.c.primWord, &w.x,
+                              &w.y, &w.tx, &w.ty, &w.mx, &w.my, &w.bx, &w.by, &w.hole, &w.ts, &w.ms, &w.bs,
+                              c.written != nullptr ? w.name.s : nullptr, &w.padByte, &w.plated, &w.rotation),
+              0);
+    PadFields r;
+    std::memset(r.name.s, '?', sizeof r.name.s);
+    ASSERT_EQ(r.Query(1, pad), 0);
+    EXPECT_EQ(r.name.str(), c.expected) << c.what;
+
+    // The same through the component's seven source links, the odd ones given no buffer.
+    Text256 links[7];
+    for (Text256& l : links)
+      if (c.written != nullptr) std::strcpy(l.s, c.written);
+    char* const in = c.written != nullptr ? links[0].s : nullptr;
+    ASSERT_EQ(PcbApi_QueryComponentSourceLinks(0, comp, in, nullptr, links[2].s, nullptr, links[4].s, nullptr, in), 0);
+    Text256 back[7];
+    for (Text256& b : back) std::memset(b.s, '?', sizeof b.s);
+    ASSERT_EQ(PcbApi_QueryComponentSourceLinks(1, comp, back[0].s, back[1].s, back[2].s, back[3].s, back[4].s,
+                                               back[5].s, back[6].s),
+              0);
+    EXPECT_EQ(back[0].str(), c.expected) << c.what;
+    EXPECT_EQ(back[1].str(), "") << c.what;  // never written
+    if (c.written != nullptr) {
+      EXPECT_EQ(back[2].str(), c.expected) << c.what;
+    }
+    EXPECT_EQ(back[6].str(), c.expected) << c.what;
+  }
 }
 
 TEST_F(ObjectsTest, TextsAreBoundedToTheHostBuffer) {
