@@ -65,6 +65,7 @@ class TPADSPCBBoard : public TPADSItem {
   TList_AutoDestructItems<TPadsText> Texts;  // free texts, in file order
   TStringList_AutoDestructObjects<TPADSLine> Lines;
   TStringList_AutoDestructObjects<TPadsCluster> Clusters;
+  // Before the signals, so freed after them: route corners refer to the names of their vias.
   TStringList_AutoDestructObjects<TPadsVia> Vias;
   TStringList_AutoDestructObjects<TPadsJumper> Jumpers;
   TStringList_AutoDestructObjects<TPadsSignal> Signals;

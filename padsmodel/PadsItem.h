@@ -83,6 +83,9 @@ class TPADSItem {
   void SetReuseField1(std::string_view text);
   void SetReuseField2(std::string_view text);
 
+  // Whether the item's own fields hold a heap block; record types answer for their own fields too.
+  bool OwnsHeapData() const noexcept { return Name.OwnsBlock() || reuse_ != nullptr; }
+
   TPADSItem* Owner;
   TShortString Name;
 
@@ -173,36 +176,90 @@ class TList_AutoDestructItems {
 
 // An ordered list of small records held by value (the corners of routes and shapes: millions of them on a
 // large board, so no separate allocation per corner). The records' owner must not move while they live.
+//
+// A record that holds no heap block of its own (T::OwnsHeapData, asked as it is added) has nothing for
+// its destructor to do, and the list then frees its block without visiting the records: a large board's
+// plain corners are never read again once translated. The records are read-only once added, so the
+// answer given at Add stays true.
 template <class T>
 class TList_AutoDestructRecords {
+  // A union does not destroy its member: the list decides whether the records need destroying.
+  union Slot {
+    explicit Slot(T&& from) noexcept : record(std::move(from)) {}
+    // Growing moves the records; what is left behind holds nothing and is dropped.
+    Slot(Slot&& other) noexcept : record(std::move(other.record)) {}
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    Slot& operator=(Slot&&) = delete;
+    ~Slot() {}  // NOLINT: deliberately empty
+    T record;
+  };
+
  public:
   TList_AutoDestructRecords() = default;
   TList_AutoDestructRecords(const TList_AutoDestructRecords&) = delete;
   TList_AutoDestructRecords& operator=(const TList_AutoDestructRecords&) = delete;
+  ~TList_AutoDestructRecords() { Clear(); }
 
-  T& Add(T&& record) {
-    items_.push_back(std::move(record));
-    return items_.back();
+  const T& Add(T&& record) {
+    const T& added = items_.emplace_back(std::move(record)).record;
+    owning_ = owning_ || added.OwnsHeapData();
+    return added;
   }
   // Gives back the spare capacity once a list is complete.
   void Compact() { items_.shrink_to_fit(); }
   // Room for n records (n records that have been read, never a count taken from the file).
   void Reserve(size_t n) { items_.reserve(n); }
-  void Clear() noexcept { items_.clear(); }
+  void Clear() noexcept {
+    if (owning_) {
+      for (Slot& slot : items_) std::destroy_at(&slot.record);
+    }
+    items_.clear();
+    owning_ = false;
+  }
 
   // None for an index out of range.
   const T* Get(int64_t index) const noexcept {
-    return index >= 0 && static_cast<uint64_t>(index) < items_.size() ? &items_[static_cast<size_t>(index)]
+    return index >= 0 && static_cast<uint64_t>(index) < items_.size() ? &items_[static_cast<size_t>(index)].record
                                                                         : nullptr;
   }
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
   size_t size() const noexcept { return items_.size(); }
   bool empty() const noexcept { return items_.empty(); }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+
+  // Iteration yields the records themselves.
+  class const_iterator {
+   public:
+    using Inner = typename std::vector<Slot>::const_iterator;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
+    explicit const_iterator(Inner it) : it_(it) {}
+    const T& operator*() const { return it_->record; }
+    const T* operator->() const { return &it_->record; }
+    const_iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++it_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return it_ == other.it_; }
+
+   private:
+    Inner it_;
+  };
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
 
  private:
-  std::vector<T> items_;
+  std::vector<Slot> items_;
+  bool owning_ = false;  // some record holds a heap block
 };
 
 // The name index shared by every named list: an open-addressing hash of positions, names compared

@@ -48,6 +48,10 @@ class TPadsTrackOrArc final : public TPADSItem {
   const TPadsTrackExtras* Extras() const noexcept { return extras_.get(); }
   // Created on first use, for the reader.
   TPadsTrackExtras& MutableExtras();
+  // For the record list; a field that can hold a heap block must be asked here.
+  bool OwnsHeapData() const noexcept {
+    return TPADSItem::OwnsHeapData() || extras_ != nullptr || ArcDirection.OwnsBlock() || ViaName.OwnsBlock();
+  }
 
   double X = 0;
   double Y = 0;

@@ -30,6 +30,9 @@ class TPadsLinePrimitive final : public TPADSItem {
   // The piece's width, or the file's LineWidth when the piece gives 0.
   double CornerWidth() const;
   bool IsKeepoutCorner() const;
+  // For the record list: the fields of its own are plain values (a field that can hold a heap block must
+  // be asked here).
+  bool OwnsHeapData() const noexcept { return TPADSItem::OwnsHeapData(); }
 
   uint8_t Kind = Kinds::Point;
   double X = 0;  // relative to the shape's origin

@@ -8,7 +8,10 @@ namespace kestrane {
 
 namespace {
 
-using Word = std::uint64_t;
+// A heap block is made of whole words, so its address has three clear low bits.
+struct alignas(8) Word {
+  unsigned char bytes[8];
+};
 
 size_t WordsFor(size_t length) { return (length + 2 + sizeof(Word) - 1) / sizeof(Word); }
 
@@ -28,9 +31,18 @@ TShortString& TShortString::operator=(TShortString&& other) noexcept {
   return *this;
 }
 
+void TShortString::ReferTo(const TShortString& owner) noexcept {
+  if (this == &owner) return;
+  Release();
+  if (owner.IsInline()) {
+    std::memcpy(raw_, owner.raw_, sizeof raw_);
+  } else {
+    SetBlock(owner.Block(), kBlockFlag | kReferFlag);
+  }
+}
+
 void TShortString::ReleaseBlock() noexcept {
-  unsigned char* block = nullptr;
-  std::memcpy(&block, raw_, sizeof block);
+  auto* block = const_cast<unsigned char*>(Block());
   std::allocator<Word>().deallocate(reinterpret_cast<Word*>(block), WordsFor(block[0]));
 }
 
@@ -40,10 +52,10 @@ void TShortString::Assign(std::string_view text) {
     Release();
     return;
   }
-  if (text.size() <= InlineCapacity) {
+  if (text.size() < InlineCapacity || (text.size() == InlineCapacity && text[0] != '\0')) {
     unsigned char fresh[8] = {};
-    fresh[0] = static_cast<unsigned char>((text.size() << 1) | 1u);
-    std::memcpy(fresh + 1, text.data(), text.size());  // text may alias this string: copy before release
+    std::memcpy(fresh, text.data(), text.size());  // text may alias this string: copy before release
+    fresh[7] = static_cast<unsigned char>(InlineCapacity - text.size());
     Release();
     std::memcpy(raw_, fresh, sizeof raw_);
     return;
@@ -54,7 +66,7 @@ void TShortString::Assign(std::string_view text) {
   std::memcpy(block + 1, text.data(), text.size());
   block[1 + text.size()] = 0;
   Release();
-  std::memcpy(raw_, &block, sizeof block);
+  SetBlock(block, kBlockFlag);
 }
 
 std::ostream& operator<<(std::ostream& out, const TShortString& text) { return out << text.view(); }

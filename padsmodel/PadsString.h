@@ -3,10 +3,18 @@
 // stored), eight bytes in place.
 //
 // A large board holds millions of route corners, each with several text fields that are nearly always
-// empty or a few characters long ("CW", "S", a short via name). A std::string would spend 32 bytes on each
-// of them. Texts of up to six characters therefore live inside the eight bytes; longer ones in one heap
-// block laid out as a length byte, the characters and a terminating zero.
+// empty or a few characters long ("CW", "S", a short via name), and tens of thousands of pin names like
+// "U1331.6". A std::string would spend 32 bytes on each of them. Texts of up to seven characters
+// therefore live inside the eight bytes; longer ones in one heap block laid out as a length byte, the
+// characters and a terminating zero.
+//
+// Byte 7 tells the forms apart. In place it is 7 minus the length, so that a text of seven characters
+// ends on it as on its zero (all eight bytes zero is the empty text, which is why a text of seven whose
+// first character is a zero goes to the heap). With its top bit set the bytes hold the block's address
+// shifted right by three (blocks are whole 64-bit words, so nothing is lost), which leaves that byte's
+// top bits free for the flags whatever the platform's addresses look like.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,13 +32,14 @@ class TShortString {
   TShortString(std::string_view text) { Assign(text); }             // NOLINT: implicit, like std::string
   TShortString(const char* text) { Assign(std::string_view(text)); }  // NOLINT
   TShortString(const std::string& text) { Assign(text); }           // NOLINT
+  // A copy always holds its own text, also of a string that refers to another's.
   TShortString(const TShortString& other) { Assign(other.view()); }
   TShortString(TShortString&& other) noexcept {
     std::memcpy(raw_, other.raw_, sizeof raw_);
     std::memset(other.raw_, 0, sizeof other.raw_);
   }
   ~TShortString() {
-    if (!IsInline() && !IsEmptyPointer()) ReleaseBlock();
+    if (OwnsBlock()) ReleaseBlock();
   }
 
   TShortString& operator=(const TShortString& other);
@@ -42,23 +51,29 @@ class TShortString {
   TShortString& operator=(const char* text) { return *this = std::string_view(text); }
   TShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
+  // Takes the text of `owner` without a copy of a long text: this string then refers to owner's block,
+  // so owner must keep that text, unchanged, while this string (or one moved from it) lives. For a text
+  // that thousands of fields repeat, such as the via name of route corners.
+  void ReferTo(const TShortString& owner) noexcept;
+
   std::string_view view() const noexcept { return std::string_view(data(), size()); }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit on purpose
   std::string str() const { return std::string(view()); }
   const char* data() const noexcept {
-    if (IsInline()) return reinterpret_cast<const char*>(raw_ + 1);
-    const unsigned char* block = Block();
-    return block == nullptr ? "" : reinterpret_cast<const char*>(block + 1);
+    return IsInline() ? reinterpret_cast<const char*>(raw_) : reinterpret_cast<const char*>(Block() + 1);
   }
   const char* c_str() const noexcept { return data(); }
   size_t size() const noexcept {
-    if (IsInline()) return raw_[0] >> 1;
-    const unsigned char* block = Block();
-    return block == nullptr ? 0 : block[0];
+    const unsigned char last = raw_[7];
+    if (last == 0) return raw_[0] == 0 ? 0 : InlineCapacity;
+    if ((last & kBlockFlag) == 0) return InlineCapacity - last;
+    return Block()[0];
   }
   size_t length() const noexcept { return size(); }
   bool empty() const noexcept { return size() == 0; }
   void clear() noexcept { Release(); }
+  // Whether the text lives in a heap block of this string's own (it is longer than fits in place).
+  bool OwnsBlock() const noexcept { return (raw_[7] & (kBlockFlag | kReferFlag)) == kBlockFlag; }
 
   friend bool operator==(const TShortString& a, const TShortString& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const TShortString& a, std::string_view b) noexcept { return a.view() == b; }
@@ -71,27 +86,39 @@ class TShortString {
   friend std::string operator+(const TShortString& a, const char* b) { return a.str().append(b); }
 
  private:
-  static constexpr size_t InlineCapacity = 6;  // byte 0 is the tag, the text and its zero follow
+  static constexpr size_t InlineCapacity = 7;
+  static constexpr unsigned char kBlockFlag = 0x80;  // byte 7: the bytes hold a block's address
+  static constexpr unsigned char kReferFlag = 0x40;  // byte 7: ... of a block another string owns
+  static constexpr uint64_t kAddressBits = (uint64_t{1} << 61) - 1;
+
   void Assign(std::string_view text);
   void Release() noexcept {
-    if (!IsInline() && !IsEmptyPointer()) ReleaseBlock();
+    if (OwnsBlock()) ReleaseBlock();
     std::memset(raw_, 0, sizeof raw_);
   }
   void ReleaseBlock() noexcept;  // frees the heap block (the text is long)
-  bool IsInline() const noexcept { return (raw_[0] & 1u) != 0; }
-  bool IsEmptyPointer() const noexcept {
+  bool IsInline() const noexcept { return (raw_[7] & kBlockFlag) == 0; }
+  // The eight bytes as a number whose top byte is byte 7.
+  uint64_t Bits() const noexcept {
     uint64_t bits = 0;
-    std::memcpy(&bits, raw_, sizeof bits);
-    return bits == 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bits, raw_, sizeof bits);
+    } else {
+      for (size_t i = 0; i < sizeof raw_; ++i) bits |= uint64_t{raw_[i]} << (8 * i);
+    }
+    return bits;
   }
   const unsigned char* Block() const noexcept {
-    const unsigned char* block = nullptr;
-    std::memcpy(&block, raw_, sizeof block);
-    return block;
+    return reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>((Bits() & kAddressBits) << 3));
   }
+  void SetBlock(const unsigned char* block, unsigned char flags) noexcept {
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block)) >> 3;
+    for (size_t i = 0; i < sizeof raw_; ++i) raw_[i] = static_cast<unsigned char>(bits >> (8 * i));
+    raw_[7] |= flags;
+  }
+  static_assert(sizeof(uintptr_t) <= sizeof(uint64_t), "a block address must fit in the eight bytes");
 
-  // Either a tag byte (bit 0 set, length in the upper bits) followed by the text, or a pointer to a heap
-  // block (its low bit is always clear: the block is allocated as 64-bit words), or all zero for empty.
+  // The text and its zero (byte 7 the length tag), or a block address and the flags (see above).
   alignas(8) unsigned char raw_[8] = {};
 };
 

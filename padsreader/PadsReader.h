@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "import/ReportManager.h"
+#include "padsmodel/PadsString.h"
 #include "padsreader/Lexer.h"
 
 namespace kestrane {
@@ -84,6 +85,18 @@ class TPADSReader : public TPadsLexer {
   template <class Text>
   bool ReadString(Text& value) {
     value = Token();
+    LogStringLoaded();
+    NextToken();
+    return true;
+  }
+  // ReadString, but when the token is exactly `kept` the value refers to kept's text instead of a copy
+  // (kept must outlive the value): for names that thousands of records repeat.
+  bool ReadStringSharing(TShortString& value, const TShortString& kept) {
+    if (kept.view() == Token()) {
+      value.ReferTo(kept);
+    } else {
+      value = Token();
+    }
     LogStringLoaded();
     NextToken();
     return true;

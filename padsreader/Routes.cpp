@@ -86,6 +86,8 @@ struct TRouteContext {
     });
   }
   TPADSReader& r;
+  // Its vias outlive the corners (the board frees its signals first): a corner's via name refers to the
+  // name of its via when spelt the same.
   TPADSPCBBoard& board;
   TPartNames partNames;
   bool numericPartNames = false;
@@ -157,8 +159,8 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         // taken below
       } else if (r.TokenIs("CCW") || r.TokenIs("CW")) {
         r.ReadString(corner.ArcDirection);
-      } else if (r.Board().IsViaName(r.Token())) {
-        r.ReadString(corner.ViaName);
+      } else if (const TPadsVia* via = c.board.FindVia(r.Token())) {
+        r.ReadStringSharing(corner.ViaName, via->Name);
       } else if (r.Structure().Layout().HasReuseSuffix) {
         r.ReadReuseSuffix(corner);
       } else {
@@ -205,7 +207,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
     }
     if (!r.AtLineEnd()) r.ReadReuseSuffix(corner);
   } else {
-    if (r.Board().IsViaName(r.Token())) r.ReadString(corner.ViaName);
+    if (const TPadsVia* via = c.board.FindVia(r.Token())) r.ReadStringSharing(corner.ViaName, via->Name);
     const std::string_view t = r.Token();
     int32_t layer = 0;
     if (r.Kind() == TokenKind::Text && t.size() >= 2 && IsLayerLetter(t[0]) && ParseIntegerToken(t.substr(1), layer)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,23 @@ TEST(ShortStringTest, CutsAt255AndKeepsShortAndLongTexts) {
   struct Case {
     std::string text;
     size_t size;
+    bool heap;  // whether the text needs a block: seven characters fit in place
   };
   const std::vector<Case> cases = {
-      {"", 0}, {"CW", 2}, {"ABCDEF", 6}, {"ABCDEFG", 7}, {std::string(255, 'x'), 255}, {std::string(300, 'y'), 255},
+      {"", 0, false},
+      {"CW", 2, false},
+      {"ABCDEF", 6, false},
+      {"U1331.6", 7, false},
+      {"U1331.16", 8, true},
+      {std::string("\0BCDEFG", 7), 7, true},  // a first zero would read as the empty text in place
+      {std::string("A\0CDEFG", 7), 7, false},
+      {std::string(255, 'x'), 255, true},
+      {std::string(300, 'y'), 255, true},
   };
   for (const Case& c : cases) {
     TShortString s(c.text);
     EXPECT_EQ(s.size(), c.size) << c.text.size();
+    EXPECT_EQ(s.OwnsBlock(), c.heap) << c.text.size();
     EXPECT_EQ(s.view(), std::string_view(c.text).substr(0, c.size));
     EXPECT_EQ(s.c_str()[s.size()], '\0');
     TShortString copy = s;
@@ -35,6 +46,30 @@ TEST(ShortStringTest, CutsAt255AndKeepsShortAndLongTexts) {
   self = self.view().substr(0, 4);
   EXPECT_EQ(self, "text");
   EXPECT_EQ(sizeof(TShortString), 8u);
+}
+
+// A string that refers to another's text reads it, owns nothing, and moves on as a reference; a copy of
+// it has its text of its own, which outlives the owner.
+TEST(ShortStringTest, ReferringToAnotherStringsText) {
+  for (const std::string text : {"STANDARDVIA", "VIA", "A text that cannot fit in place at all"}) {
+    auto owner = std::make_unique<TShortString>(text);
+    TShortString refers;
+    refers = "an old text of its own";
+    refers.ReferTo(*owner);
+    EXPECT_EQ(refers, text);
+    EXPECT_EQ(refers.c_str()[refers.size()], '\0');
+    EXPECT_FALSE(refers.OwnsBlock());
+    if (owner->OwnsBlock()) {
+      EXPECT_EQ(refers.data(), owner->data());
+    }
+    TShortString moved = std::move(refers);
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(refers.empty());  // NOLINT: a moved-from text is empty
+    const TShortString copy = moved;
+    moved = "";
+    owner.reset();
+    EXPECT_EQ(copy, text);
+  }
 }
 
 TEST(NamedListTest, FirstNameWinsIgnoringCaseAndIndexIsNameOrder) {

@@ -253,6 +253,51 @@ TEST(RouteTest, CornerExtrasAreMadeOnDemand) {
   EXPECT_LE(sizeof(TPadsTrackOrArc), 96u);
 }
 
+// A list frees its block without visiting the corners while none holds a heap block of its own; one
+// that does (at any position, of any field) must have every corner destroyed, or its text leaks (the
+// sanitizer build reports it). The corners must also come through the list's growth unchanged.
+TEST(RouteTest, CornerListsKeepAndFreeWhatTheirCornersHold) {
+  struct Case {
+    const char* what;
+    int at;  // the corner that holds a heap block; -1: none does
+    void (*give)(TPadsTrackOrArc&);
+  };
+  const std::vector<Case> cases = {
+      {"plain corners only", -1, nullptr},
+      {"a long via name first", 0, [](TPadsTrackOrArc& k) { k.ViaName = "STANDARDVIA"; }},
+      {"a jumper in the middle", 20, [](TPadsTrackOrArc& k) { k.MutableExtras().JumperName = "J1"; }},
+      {"a reuse suffix last", 39, [](TPadsTrackOrArc& k) { k.SetReuseField1("REUSE"); }},
+      {"a long name", 7, [](TPadsTrackOrArc& k) { k.Name = "a name of some length"; }},
+      {"a long arc word", 33, [](TPadsTrackOrArc& k) { k.ArcDirection = "CLOCKWISE"; }},
+  };
+  for (const Case& c : cases) {
+    TPadsPinPairConnection connection(nullptr);
+    for (int k = 0; k < 40; ++k) {  // no Reserve: the list grows several times
+      TPadsTrackOrArc corner(&connection);
+      corner.X = k;
+      corner.ViaName = k % 3 == 0 ? "VIA" : "";
+      if (k == c.at) c.give(corner);
+      connection.Segments.Add(std::move(corner));
+    }
+    ASSERT_EQ(connection.Segments.Count(), 40) << c.what;
+    int k = 0;
+    for (const TPadsTrackOrArc& corner : connection.Segments) {
+      EXPECT_EQ(corner.X, k) << c.what;
+      EXPECT_EQ(corner.Connection(), &connection) << c.what;
+      if (k != c.at) {
+        EXPECT_EQ(corner.ViaName, k % 3 == 0 ? "VIA" : "") << c.what << " " << k;
+      }
+      ++k;
+    }
+    if (c.at >= 0) {
+      const TPadsTrackOrArc& held = *connection.Segments.Get(c.at);
+      EXPECT_TRUE(held.ViaName == "STANDARDVIA" || held.JumperName() == "J1" || held.ReuseField1() == "REUSE" ||
+                  held.Name == "a name of some length" || held.ArcDirection == "CLOCKWISE")
+          << c.what;
+    }
+  }
+}
+
 TEST(ScopeTest, SignalsAndConnections) {
   TPadsFileStructure root;
   auto signal = std::make_unique<TPadsSignal>(&root.Board);
