@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,35 @@ class TPADSItem {
 // Follows the owners from the item up to the root; none when the chain ends without one.
 const TPadsFileStructure* GetFileStructure(const TPADSItem* item) noexcept;
 
+// A forward iterator over a list's vector that yields what Reach finds in each element (the item a
+// pointer owns, the record a slot holds).
+template <class Inner, class T, class Reach>
+class TListIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::remove_const_t<T>;
+  using difference_type = std::ptrdiff_t;
+  using pointer = T*;
+  using reference = T&;
+  TListIterator() = default;
+  explicit TListIterator(Inner it) : it_(it) {}
+  T& operator*() const { return Reach{}(*it_); }
+  T* operator->() const { return &Reach{}(*it_); }
+  TListIterator& operator++() {
+    ++it_;
+    return *this;
+  }
+  TListIterator operator++(int) {
+    TListIterator before = *this;
+    ++it_;
+    return before;
+  }
+  bool operator==(const TListIterator& other) const { return it_ == other.it_; }
+
+ private:
+  Inner it_;
+};
+
 // An ordered list that owns its items, in insertion order.
 template <class T>
 class TList_AutoDestructItems {
@@ -141,32 +171,10 @@ class TList_AutoDestructItems {
   bool empty() const noexcept { return items_.empty(); }
 
   // Iteration yields the items themselves.
-  class const_iterator {
-   public:
-    using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = T*;
-    using reference = T&;
-    const_iterator() = default;
-    explicit const_iterator(Inner it) : it_(it) {}
-    T& operator*() const { return **it_; }
-    T* operator->() const { return it_->get(); }
-    const_iterator& operator++() {
-      ++it_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++it_;
-      return before;
-    }
-    bool operator==(const const_iterator& other) const { return it_ == other.it_; }
-
-   private:
-    Inner it_;
+  struct ReachItem {
+    T& operator()(const std::unique_ptr<T>& item) const { return *item; }
   };
+  using const_iterator = TListIterator<typename std::vector<std::unique_ptr<T>>::const_iterator, T, ReachItem>;
   const_iterator begin() const { return const_iterator(items_.begin()); }
   const_iterator end() const { return const_iterator(items_.end()); }
 
@@ -228,32 +236,10 @@ class TList_AutoDestructRecords {
   bool empty() const noexcept { return items_.empty(); }
 
   // Iteration yields the records themselves.
-  class const_iterator {
-   public:
-    using Inner = typename std::vector<Slot>::const_iterator;
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = const T&;
-    const_iterator() = default;
-    explicit const_iterator(Inner it) : it_(it) {}
-    const T& operator*() const { return it_->record; }
-    const T* operator->() const { return &it_->record; }
-    const_iterator& operator++() {
-      ++it_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++it_;
-      return before;
-    }
-    bool operator==(const const_iterator& other) const { return it_ == other.it_; }
-
-   private:
-    Inner it_;
+  struct ReachRecord {
+    const T& operator()(const Slot& slot) const { return slot.record; }
   };
+  using const_iterator = TListIterator<typename std::vector<Slot>::const_iterator, const T, ReachRecord>;
   const_iterator begin() const { return const_iterator(items_.begin()); }
   const_iterator end() const { return const_iterator(items_.end()); }
 
