@@ -19,11 +19,9 @@ int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
     body(xc::kRead, *r);
     return 0;
   }
-  // Off a board there is nothing for BeginChange to keep (see Objects.cpp).
-  const bool onBoard = r->board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, *r);
   body(xc::kWrite, *r);
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 
@@ -38,12 +36,11 @@ int32_t ComponentExchange(uint8_t mode, int32_t object, F&& body) {
     return 0;
   }
   const ComponentPlace before = PlaceOf(*r);
-  const bool onBoard = r->board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, *r);
   body(xc::kWrite, *r);
   // Most writes leave the place as it was (every field of the record is written each time).
   if (!SamePlace(before, PlaceOf(*r))) TransformComponentChildren(object, before);
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 

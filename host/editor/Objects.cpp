@@ -34,13 +34,9 @@ int32_t Exchange(uint8_t mode, int32_t object, F&& body) {
     body(xc::kRead, *r);
     return 0;
   }
-  // Objects are written while they are built, before they join a board: off a board there is no index entry
-  // or count to follow the record, and BeginChange would find nothing to do. (One call of the body for both
-  // cases keeps it inline.)
-  const bool onBoard = r->board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, *r);
   body(xc::kWrite, *r);
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 
@@ -107,14 +103,13 @@ HARNIX_EXPORT int32_t PcbApi_QueryPrimitive(uint8_t mode, int32_t object, uint16
     fields(xc::kRead);
     return 0;
   }
-  const bool onBoard = c.board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, c);
   const bool isComponent = s->kind == kComponent;
   const ComponentPlace before = isComponent ? PlaceOf(static_cast<const ComponentRec&>(c)) : ComponentPlace{};
   fields(xc::kWrite);
   if (isComponent && !SamePlace(before, PlaceOf(static_cast<const ComponentRec&>(c))))
     TransformComponentChildren(object, before);
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 
@@ -275,22 +270,20 @@ HARNIX_EXPORT int32_t PcbApi_QueryPadOrViaSizeOnLayer(int32_t object, uint8_t la
 HARNIX_EXPORT int32_t PcbApi_SetPadShapeOnLayer(int32_t object, uint8_t layer, uint8_t shape) {
   PadRec* p = ExchangeGet<PadRec>(object);
   if (!SignalLayer(layer) || p == nullptr) return 1;
-  const bool onBoard = p->board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, *p);
   StackOf(*p).shape[layer] = shape;
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 
 HARNIX_EXPORT int32_t PcbApi_SetPadSizeOnLayer(int32_t object, uint8_t layer, int32_t xSize, int32_t ySize) {
   PadRec* p = ExchangeGet<PadRec>(object);
   if (!SignalLayer(layer) || p == nullptr) return 1;
-  const bool onBoard = p->board != 0;
-  const ChangeToken token = onBoard ? BeginChange(object) : ChangeToken{};
+  const ChangeToken token = BeginChange(object, *p);
   PadStack& s = StackOf(*p);
   s.xSize[layer] = xSize;
   s.ySize[layer] = ySize;
-  if (onBoard) EndChange(token);
+  EndChange(token);
   return 0;
 }
 

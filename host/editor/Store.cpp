@@ -778,8 +778,7 @@ ChangeToken BeginChange(Handle h) {
   return t;
 }
 
-void EndChange(const ChangeToken& t) {
-  if (!t.onBoard) return;
+void EndChangeOnBoard(const ChangeToken& t) {
   // The record stays where it is while it lives, and nothing between the two calls destroys it.
   Common* c = t.record;
   BoardRec* b = GetBoard(c->board);
@@ -965,8 +964,7 @@ void MoveChild(Handle h, const Move& m) {
   const Slot* s = SlotOf(h);
   Common* c = s == nullptr ? nullptr : CommonOf(*s);
   if (c == nullptr) return;
-  // A piece off the board has no index entries to follow it.
-  const ChangeToken token = c->board != 0 ? BeginChange(h) : ChangeToken{};
+  const ChangeToken token = BeginChange(h, *c);
   const bool flip = m.flip();
   if (flip) c->layer = static_cast<std::uint8_t>(FlippedLayer(c->layer));
   switch (s->kind) {

@@ -586,7 +586,16 @@ struct ChangeToken {
   int kind = kNone;
 };
 ChangeToken BeginChange(Handle h);
-void EndChange(const ChangeToken& token);
+// The same for the object's record already in hand. An object on no board has no index entry or count for
+// its record to keep in step, so it answers at once: objects are written while they are built, before they
+// join a board, and these writes then cost no lookup.
+inline ChangeToken BeginChange(Handle h, const Common& record) {
+  return record.board != 0 ? BeginChange(h) : ChangeToken{};
+}
+void EndChangeOnBoard(const ChangeToken& token);
+inline void EndChange(const ChangeToken& token) {
+  if (token.onBoard) EndChangeOnBoard(token);
+}
 
 // The bounding box of an object from its geometry; false when it has none (net, rule, class, ...).
 bool ComputeBox(Handle h, Box& box);
