@@ -1067,10 +1067,9 @@ void MoveChild(Handle h, const Move& m) {
 void TransformComponentChildren(Handle component, const ComponentPlace& before) {
   const ComponentRec* comp = Get<ComponentRec>(component);
   if (comp == nullptr) return;
-  if (before.x == comp->x && before.y == comp->y && before.rotation == comp->rotation &&
-      (before.layer == kBottomLayer) == (comp->layer == kBottomLayer))
-    return;
-  const Move m{FrameOf(before), FrameOf(PlaceOf(*comp))};
+  const ComponentPlace after = PlaceOf(*comp);
+  if (SamePlace(before, after)) return;
+  const Move m{FrameOf(before), FrameOf(after)};
   // Moving a piece never edits the list of pieces, and the record stays where it is.
   gMovingChildren = true;
   for (std::size_t i = 0; i < comp->children.size(); ++i) MoveChild(comp->children[i], m);

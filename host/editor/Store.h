@@ -608,10 +608,10 @@ struct ComponentPlace {
   std::uint8_t layer = 0;
 };
 inline ComponentPlace PlaceOf(const ComponentRec& c) { return {c.x, c.y, c.rotation, c.layer}; }
-// Places between which TransformComponentChildren moves nothing: an exchange that leaves the place as it
-// was need not call it.
+// Places between which a component's children stay where they are: the same position and rotation, on the
+// same side. An exchange that leaves the place so need not call TransformComponentChildren.
 inline bool SamePlace(const ComponentPlace& a, const ComponentPlace& b) {
-  return a.x == b.x && a.y == b.y && a.rotation == b.rotation && a.layer == b.layer;
+  return a.x == b.x && a.y == b.y && a.rotation == b.rotation && (a.layer == kBottomLayer) == (b.layer == kBottomLayer);
 }
 void TransformComponentChildren(Handle component, const ComponentPlace& before);
 inline void TransformComponentChildren(Handle component, const ComponentRec& before) {
