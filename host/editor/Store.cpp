@@ -588,7 +588,7 @@ Box ComponentBoxFrom(const ComponentRec& c, const std::vector<KnownBox>& childre
 void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
   BoardRec* b = GetBoard(board);
   const Slot* s = SlotOf(h);
-  Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  Common* c = CommonOf(s);
   if (b == nullptr || c == nullptr) return;
   const int kind = s->kind;
   c->board = board;
@@ -768,7 +768,7 @@ ChangeToken BeginChange(Handle h) {
   ChangeToken t;
   t.handle = h;
   const Slot* s = SlotOf(h);
-  Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  Common* c = CommonOf(s);
   if (c == nullptr || c->board == 0) return t;
   t.onBoard = true;
   t.record = c;
@@ -815,7 +815,7 @@ void EndChangeOnBoard(const ChangeToken& t) {
 
 bool ComputeBox(Handle h, Box& box) {
   const Slot* s = SlotOf(h);
-  const Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  const Common* c = CommonOf(s);
   return c != nullptr && BoxOf(s->kind, *c, box);
 }
 
@@ -962,7 +962,7 @@ struct Move {
 
 void MoveChild(Handle h, const Move& m) {
   const Slot* s = SlotOf(h);
-  Common* c = s == nullptr ? nullptr : CommonOf(*s);
+  Common* c = CommonOf(s);
   if (c == nullptr) return;
   const ChangeToken token = BeginChange(h, *c);
   const bool flip = m.flip();

@@ -487,18 +487,24 @@ inline Slot* SlotOf(Handle h) {
 
 // Object kinds are the kinds below kMaxObjectKind; boards and iterators come above it.
 inline Common* CommonOf(const Slot& s) { return s.kind < kMaxObjectKind ? static_cast<Common*>(s.record) : nullptr; }
+inline Common* CommonOf(const Slot* s) { return s == nullptr ? nullptr : CommonOf(*s); }
 
 inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
   const Slot* s = SlotOf(h);
   return s == nullptr ? static_cast<int>(kNone) : static_cast<int>(s->kind);
 }
 
+// The record of a live slot as type R; nullptr for no slot or one of another kind.
+template <class R>
+R* RecordOf(const Slot* s) {
+  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
+  return static_cast<R*>(static_cast<Common*>(s->record));
+}
+
 // Typed access; nullptr when the handle is not of that kind.
 template <class R>
 R* Get(Handle h) {
-  const Slot* s = SlotOf(h);
-  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return static_cast<R*>(static_cast<Common*>(s->record));
+  return RecordOf<R>(SlotOf(h));
 }
 
 // SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up.
@@ -515,15 +521,10 @@ inline Slot* ExchangeSlotOf(Handle h) {
   }
   return s->kind == kNone ? nullptr : s;
 }
-inline Common* ExchangeCommon(Handle h) {
-  const Slot* s = ExchangeSlotOf(h);
-  return s == nullptr ? nullptr : CommonOf(*s);
-}
+inline Common* ExchangeCommon(Handle h) { return CommonOf(ExchangeSlotOf(h)); }
 template <class R>
 R* ExchangeGet(Handle h) {
-  const Slot* s = ExchangeSlotOf(h);
-  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return static_cast<R*>(static_cast<Common*>(s->record));
+  return RecordOf<R>(ExchangeSlotOf(h));
 }
 
 // Calls f with the record of an object slot; false (f not called) when the slot holds no object.
@@ -538,10 +539,7 @@ bool VisitRecord(const Slot& s, F&& f) {
   }
 }
 
-inline Common* GetCommon(Handle h) {  // any object kind
-  const Slot* s = SlotOf(h);
-  return s == nullptr ? nullptr : CommonOf(*s);
-}
+inline Common* GetCommon(Handle h) { return CommonOf(SlotOf(h)); }  // any object kind
 inline BoardRec* GetBoard(Handle h) {
   const Slot* s = SlotOf(h);
   if (s == nullptr || s->kind != kBoard) return nullptr;
