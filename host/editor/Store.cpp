@@ -108,6 +108,19 @@ struct BoxAcc {
   }
 };
 
+// A component's extent: the boxes of its children (childBox(i, box) gives that of child i, false when it
+// has none), or its own place when no child has a box.
+template <class ChildBox>
+void AddComponentExtent(BoxAcc& acc, const ComponentRec& c, ChildBox&& childBox) {
+  for (std::size_t i = 0; i < c.children.size(); ++i) {
+    Box box;
+    if (!childBox(i, box)) continue;
+    acc.Add(box.left, box.bottom);
+    acc.Add(box.right, box.top);
+  }
+  if (!acc.any) acc.Add(c.x, c.y);
+}
+
 // The magnitudes of the cosine and sine of a turn by a degrees.
 struct Turn {
   double c = 1, s = 0;
@@ -573,15 +586,14 @@ struct KnownBox {
   Box box{};
 };
 
-// A component's box from the boxes of its children, as BoxOf gives it.
+// A component's box from the boxes of its children worked out before, as BoxOf gives it.
 Box ComponentBoxFrom(const ComponentRec& c, const std::vector<KnownBox>& children) {
   BoxAcc acc;
-  for (const KnownBox& child : children) {
-    if (!child.has) continue;
-    acc.Add(child.box.left, child.box.bottom);
-    acc.Add(child.box.right, child.box.top);
-  }
-  if (!acc.any) acc.Add(c.x, c.y);
+  AddComponentExtent(acc, c, [&](std::size_t i, Box& box) {
+    if (i >= children.size() || !children[i].has) return false;
+    box = children[i].box;
+    return true;
+  });
   return acc.ToBox();
 }
 
@@ -865,14 +877,7 @@ bool BoxOf(int kind, const Common& object, Box& box) {
     }
     case kComponent: {
       const auto& c = static_cast<const ComponentRec&>(object);
-      for (Handle child : c.children) {
-        Box cb;
-        if (ComputeBox(child, cb)) {
-          acc.Add(cb.left, cb.bottom);
-          acc.Add(cb.right, cb.top);
-        }
-      }
-      if (!acc.any) acc.Add(c.x, c.y);
+      AddComponentExtent(acc, c, [&](std::size_t i, Box& box) { return ComputeBox(c.children[i], box); });
       break;
     }
     case kPolygon:
