@@ -272,6 +272,20 @@ void TPadsLexer::SkipBlanks() {
   return true;
 }
 
+// The line end just passed: the next line starts here.
+[[gnu::always_inline]] inline void TPadsLexer::StartLine() {
+  ++line_;
+  lineStart_ = Offset();
+}
+
+// The line end is the current token; it is read at the first column of the line it ends on.
+[[gnu::always_inline]] inline void TPadsLexer::TakeLineEndToken() {
+  tokenData_ = kLineEndToken.data();
+  tokenLength_ = kLineEndToken.size();
+  kind_ = TokenKind::LineEnd;
+  position_ = 0;
+}
+
 // The blanks after a token: scanned inline, the block refilled only where it ends.
 [[gnu::always_inline]] inline void TPadsLexer::PassBlanks() {
   const char* p = p_;
@@ -292,13 +306,9 @@ void TPadsLexer::SkipBlanks() {
     ReadLineEndToken();
     return;
   }
-  ++line_;
   p_ = p;
-  lineStart_ = Offset();
-  tokenData_ = kLineEndToken.data();
-  tokenLength_ = kLineEndToken.size();
-  kind_ = TokenKind::LineEnd;
-  position_ = 0;  // the column just after a line end
+  StartLine();
+  TakeLineEndToken();
   PassBlanks();
 }
 
@@ -343,16 +353,12 @@ void TPadsLexer::PassLineEnd() {
   } else {
     ++p_;
   }
-  ++line_;
-  lineStart_ = Offset();
+  StartLine();
 }
 
 void TPadsLexer::ReadLineEndToken() {
   PassLineEnd();
-  tokenData_ = kLineEndToken.data();
-  tokenLength_ = kLineEndToken.size();
-  kind_ = TokenKind::LineEnd;
-  position_ = Column();
+  TakeLineEndToken();
   SkipBlanks();
 }
 

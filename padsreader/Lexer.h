@@ -146,6 +146,8 @@ class TPadsLexer {
   int64_t Offset() const { return base_ + (p_ - buffer_); }
   void SkipBlanks();
   void PassBlanks();
+  void StartLine();
+  void TakeLineEndToken();
   void PassLineEnd();
   void ReadLineEndToken();
   void ReadLineEnd();
