@@ -59,11 +59,15 @@ inline void Bool(Dir d, std::uint8_t& stored, std::uint8_t* p) {
     stored = *p != 0 ? 1 : 0;
 }
 
+// The characters taken of a caller's zero-terminated text: never more than 255, nor more than `keep`.
+inline std::size_t TextInLength(const char* p, std::size_t keep) {
+  return std::min(strnlen(p, kPcbApiTextSize - 1), keep);
+}
+
 // Reads a caller's zero-terminated text, never more than 255 characters of it.
 inline std::string TextIn(const char* p, std::size_t keep = kPcbApiTextSize - 1) {
   if (p == nullptr) return {};
-  const std::size_t n = strnlen(p, kPcbApiTextSize - 1);
-  return std::string(p, std::min(n, keep));
+  return std::string(p, TextInLength(p, keep));
 }
 
 // Writes at most 255 characters and the terminator into a caller's 256-byte buffer.
@@ -83,7 +87,7 @@ inline void Text(Dir d, std::string& stored, char* p, std::size_t keep = kPcbApi
   else if (*p == '\0')
     stored.clear();  // most source links and many names are empty: no scan and no copy for those
   else
-    stored.assign(p, std::min(strnlen(p, kPcbApiTextSize - 1), keep));
+    stored.assign(p, TextInLength(p, keep));
 }
 
 }  // namespace harnix::xchg
