@@ -291,9 +291,7 @@ void TPinConnectionIndex::TSlot::SetPin(std::string_view pin) {
 }
 
 bool TPinConnectionIndex::TSlot::Holds(std::string_view pin, uint64_t hash) const {
-  if (Hash != hash) return false;
-  if (Size <= kInline) return Size == pin.size() && (pin.empty() || std::memcmp(Text.data(), pin.data(), Size) == 0);
-  return Pin() == pin;
+  return Hash == hash && Pin() == pin;
 }
 
 size_t TPinConnectionIndex::SlotOf(std::string_view pin, const TKey& key) const {
