@@ -54,14 +54,14 @@ size_t TCaseInsensitiveIndex::Hash(std::string_view name) noexcept {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-void TPADSItem::SetReuseField1(std::string_view text) {
-  if (!reuse_) reuse_ = std::make_unique<std::pair<TShortString, TShortString>>();
-  reuse_->first = text;
+void TPadsReuseSuffix::SetReuseField1(std::string_view text) {
+  if (!words_) words_ = std::make_unique<std::pair<TShortString, TShortString>>();
+  words_->first = text;
 }
 
-void TPADSItem::SetReuseField2(std::string_view text) {
-  if (!reuse_) reuse_ = std::make_unique<std::pair<TShortString, TShortString>>();
-  reuse_->second = text;
+void TPadsReuseSuffix::SetReuseField2(std::string_view text) {
+  if (!words_) words_ = std::make_unique<std::pair<TShortString, TShortString>>();
+  words_->second = text;
 }
 
 bool TPADSItem::MatchesScope(const TPadsScope&) const { return false; }

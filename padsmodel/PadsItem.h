@@ -78,14 +78,8 @@ class TPADSItem {
   // The root, when the item is attached to one.
   virtual const TPadsFileStructure* AsFileStructure() const noexcept { return nullptr; }
 
-  // The reuse suffix is rare: both words share one block that exists only when a suffix was read.
-  std::string_view ReuseField1() const noexcept { return reuse_ ? reuse_->first.view() : std::string_view(); }
-  std::string_view ReuseField2() const noexcept { return reuse_ ? reuse_->second.view() : std::string_view(); }
-  void SetReuseField1(std::string_view text);
-  void SetReuseField2(std::string_view text);
-
   // Whether the item's own fields hold a heap block; record types answer for their own fields too.
-  bool OwnsHeapData() const noexcept { return Name.OwnsBlock() || reuse_ != nullptr; }
+  bool OwnsHeapData() const noexcept { return Name.OwnsBlock(); }
 
   TPADSItem* Owner;
   TShortString Name;
@@ -96,9 +90,21 @@ class TPADSItem {
   TPADSItem& operator=(TPADSItem&&) noexcept = default;
   TPADSItem(const TPADSItem&) = delete;
   TPADSItem& operator=(const TPADSItem&) = delete;
+};
+
+// The two words of a reuse suffix, for the kinds of item that can carry one (parts, texts, line items,
+// pours, connections; route corners keep theirs with their other rare fields). Not in every item: the
+// millions of shape corners of a large board never carry one. The suffix is rare, so both words share one
+// block that exists only when a suffix was read.
+class TPadsReuseSuffix {
+ public:
+  std::string_view ReuseField1() const noexcept { return words_ ? words_->first.view() : std::string_view(); }
+  std::string_view ReuseField2() const noexcept { return words_ ? words_->second.view() : std::string_view(); }
+  void SetReuseField1(std::string_view text);
+  void SetReuseField2(std::string_view text);
 
  private:
-  std::unique_ptr<std::pair<TShortString, TShortString>> reuse_;
+  std::unique_ptr<std::pair<TShortString, TShortString>> words_;
 };
 
 // Follows the owners from the item up to the root; none when the chain ends without one.
