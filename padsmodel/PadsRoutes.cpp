@@ -1,33 +1,12 @@
 #include "padsmodel/PadsRoutes.h"
 
-#include <array>
 #include <ostream>
 
 #include "padsmodel/PadsFile.h"
 
 namespace kestrane {
 
-namespace {
-
-constexpr size_t kArcSpellings = 13;
-constexpr uint8_t kFirstThreeLetterCode = 5;
-
-// Every spelling an arc word can have, by its code: "CW" and "CCW" with each mix of letter case.
-constexpr std::array<std::array<char, 4>, kArcSpellings> MakeArcSpellings() {
-  std::array<std::array<char, 4>, kArcSpellings> table{};
-  for (size_t code = 1; code < kArcSpellings; ++code) {
-    const bool three = code >= kFirstThreeLetterCode;
-    const std::string_view word = three ? "CCW" : "CW";
-    const size_t mask = code - (three ? kFirstThreeLetterCode : 1);
-    for (size_t i = 0; i < word.size(); ++i) {
-      table[code][i] = (mask >> i) & 1u ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
-    }
-  }
-  return table;
-}
-constexpr std::array<std::array<char, 4>, kArcSpellings> kArcSpellingTable = MakeArcSpellings();
-
-}  // namespace
+const TPadsArcDirection::Spellings TPadsArcDirection::kSpellings = TPadsArcDirection::MakeSpellings();
 
 uint8_t TPadsArcDirection::Encode(std::string_view text) noexcept {
   if (text.size() != 2 && text.size() != 3) return 0;
@@ -41,12 +20,6 @@ uint8_t TPadsArcDirection::Encode(std::string_view text) noexcept {
     }
   }
   return static_cast<uint8_t>((text.size() == 2 ? 1 : kFirstThreeLetterCode) + mask);
-}
-
-std::string_view TPadsArcDirection::view() const noexcept {
-  if (code_ == 0 || code_ >= kArcSpellings) return {};
-  const std::array<char, 4>& spelling = kArcSpellingTable[code_];
-  return std::string_view(spelling.data(), code_ < kFirstThreeLetterCode ? 2 : 3);
 }
 
 std::ostream& operator<<(std::ostream& out, const TPadsArcDirection& direction) { return out << direction.view(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Connectivity: signals, their pin-to-pin connections and the corners of each routed track.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -24,7 +25,12 @@ class TPadsArcDirection {
     return *this;
   }
 
-  std::string_view view() const noexcept;
+  // Inline: the translator asks it of every corner.
+  std::string_view view() const noexcept {
+    return code_ == 0 || code_ >= kSpellings.size()
+               ? std::string_view()
+               : std::string_view(kSpellings[code_].data(), code_ < kFirstThreeLetterCode ? 2 : 3);
+  }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit on purpose
   std::string str() const { return std::string(view()); }
   bool empty() const noexcept { return code_ == 0; }
@@ -32,8 +38,25 @@ class TPadsArcDirection {
   friend bool operator==(const TPadsArcDirection& a, std::string_view b) noexcept { return a.view() == b; }
 
  private:
-  static uint8_t Encode(std::string_view text) noexcept;
   // 0: none. "CW" 1 and "CCW" 5, plus a mask of the letters written in lower case (bit 0 the first).
+  static constexpr uint8_t kFirstThreeLetterCode = 5;
+  using Spellings = std::array<std::array<char, 4>, 13>;
+  // Every spelling a word can have, by its code.
+  static constexpr Spellings MakeSpellings() {
+    Spellings table{};
+    for (size_t code = 1; code < table.size(); ++code) {
+      const bool three = code >= kFirstThreeLetterCode;
+      const std::string_view word = three ? "CCW" : "CW";
+      const size_t mask = code - (three ? kFirstThreeLetterCode : 1);
+      for (size_t i = 0; i < word.size(); ++i) {
+        table[code][i] = (mask >> i) & 1u ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+      }
+    }
+    return table;
+  }
+  static const Spellings kSpellings;
+  static uint8_t Encode(std::string_view text) noexcept;
+
   uint8_t code_ = 0;
 };
 
