@@ -106,9 +106,14 @@ size_t FirstFoldedDifference(const char* a, const char* b, size_t n) noexcept {
 bool SameFoldedText(const char* a, const char* b, size_t n) noexcept { return FirstFoldedDifference(a, b, n) == n; }
 
 bool NameLess(std::string_view a, std::string_view b) noexcept {
+  // Character by character: names that are sorted differ early, mostly in characters of the same case.
   const size_t n = std::min(a.size(), b.size());
-  const size_t at = FirstFoldedDifference(a.data(), b.data(), n);
-  if (at < n) return Fold(a[at]) < Fold(b[at]);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    const unsigned char fa = Fold(a[i]);
+    const unsigned char fb = Fold(b[i]);
+    if (fa != fb) return fa < fb;
+  }
   if (a.size() != b.size()) return a.size() < b.size();
   // Names equal but for case never share a unique list; this only keeps the order total.
   return a < b;

@@ -92,10 +92,10 @@ TEST(NamedListTest, FirstNameWinsIgnoringCaseAndIndexIsNameOrder) {
   EXPECT_EQ(root.Board.FindPart("nothing"), nullptr);
 }
 
-// Names are compared several characters at a time: the answer must be that of the first character that
+// Names are told apart several characters at a time: the answer must be that of the first character that
 // differs once the ASCII letters are folded, wherever it lies and whatever the length (the short, middle
-// and long ways, and the last part shorter than a word). Bytes next to the letter ranges and with the top
-// bit set must not fold.
+// and long ways, and the last part shorter than a word), and the order must agree with it. Bytes next to
+// the letter ranges and with the top bit set must not fold.
 TEST(NameCompareTest, FirstFoldedDifferenceDecides) {
   const auto fold = [](char c) {
     const auto u = static_cast<unsigned char>(c);
