@@ -32,10 +32,10 @@ std::int32_t Clamp64(std::int64_t v) {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-Handle NewSlot(std::uint8_t kind, std::uint32_t index, void* record) {
+Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
   auto& slots = TheStore().slots;
   if (slots.size() >= static_cast<std::size_t>(std::numeric_limits<Handle>::max() - 1)) return 0;
-  slots.emplace_back(Slot{record, index, kind});
+  slots.emplace_back(Slot{index, kind});
   return static_cast<Handle>(slots.size());
 }
 
@@ -44,7 +44,7 @@ Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
   auto& pool = PoolFor<R>(TheStore());
   const std::uint32_t index = pool.Add();
   R* r = &pool.items[index];
-  const Handle h = NewSlot(kind, index, static_cast<Common*>(r));
+  const Handle h = NewSlot(kind, index);
   if (h == 0) {
     pool.Free(index);
     return 0;
@@ -198,6 +198,12 @@ std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); 
 
 bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
 
+Store::Store() {
+#define HARNIX_TABLE(k, Rec) tables[k] = &PoolFor<Rec>(*this).items.Table();
+  HARNIX_OBJECT_KINDS(HARNIX_TABLE)
+#undef HARNIX_TABLE
+}
+
 Store* detail::theStore = nullptr;
 
 Store& detail::MakeStore() {
@@ -345,9 +351,9 @@ Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std
   if (!st.freeIteratorHandles.empty()) {
     h = st.freeIteratorHandles.back();
     st.freeIteratorHandles.pop_back();
-    st.slots[static_cast<std::size_t>(h) - 1] = Slot{it, index, kind};
+    st.slots[static_cast<std::size_t>(h) - 1] = Slot{index, kind};
   } else {
-    h = NewSlot(kind, index, it);
+    h = NewSlot(kind, index);
   }
   if (h == 0) {
     pool.Free(index);
@@ -494,13 +500,17 @@ Handle BoardNext(IteratorRec& it, const BoardRec& b) {
 }
 
 Handle StartIterator(Slot& s) {
-  auto& it = *static_cast<IteratorRec*>(s.record);
+  Store& st = TheStore();
+  auto& it = st.iterators.items[s.index];
   it.started = true;
   it.resultPos = 0;
   if (s.kind == kSpatialIterator) {
-    auto& slots = TheStore().slots;
     for (const Handle r : it.results)
-      if (r > 0 && static_cast<std::size_t>(r) <= slots.size()) __builtin_prefetch(slots[static_cast<std::size_t>(r) - 1].record);
+      if (r > 0 && static_cast<std::size_t>(r) <= st.slots.size()) {
+        const Slot& found = st.slots[static_cast<std::size_t>(r) - 1];
+        if (found.kind < kMaxObjectKind)
+          if (const ChunkTable* t = st.tables[found.kind]) __builtin_prefetch(t->At(found.index));
+      }
     return SpatialNext(it);
   }
   it.childPos = 0;
@@ -519,7 +529,7 @@ Handle StartIterator(Slot& s) {
 Handle IteratorFirstOf(Slot& s) { return StartIterator(s); }
 
 Handle IteratorNextOf(Slot& s) {
-  auto& it = *static_cast<IteratorRec*>(s.record);
+  auto& it = TheStore().iterators.items[s.index];
   if (!it.started) return StartIterator(s);
   if (s.kind == kSpatialIterator) return SpatialNext(it);
   if (const ComponentRec* comp = Get<ComponentRec>(it.container)) {
