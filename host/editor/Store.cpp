@@ -372,12 +372,16 @@ Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std
   return h;
 }
 
+// The record is read only for an iterator over one layer.
 bool Matches(const IteratorRec& it, Handle h) {
-  const int kind = KindOf(h);
-  if (kind == kNone) return false;
+  const Slot* s = SlotOf(h);
+  if (s == nullptr) return false;
+  const int kind = s->kind;
   if (it.kinds != 0 && (kind >= 32 || (it.kinds & (1u << kind)) == 0)) return false;
-  const Common* c = GetCommon(h);
-  return c != nullptr && (it.layer == 0 || c->layer == it.layer);
+  if (kind >= kMaxObjectKind) return false;
+  if (it.layer == 0) return true;
+  const Common* c = CommonOf(*s);
+  return c != nullptr && c->layer == it.layer;
 }
 }  // namespace
 
@@ -505,12 +509,10 @@ Handle StartIterator(Slot& s) {
   it.started = true;
   it.resultPos = 0;
   if (s.kind == kSpatialIterator) {
+    // The record's place from the slot's kind and index, through the kind's own pool.
+    const auto fetch = [](const auto& record) { __builtin_prefetch(&record); };
     for (const Handle r : it.results)
-      if (r > 0 && static_cast<std::size_t>(r) <= st.slots.size()) {
-        const Slot& found = st.slots[static_cast<std::size_t>(r) - 1];
-        if (found.kind < kMaxObjectKind)
-          if (const ChunkTable* t = st.tables[found.kind]) __builtin_prefetch(t->At(found.index));
-      }
+      if (r > 0 && static_cast<std::size_t>(r) <= st.slots.size()) VisitRecord(st.slots[static_cast<std::size_t>(r) - 1], fetch);
     return SpatialNext(it);
   }
   it.childPos = 0;

@@ -457,6 +457,7 @@ struct Store {
   Slot noSlot;
   Handle exchangeHandle = 0;
   Slot* exchangeSlot = &noSlot;
+  Common* exchangeRecord = nullptr;
   // The pool of each object kind (null for a number that is no object kind), for a record's address from
   // its slot alone.
   std::array<const ChunkTable*, kMaxObjectKind> tables{};
@@ -538,7 +539,9 @@ R* Get(Handle h) {
   return RecordOf<R>(SlotOf(h));
 }
 
-// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up.
+// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up and its
+// record. An object's slot keeps its kind and record while it lives, and a handle of an object is never
+// given out again, so the record found for the slot stays right for as long as the slot is live.
 inline Slot* ExchangeSlotOf(Handle h) {
   // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
   Store* st = detail::theStore;
@@ -549,13 +552,18 @@ inline Slot* ExchangeSlotOf(Handle h) {
     s = &st->slots[static_cast<std::size_t>(h) - 1];
     st->exchangeHandle = h;
     st->exchangeSlot = s;
+    st->exchangeRecord = CommonOf(*s);
   }
   return s->kind == kNone ? nullptr : s;
 }
-inline Common* ExchangeCommon(Handle h) { return CommonOf(ExchangeSlotOf(h)); }
+// The record of the slot ExchangeSlotOf answered last; nullptr for none or one that is no object.
+inline Common* ExchangeCommonOf(const Slot* s) { return s == nullptr ? nullptr : detail::theStore->exchangeRecord; }
+inline Common* ExchangeCommon(Handle h) { return ExchangeCommonOf(ExchangeSlotOf(h)); }
 template <class R>
 R* ExchangeGet(Handle h) {
-  return RecordOf<R>(ExchangeSlotOf(h));
+  const Slot* s = ExchangeSlotOf(h);
+  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
+  return static_cast<R*>(detail::theStore->exchangeRecord);
 }
 
 // Calls f with the record of an object slot; false (f not called) when the slot holds no object.
