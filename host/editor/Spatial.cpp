@@ -305,7 +305,7 @@ class Grid {
   [[gnu::always_inline]] void Query(const Box& w, Found& found) const {
     const CellSpan s = Span(w);
     CellTest t{w, 0, 0};
-    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) {
+    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) __attribute__((always_inline)) {
       const Cell& cell = tile.cells[CellIndex(cx, cy)];
       if (cell.empty()) return;
       t.minLeft = cx == s.x0 ? INT32_MIN : Edge(cx);

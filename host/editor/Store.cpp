@@ -22,7 +22,10 @@ std::int32_t Clamp32(double v) {
   if (!(v == v)) return 0;  // NaN
   if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(std::nearbyint(v));
+  // Rounded to the nearest whole number as nearbyint rounds it, without the library call: below 2^52 the
+  // sum with 2^52 has no fraction bits left, and the sum is rounded in the current mode.
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  return static_cast<std::int32_t>(std::copysign((std::fabs(v) + kNoFraction) - kNoFraction, v));
 }
 
 std::int32_t Clamp64(std::int64_t v) {
@@ -157,6 +160,7 @@ void AddTurnedRect(BoxAcc& acc, double cx, double cy, double hx, double hy, doub
 }
 
 double NormaliseAngle(double a) {
+  if (a >= 0 && a < 360.0) return a;  // as the remainder would give it, which is exact
   if (!std::isfinite(a)) return 0;
   a = std::fmod(a, 360.0);
   if (a < 0) a += 360.0;
@@ -592,10 +596,22 @@ bool HasSpatialPresence(int kind) {
 
 void RefreshComponentBounds(Handle component);
 
+// An object as its slot gives it, looked up once for the steps that follow.
+struct Object {
+  Handle handle = 0;
+  int kind = kNone;
+  Common* record = nullptr;
+};
+Object ObjectOf(Handle h, const Slot* s) {
+  Common* c = CommonOf(s);
+  return c == nullptr ? Object{} : Object{h, s->kind, c};
+}
+
 // The box of an object that Register is handed, worked out before (a component's pieces): whether it has one.
 struct KnownBox {
   bool has = false;
   Box box{};
+  Object object;
 };
 
 // A component's box from the boxes of its children worked out before, as BoxOf gives it.
@@ -609,14 +625,12 @@ Box ComponentBoxFrom(const ComponentRec& c, const std::vector<KnownBox>& childre
   return acc.ToBox();
 }
 
-void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
-  BoardRec* b = GetBoard(board);
-  const Slot* s = SlotOf(h);
-  Common* c = CommonOf(s);
-  if (b == nullptr || c == nullptr) return;
-  const int kind = s->kind;
+void Register(BoardRec& b, Handle board, const Object& o, const KnownBox* known = nullptr) {
+  Common* c = o.record;
+  const Handle h = o.handle;
+  const int kind = o.kind;
   c->board = board;
-  KindList& list = b->lists[static_cast<std::size_t>(kind)];
+  KindList& list = b.lists[static_cast<std::size_t>(kind)];
   auto& handles = list.handles;
   // Lists stay in creation (handle) order; an object added later than a newer one is put in its place.
   std::size_t pos = handles.size();
@@ -630,37 +644,38 @@ void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
     handles.insert(handles.begin() + static_cast<std::ptrdiff_t>(pos), h);
     list.layers.insert(list.layers.begin() + static_cast<std::ptrdiff_t>(pos), c->layer);
     for (std::size_t i = pos; i < handles.size(); ++i)
-      if (Common* o = GetCommon(handles[i])) o->boardSlot = static_cast<std::uint32_t>(i);
+      if (Common* other = GetCommon(handles[i])) other->boardSlot = static_cast<std::uint32_t>(i);
   }
-  ++b->changes;
-  ++b->liveCount[static_cast<std::size_t>(kind)];
-  ++b->layerCount[c->layer];
-  ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
+  ++b.changes;
+  ++b.liveCount[static_cast<std::size_t>(kind)];
+  ++b.layerCount[c->layer];
+  ++b.kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
   if (kind == kComponent) {
     // The component's bounds come from its children's boxes, which their own index entries take too: each
-    // is worked out once. A component's pieces are of kinds with a place in the index. The scratch list
-    // serves one component at a time (children are never components).
+    // is worked out once, as is each child's record. A component's pieces are of kinds with a place in the
+    // index. The scratch list serves one component at a time (children are never components).
     auto& comp = *static_cast<ComponentRec*>(c);
     static std::vector<KnownBox> boxes;
     boxes.clear();
     for (Handle child : comp.children) {
       KnownBox& k = boxes.emplace_back();
-      k.has = ComputeBox(child, k.box);
+      k.object = ObjectOf(child, SlotOf(child));
+      k.has = k.object.record != nullptr && BoxOf(k.object.kind, *k.object.record, k.box);
     }
     const Box box = ComponentBoxFrom(comp, boxes);
-    b->spatial.Insert(c->layer, box, h, kind);
+    b.spatial.Insert(c->layer, box, h, kind);
     c->indexed = true;
     comp.bounds = box;
     comp.boundsLayer = c->layer;
     // Children are registered after the component, so that their own index entries come with them.
     for (std::size_t i = 0; i < comp.children.size() && i < boxes.size(); ++i)
-      Register(board, comp.children[i], &boxes[i]);
+      if (boxes[i].object.record != nullptr) Register(b, board, boxes[i].object, &boxes[i]);
   } else if (HasSpatialPresence(kind)) {
     Box box;
     const bool has = known != nullptr ? known->has : BoxOf(kind, *c, box);
     if (known != nullptr) box = known->box;
     if (has) {
-      b->spatial.Insert(c->layer, box, h, kind);
+      b.spatial.Insert(c->layer, box, h, kind);
       c->indexed = true;
     }
   }
@@ -732,20 +747,21 @@ void RefreshComponentBounds(Handle component) {
 }  // namespace
 
 int AddToContainer(Handle container, Handle object) {
-  Common* obj = GetCommon(object);
+  const Object o = ObjectOf(object, SlotOf(object));
+  Common* obj = o.record;
   if (obj == nullptr || object == container || obj->container != 0) return 1;
-  const int kind = KindOf(object);
-  if (GetBoard(container) != nullptr) {
+  const Slot* to = SlotOf(container);
+  if (BoardRec* b = BoardOf(to)) {
     obj->container = container;
-    Register(container, object);
+    Register(*b, container, o);
     return 0;
   }
-  ComponentRec* comp = Get<ComponentRec>(container);
-  if (comp == nullptr || !AllowedInComponent(kind)) return 1;
+  ComponentRec* comp = RecordOf<ComponentRec>(to);
+  if (comp == nullptr || !AllowedInComponent(o.kind)) return 1;
   comp->children.push_back(object);
   obj->container = container;
   if (comp->board != 0) {
-    Register(comp->board, object);
+    if (BoardRec* b = GetBoard(comp->board)) Register(*b, comp->board, o);
     RefreshComponentBounds(container);
   }
   return 0;
@@ -789,16 +805,20 @@ bool DestroyObject(Handle object) {
 }
 
 ChangeToken BeginChange(Handle h) {
-  ChangeToken t;
-  t.handle = h;
   const Slot* s = SlotOf(h);
   Common* c = CommonOf(s);
-  if (c == nullptr || c->board == 0) return t;
+  if (c == nullptr || c->board == 0) return ChangeToken{h};
+  return BeginChangeOnBoard(h, *c, s->kind);
+}
+
+ChangeToken BeginChangeOnBoard(Handle h, Common& c, int kind) {
+  ChangeToken t;
+  t.handle = h;
   t.onBoard = true;
-  t.record = c;
-  t.kind = s->kind;
-  t.layer = c->layer;
-  if (c->indexed && t.kind != kComponent) t.hadBox = BoxOf(t.kind, *c, t.box);
+  t.record = &c;
+  t.kind = kind;
+  t.layer = c.layer;
+  if (c.indexed && t.kind != kComponent) t.hadBox = BoxOf(t.kind, c, t.box);
   return t;
 }
 

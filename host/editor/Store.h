@@ -579,11 +579,11 @@ bool VisitRecord(const Slot& s, F&& f) {
 }
 
 inline Common* GetCommon(Handle h) { return CommonOf(SlotOf(h)); }  // any object kind
-inline BoardRec* GetBoard(Handle h) {
-  const Slot* s = SlotOf(h);
+inline BoardRec* BoardOf(const Slot* s) {
   if (s == nullptr || s->kind != kBoard) return nullptr;
   return TheStore().boards[s->index].get();
 }
+inline BoardRec* GetBoard(Handle h) { return BoardOf(SlotOf(h)); }
 
 inline IteratorRec* GetIterator(Handle h) {
   const Slot* s = SlotOf(h);
@@ -623,11 +623,12 @@ struct ChangeToken {
   int kind = kNone;
 };
 ChangeToken BeginChange(Handle h);
+ChangeToken BeginChangeOnBoard(Handle h, Common& record, int kind);  // the record of h, on a board
 // The same for the object's record already in hand. An object on no board has no index entry or count for
 // its record to keep in step, so it answers at once: objects are written while they are built, before they
 // join a board, and these writes then cost no lookup.
-inline ChangeToken BeginChange(Handle h, const Common& record) {
-  return record.board != 0 ? BeginChange(h) : ChangeToken{};
+inline ChangeToken BeginChange(Handle h, Common& record) {
+  return record.board != 0 ? BeginChangeOnBoard(h, record, KindOf(h)) : ChangeToken{};
 }
 void EndChangeOnBoard(const ChangeToken& token);
 inline void EndChange(const ChangeToken& token) {
