@@ -538,14 +538,14 @@ Handle IteratorNextOf(Slot& s) {
   auto& it = TheStore().iterators.items[s.index];
   if (!it.started) return StartIterator(s);
   if (s.kind == kSpatialIterator) return SpatialNext(it);
+  if (it.board != nullptr) return BoardNext(it, *it.board);  // a board is no component
   if (const ComponentRec* comp = Get<ComponentRec>(it.container)) {
     while (it.childPos < comp->children.size()) {
       const Handle h = comp->children[it.childPos++];
       if (Matches(it, h)) return h;
     }
-    return 0;
   }
-  return it.board == nullptr ? 0 : BoardNext(it, *it.board);
+  return 0;
 }
 
 Handle IteratorFirst(Handle iterator) {

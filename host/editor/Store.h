@@ -541,29 +541,44 @@ R* Get(Handle h) {
 
 // SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up and its
 // record. An object's slot keeps its kind and record while it lives, and a handle of an object is never
-// given out again, so the record found for the slot stays right for as long as the slot is live.
-inline Slot* ExchangeSlotOf(Handle h) {
+// given out again, so the record found for the slot stays right for as long as the slot is live. The
+// record is found through the pool of R when the slot's kind is of that type.
+template <class R>
+Common* ExchangeRecordFor(const Slot& s) {
+  if constexpr (!std::is_same_v<R, Common>)
+    if (KindMatches<R>(s.kind)) return &PoolFor<R>(*detail::theStore).items[s.index];
+  return CommonOf(s);
+}
+// The store, with the exchange's slot and record those of h; nullptr for no live slot.
+template <class R>
+Store* ExchangeFind(Handle h) {
   // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
   Store* st = detail::theStore;
   if (st == nullptr) return nullptr;
-  Slot* s = st->exchangeSlot;
   if (h != st->exchangeHandle) {
     if (h <= 0 || static_cast<std::size_t>(h) > st->slots.size()) return nullptr;
-    s = &st->slots[static_cast<std::size_t>(h) - 1];
+    Slot* s = &st->slots[static_cast<std::size_t>(h) - 1];
     st->exchangeHandle = h;
     st->exchangeSlot = s;
-    st->exchangeRecord = CommonOf(*s);
+    st->exchangeRecord = ExchangeRecordFor<R>(*s);
   }
-  return s->kind == kNone ? nullptr : s;
+  return st->exchangeSlot->kind == kNone ? nullptr : st;
+}
+inline Slot* ExchangeSlotOf(Handle h) {
+  Store* st = ExchangeFind<Common>(h);
+  return st == nullptr ? nullptr : st->exchangeSlot;
 }
 // The record of the slot ExchangeSlotOf answered last; nullptr for none or one that is no object.
 inline Common* ExchangeCommonOf(const Slot* s) { return s == nullptr ? nullptr : detail::theStore->exchangeRecord; }
-inline Common* ExchangeCommon(Handle h) { return ExchangeCommonOf(ExchangeSlotOf(h)); }
+inline Common* ExchangeCommon(Handle h) {
+  Store* st = ExchangeFind<Common>(h);
+  return st == nullptr ? nullptr : st->exchangeRecord;
+}
 template <class R>
 R* ExchangeGet(Handle h) {
-  const Slot* s = ExchangeSlotOf(h);
-  if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return static_cast<R*>(detail::theStore->exchangeRecord);
+  Store* st = ExchangeFind<R>(h);
+  if (st == nullptr || !KindMatches<R>(st->exchangeSlot->kind)) return nullptr;
+  return static_cast<R*>(st->exchangeRecord);
 }
 
 // Calls f with the record of an object slot; false (f not called) when the slot holds no object.
