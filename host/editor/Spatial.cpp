@@ -132,8 +132,8 @@ class Cell {
   const Entry* data(const EntryPool& pool) const { return pool.At(block_); }
 
   void Add(const Entry& e, EntryPool& pool) {
-    if (Full(size_)) Move(pool, size_ == 0 ? -1 : StepFor(size_), StepFor(size_ + 1));
-    pool.At(block_)[size_++] = e;
+    Entry* const data = Full(size_) ? Move(pool, size_ == 0 ? -1 : StepFor(size_), StepFor(size_ + 1)) : pool.At(block_);
+    data[size_++] = e;
   }
   // Takes out the first entry that same accepts, moving the last into its place; false when none does.
   template <class Same>
@@ -153,15 +153,17 @@ class Cell {
   }
 
  private:
-  // Moves the entries from the room of step `from` (-1: none) to new room of step `to`.
-  void Move(EntryPool& pool, int from, int to) {
+  // Moves the entries from the room of step `from` (-1: none) to new room of step `to`, and answers it.
+  Entry* Move(EntryPool& pool, int from, int to) {
     const std::uint32_t block = pool.Allocate(to);
+    Entry* const data = pool.At(block);
     if (from >= 0) {
       const Entry* old = pool.At(block_);
-      std::copy(old, old + size_, pool.At(block));
+      std::copy(old, old + size_, data);
       pool.Release(block_, from);
     }
     block_ = block;
+    return data;
   }
   std::uint32_t block_ = 0;
   std::uint32_t size_ = 0;

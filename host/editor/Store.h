@@ -544,14 +544,14 @@ R* Get(Handle h) {
 // given out again, so the record found for the slot stays right for as long as the slot is live. The
 // record is found through the pool of R when the slot's kind is of that type.
 template <class R>
-Common* ExchangeRecordFor(const Slot& s) {
+inline Common* ExchangeRecordFor(const Slot& s) {
   if constexpr (!std::is_same_v<R, Common>)
     if (KindMatches<R>(s.kind)) return &PoolFor<R>(*detail::theStore).items[s.index];
   return CommonOf(s);
 }
 // The store, with the exchange's slot and record those of h; nullptr for no live slot.
 template <class R>
-Store* ExchangeFind(Handle h) {
+[[gnu::always_inline]] inline Store* ExchangeFind(Handle h) {
   // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
   Store* st = detail::theStore;
   if (st == nullptr) return nullptr;
@@ -575,7 +575,7 @@ inline Common* ExchangeCommon(Handle h) {
   return st == nullptr ? nullptr : st->exchangeRecord;
 }
 template <class R>
-R* ExchangeGet(Handle h) {
+[[gnu::always_inline]] inline R* ExchangeGet(Handle h) {
   Store* st = ExchangeFind<R>(h);
   if (st == nullptr || !KindMatches<R>(st->exchangeSlot->kind)) return nullptr;
   return static_cast<R*>(st->exchangeRecord);
