@@ -118,7 +118,7 @@ class TPadsLexer {
   int32_t Position() const { return position_; }
   // Characters passed on the current line.
   int32_t Column() const {
-    const int64_t c = Offset() - lineStart_;
+    const int64_t c = Address(p_) - lineBias_;
     return c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
   }
   // The look-ahead character: 26 at the end of the file.
@@ -143,7 +143,11 @@ class TPadsLexer {
   bool Refill();
   // Moves a token that lies in the block into token_, before the block is overwritten or freed.
   void KeepToken();
-  int64_t Offset() const { return base_ + (p_ - buffer_); }
+  static int64_t Address(const char* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
+  // The file offset where the column is 0, kept as lineBias_: that offset's address in the current
+  // block (it may lie before the block), so that a column is one subtraction. A new block moves it.
+  int64_t LineStart() const { return lineBias_ - Address(buffer_) + base_; }
+  void SetLineStart(int64_t offset) { lineBias_ = Address(buffer_) - base_ + offset; }
   void SkipBlanks();
   void PassBlanks();
   void StartLine();
@@ -164,7 +168,7 @@ class TPadsLexer {
   const char* p_ = nullptr;
   const char* end_ = nullptr;
   int64_t base_ = 0;
-  int64_t lineStart_ = -1;  // file offset where the column is 0
+  int64_t lineBias_ = -1;  // see LineStart; no block yet: the offset itself
   std::string fileName_;
 
   // The token: in the current block when it lies there whole, else in token_ (a token cut by a block
