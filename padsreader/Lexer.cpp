@@ -258,7 +258,8 @@ void TPadsLexer::SkipBlanks() {
   }
   const size_t whole = static_cast<size_t>(p - digits);
   size_t fraction = 0;
-  const bool dot = *p == '.';
+  // d still holds the character that ended the digits, as its distance from '0'.
+  const bool dot = d == static_cast<unsigned>('.' - '0');
   if (dot) {
     const char* const f = ++p;
     while ((d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
