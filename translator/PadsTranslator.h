@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "import/ReportManager.h"
+#include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
 #include "translator/LayerMapping.h"
 #include "ui/ImportOptions.h"
 
 namespace kestrane {
 
-class TPadsFileStructure;
 class TPADSFootPrint;
 class TPADSLine;
 class TPadsPart;
@@ -219,7 +219,10 @@ class TPadsTranslator {
   mutable int64_t ClampedValues = 0;
 
  private:
+  // A value already in host units to a Coord, rounded half to even; the rare value beyond the host's range
+  // goes to ClampToRange.
   Coord ToCoord(double value) const;
+  Coord ClampToRange(double value) const;
   void SetDefaultOptions();
   void CountWork();
   // Shows the options dialog and takes its choices; false when it was cancelled.
@@ -229,6 +232,34 @@ class TPadsTranslator {
   Coord OriginCoordX() const;
   Coord OriginCoordY() const;
 };
+
+// The conversions are asked for every coordinate and size of a board, so they are defined here, where each
+// stage can fold them into its own code.
+
+inline Coord TPadsTranslator::ToCoord(double value) const {
+  // Adding and taking away 1.5 * 2^52 leaves the integer that the default rounding (to nearest, halves to
+  // even) gives, with no library call, for any value that rounds into a Coord.
+  constexpr double kShift = 6755399441055744.0;
+  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<Coord>((value + kShift) - kShift);
+  return ClampToRange(value);
+}
+
+inline Coord TPadsTranslator::ConvertX(double x) const {
+  const double origin = Design != nullptr ? Design->OriginX : 0.0;
+  return ToCoord(origin * FileFactor + x * Factor);
+}
+
+inline Coord TPadsTranslator::ConvertY(double y) const {
+  const double origin = Design != nullptr ? Design->OriginY : 0.0;
+  return ToCoord(origin * FileFactor + y * Factor);
+}
+
+inline Coord TPadsTranslator::ConvertLength(double value) const {
+  // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
+  const bool fileUnitsInsidePart =
+      Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
+  return ToCoord(value * (fileUnitsInsidePart ? FileFactor : Factor));
+}
 
 // A fresh host pad made plain before a stage fills it: no sizes, round, no hole, no name, unturned, plated.
 void ClearPadRecord(TPcbPad& pad);
