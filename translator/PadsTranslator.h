@@ -46,9 +46,11 @@ struct TPinConnections {
 // per pad: open addressing over one array, since a large board's references missed the cache on every
 // step of a search through sorted names. A reference starts its probe where the text before its last
 // full stop (the part, as a rule) sends it, so that the pads of one part find their entries in a few
-// neighbouring slots instead of one cache miss each. A reference of up to 15 characters (nearly all of
-// them) is kept in its slot, so that a search reads no text elsewhere; a longer one is kept as a view
-// into the design model, which outlives the stage.
+// neighbouring slots instead of one cache miss each. A probe reads one byte per slot, a mark taken from
+// the reference's hash, and reads a slot itself only where the mark agrees: a pin that no connection
+// names (a pad left unconnected) is answered from the marks alone. A reference of up to 15 characters
+// (nearly all of them) is kept in its slot, so that a search reads no text elsewhere; a longer one is
+// kept as a view into the design model, which outlives the stage.
 class TPinConnectionIndex {
  public:
   void Clear();
@@ -61,27 +63,26 @@ class TPinConnectionIndex {
 
  private:
   struct TSlot {
-    static constexpr uint8_t kInline = 15;   // the most characters kept in place
-    static constexpr uint8_t kLong = 0xFF;   // Text holds the address and length of a longer reference
-    static constexpr uint8_t kUnused = 0xFE;
-    uint64_t Hash = 0;
+    static constexpr uint8_t kInline = 15;  // the most characters kept in place
+    static constexpr uint8_t kLong = 0xFF;  // Text holds the address and length of a longer reference
     TPinConnections Value;
     std::array<char, kInline> Text{};
-    uint8_t Size = kUnused;  // characters in Text, or kLong, or kUnused
-    bool Used() const { return Size != kUnused; }
+    uint8_t Size = 0;  // characters in Text, or kLong
     std::string_view Pin() const;
     void SetPin(std::string_view pin);
-    bool Holds(std::string_view pin, uint64_t hash) const;
   };
+  static constexpr uint8_t kUnused = 0;  // the mark of a free slot
   struct TKey {
-    uint64_t Hash;  // of the whole reference
     uint64_t Home;  // the first slot to probe, before the mask
+    uint8_t Mark;   // never kUnused
   };
   static TKey KeyOf(std::string_view pin);
+  // The slot that holds the pin, or the free slot where its probe ends.
   size_t SlotOf(std::string_view pin, const TKey& key) const;
   void Rehash(size_t size);  // a power of two, room for every entry
   void Grow();
 
+  std::vector<uint8_t> marks_;  // one per slot
   std::vector<TSlot> slots_;
   size_t count_ = 0;
 };
