@@ -29,13 +29,14 @@ class THostText {
 
   void Set(std::string_view text) {
     size_t const n = std::min(text.size(), buffer_.size() - 1);
-    std::memcpy(buffer_.data(), text.data(), n);
+    if (n != 0) std::memcpy(buffer_.data(), text.data(), n);  // most source links are empty
     buffer_[n] = '\0';
   }
   char* Data() { return buffer_.data(); }
 
   // The text up to its terminator (or the whole buffer but the last byte), at most maxLength characters.
   std::string Get(size_t maxLength) const {
+    if (buffer_.front() == '\0') return {};
     size_t const limit = buffer_.size() - 1;
     const void* end = std::memchr(buffer_.data(), '\0', limit);
     size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - buffer_.data()) : limit;

@@ -383,7 +383,7 @@ void TPadsTranslator::IndexConnectionEnds() {
       if (connection.GetOwner() != owner || owner == nullptr) {
         owner = connection.GetOwner();
         const TPadsSignal* named = connection.Signal();
-        ownerNet = named != nullptr ? FindNetHandle(named->Name.view()) : 0;
+        ownerNet = named == signal ? SignalNetHandle(s, *signal) : named != nullptr ? FindNetHandle(named->Name.view()) : 0;
       }
       const auto& segments = connection.Segments;
       for (const bool isFrom : {true, false}) {

@@ -160,6 +160,13 @@ int32_t TPadsTranslator::FindNetHandle(std::string_view netName) const {
   return it != NetHandles.end() ? it->second : 0;
 }
 
+int32_t TPadsTranslator::SignalNetHandle(int32_t index, const TPadsSignal& signal) const {
+  if (Design != nullptr && SignalNetsBoard == &Design->Board && index >= 0 &&
+      static_cast<size_t>(index) < SignalNets.size())
+    return SignalNets[static_cast<size_t>(index)];
+  return FindNetHandle(signal.Name.view());
+}
+
 void TPadsTranslator::NotifyBeforeOptionsDialog() { SendBoardMessage(13, 0); }
 
 void TPadsTranslator::NotifyBoardChangesBegin(int32_t boardHandle) {

@@ -143,6 +143,9 @@ class TPadsTranslator {
 
   // Host net of a PADS net name (exact comparison), 0 when there is none.
   int32_t FindNetHandle(std::string_view netName) const;
+  // The same for the name of the signal at that place of the design's signal list: what the net stage
+  // recorded for it, without a search by name.
+  int32_t SignalNetHandle(int32_t index, const TPadsSignal& signal) const;
 
   // Board notifications around the options dialog and after an import that added polygons.
   static void NotifyBeforeOptionsDialog();
@@ -202,6 +205,11 @@ class TPadsTranslator {
     size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> NetHandles;
+  // What FindNetHandle answers for each signal's name, by place in the signal list of SignalNetsBoard
+  // (the net stage's board): the route and pad stages ask once per signal, and a large board's name
+  // searches missed the cache.
+  std::vector<int32_t> SignalNets;
+  const TPADSPCBBoard* SignalNetsBoard = nullptr;
   // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.
   std::array<bool, 83> LayerUsed{};
   TImportOptions Options;

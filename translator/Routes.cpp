@@ -267,7 +267,7 @@ void TPadsTranslator::CreateRoutes() {
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {
     const TPadsSignal* signal = board.GetSignal(s);
     if (signal != nullptr) {
-      const int32_t net = FindNetHandle(signal->Name);
+      const int32_t net = SignalNetHandle(s, *signal);
       for (const TPadsPinPairConnection& connection : signal->Connections)
         TranslateConnection(*this, connection, net);
     }
