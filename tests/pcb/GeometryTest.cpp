@@ -335,7 +335,7 @@ int32_t ScribblingPolygonHost(uint8_t mode, int32_t, uint16_t*, int16_t*, uint8_
     return 0;
   }
   g_xSeenByHost.clear();
-  for (int32_t i = 0; i <= *count; ++i) g_xSeenByHost.push_back(vertices[i].x);
+  for (int32_t i = 0; i <= *count; ++i) g_xSeenByHost.push_back(int32_t{vertices[i].x});  // a copy: the record is packed
   return 0;
 }
 
