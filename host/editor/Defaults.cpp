@@ -80,7 +80,7 @@ Handle CreateRule(int ruleKind) {
   auto& pool = TheStore().rules;
   const std::uint32_t index = pool.Add();
   RuleRec& r = pool.items[index];
-  TheStore().slots.emplace_back(Slot{static_cast<Common*>(&r), index, kRule});
+  TheStore().slots.emplace_back(Slot{index, kRule});
   const Handle h = static_cast<Handle>(TheStore().slots.size());
   r.ruleKind = static_cast<std::uint8_t>(ruleKind);
   r.name = RuleKindName(ruleKind);
@@ -94,7 +94,7 @@ Handle CreateBoard() {
   Store& st = TheStore();
   const std::uint32_t index = static_cast<std::uint32_t>(st.boards.size());
   st.boards.push_back(std::make_unique<BoardRec>());
-  st.slots.emplace_back(Slot{st.boards.back().get(), index, kBoard});
+  st.slots.emplace_back(Slot{index, kBoard});
   const Handle h = static_cast<Handle>(st.slots.size());
   BoardRec& b = *st.boards.back();
   b.handle = h;

@@ -88,7 +88,7 @@ HARNIX_EXPORT int32_t PcbApi_QueryPrimitive(uint8_t mode, int32_t object, uint16
                                             uint8_t* layer, int32_t* net, uint32_t* primWord, uint8_t* primByte) {
   const Slot* s = ExchangeSlotOf(object);
   const Dir d = xc::DirOf(mode);
-  Common* record = CommonOf(s);
+  Common* record = ExchangeCommonOf(s);
   if (record == nullptr || d == Dir::Invalid) return 1;
   Common& c = *record;
   auto fields = [&](auto dir) {

@@ -32,7 +32,8 @@ struct Entry {
 
 // The growth of a cell's room, in small steps: a cell of a routed board holds about five entries, and most
 // cells of a sparse kind (vias, texts) one or two; the slack of doubling would cost more memory than the
-// copies cost time. Step n holds kRoom[n] entries.
+// copies cost time. Step n holds kRoom[n] entries; a cell of n entries holds the room of the first step
+// that takes them, so that the step follows from the size and the cell need not keep it.
 constexpr int kRoomSteps = 56;  // the last holds more entries than memory does
 constexpr std::array<std::uint64_t, kRoomSteps> kRoom = [] {
   std::array<std::uint64_t, kRoomSteps> room{};
@@ -41,22 +42,55 @@ constexpr std::array<std::uint64_t, kRoomSteps> kRoom = [] {
   return room;
 }();
 
+// The step that holds n entries (n at least 1): from a table for the sizes of nearly every cell.
+constexpr std::uint32_t kSmallSizes = 64;
+constexpr std::array<std::uint8_t, kSmallSizes> kSmallStep = [] {
+  std::array<std::uint8_t, kSmallSizes> step{};
+  int s = 0;
+  for (std::uint32_t n = 1; n < kSmallSizes; ++n) {
+    while (kRoom[static_cast<std::size_t>(s)] < n) ++s;
+    step[n] = static_cast<std::uint8_t>(s);
+  }
+  return step;
+}();
+inline int StepFor(std::uint32_t n) {
+  if (n < kSmallSizes) return kSmallStep[n];
+  int s = kSmallStep[kSmallSizes - 1];
+  while (kRoom[static_cast<std::size_t>(s)] < n) ++s;
+  return s;
+}
+// True when a cell of n entries has no room for one more: it is empty, or its step is full. For the sizes
+// of nearly every cell a bit of one word tells.
+constexpr std::uint64_t kFullSmall = [] {
+  std::uint64_t bits = 1;
+  for (const std::uint64_t r : kRoom)
+    if (r < kSmallSizes) bits |= std::uint64_t{1} << r;
+  return bits;
+}();
+inline bool Full(std::uint32_t n) {
+  if (n < kSmallSizes) return ((kFullSmall >> n) & 1u) != 0;
+  return kRoom[static_cast<std::size_t>(StepFor(n))] == n;
+}
+
 // The room of the cells of one grid: blocks of each step cut from slabs of the index's arena, and given
 // back to a list of their step when a cell outgrows them, for the next cell that needs that much. A board
 // of millions of tracks so grows its cells without a call to the allocator for each, and frees them all
-// in one go.
+// in one go. A block is named by a 32-bit number, its slab in the upper bits and its place there in the
+// lower, so that a cell's header is half the size of a pointer and a size.
 class EntryPool {
  public:
   explicit EntryPool(ChunkArena& arena) : arena_(arena) {}
 
-  Entry* Allocate(int step) {
+  Entry* At(std::uint32_t block) const { return slabs_[block >> kSlabShift] + (block & (kSlabEntries - 1)); }
+
+  std::uint32_t Allocate(int step) {
     auto& spare = spare_[static_cast<std::size_t>(step)];
     if (!spare.empty()) {
-      Entry* block = spare.back();
+      const std::uint32_t block = spare.back();
       spare.pop_back();
       return block;
     }
-    const std::size_t n = static_cast<std::size_t>(kRoom[static_cast<std::size_t>(step)]);
+    const std::uint64_t n = kRoom[static_cast<std::size_t>(step)];
     if (n > left_) {
       // A block too large for a slab of its own size gets room of exactly its size; what the old slab
       // had left is kept for blocks that fit it.
@@ -64,61 +98,77 @@ class EntryPool {
       next_ = Take(kSlabEntries);
       left_ = kSlabEntries;
     }
-    Entry* block = next_;
-    next_ += n;
+    const std::uint32_t block = next_;
+    next_ += static_cast<std::uint32_t>(n);
     left_ -= n;
     return block;
   }
-  void Release(Entry* block, int step) { spare_[static_cast<std::size_t>(step)].push_back(block); }
+  void Release(std::uint32_t block, int step) { spare_[static_cast<std::size_t>(step)].push_back(block); }
 
  private:
-  static constexpr std::size_t kSlabEntries = std::size_t{1} << 12;  // 80 KB: sparse grids stay small
-  Entry* Take(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(Entry)) throw std::bad_alloc();
-    return static_cast<Entry*>(arena_.Allocate(n * sizeof(Entry)));
+  static constexpr int kSlabShift = 12;
+  static constexpr std::uint64_t kSlabEntries = std::uint64_t{1} << kSlabShift;  // 80 KB: sparse grids stay small
+  // Room for n entries under a slab number of its own: a block larger than a slab is named by its start.
+  std::uint32_t Take(std::uint64_t n) {
+    if (slabs_.size() >= (std::size_t{1} << (32 - kSlabShift))) throw std::bad_alloc();
+    slabs_.reserve(slabs_.size() + 1);
+    slabs_.push_back(static_cast<Entry*>(arena_.Allocate(static_cast<std::size_t>(n) * sizeof(Entry))));
+    return static_cast<std::uint32_t>(slabs_.size() - 1) << kSlabShift;
   }
   ChunkArena& arena_;
-  Entry* next_ = nullptr;
-  std::size_t left_ = 0;
-  std::array<std::vector<Entry*>, kRoomSteps> spare_;
+  std::vector<Entry*> slabs_;
+  std::uint32_t next_ = 0;
+  std::uint64_t left_ = 0;
+  std::array<std::vector<std::uint32_t>, kRoomSteps> spare_;
 };
 
-// A cell's entries side by side, behind a header of 16 bytes, so that a tile's cells fill one page. The
-// room comes from its grid's pool.
+// A cell's entries side by side, behind a header of 8 bytes, so that a tile's cells fill half a page. The
+// room comes from its grid's pool and is always that of the step its size needs: a cell that shrinks past
+// a step moves to the smaller room, and an empty one holds none.
 class Cell {
  public:
-  const Entry* begin() const { return data_; }
-  const Entry* end() const { return data_ + size_; }
   bool empty() const { return size_ == 0; }
+  std::uint32_t size() const { return size_; }
+  const Entry* data(const EntryPool& pool) const { return pool.At(block_); }
 
   void Add(const Entry& e, EntryPool& pool) {
-    if (step_ < 0 || size_ == kRoom[static_cast<std::size_t>(step_)]) Grow(pool);
-    data_[size_++] = e;
+    Entry* const data = Full(size_) ? Move(pool, size_ == 0 ? -1 : StepFor(size_), StepFor(size_ + 1)) : pool.At(block_);
+    data[size_++] = e;
   }
   // Takes out the first entry that same accepts, moving the last into its place; false when none does.
   template <class Same>
-  bool Take(Same&& same) {
+  bool Take(Same&& same, EntryPool& pool) {
+    Entry* const data = pool.At(block_);
     for (std::uint32_t i = 0; i < size_; ++i) {
-      if (!same(data_[i])) continue;
-      data_[i] = data_[--size_];
+      if (!same(data[i])) continue;
+      data[i] = data[--size_];
+      const int step = StepFor(size_ + 1);
+      if (size_ == 0)
+        pool.Release(block_, step);
+      else if (StepFor(size_) != step)
+        Move(pool, step, StepFor(size_));
       return true;
     }
     return false;
   }
 
  private:
-  void Grow(EntryPool& pool) {
-    const int step = step_ + 1;
-    Entry* data = pool.Allocate(step);
-    std::copy(begin(), end(), data);
-    if (step_ >= 0) pool.Release(data_, step_);
-    data_ = data;
-    step_ = step;
+  // Moves the entries from the room of step `from` (-1: none) to new room of step `to`, and answers it.
+  Entry* Move(EntryPool& pool, int from, int to) {
+    const std::uint32_t block = pool.Allocate(to);
+    Entry* const data = pool.At(block);
+    if (from >= 0) {
+      const Entry* old = pool.At(block_);
+      std::copy(old, old + size_, data);
+      pool.Release(block_, from);
+    }
+    block_ = block;
+    return data;
   }
-  Entry* data_ = nullptr;
+  std::uint32_t block_ = 0;
   std::uint32_t size_ = 0;
-  std::int32_t step_ = -1;  // the step of the room held; -1: none
 };
+static_assert(sizeof(Cell) == 8);
 
 bool KindTaken(std::uint32_t kinds, int kind) {
   return kinds == 0 || (kind >= 0 && kind < 32 && ((kinds >> kind) & 1u) != 0);
@@ -184,9 +234,9 @@ struct CellTest {
 
 // Without branches: most entries read fail a test, at random. Where the processor compares four
 // coordinates at once, a box is tested in two comparisons.
-[[gnu::always_inline]] inline void Take(const Cell& cell, const CellTest& t, Found& found) {
-  const Entry* e = cell.begin();
-  const Entry* const end = cell.end();
+[[gnu::always_inline]] inline void Take(const Cell& cell, const EntryPool& pool, const CellTest& t, Found& found) {
+  const Entry* e = cell.data(pool);
+  const Entry* const end = e + cell.size();
   const Box w = t.window;
   const std::int32_t minLeft = t.minLeft, minBottom = t.minBottom;
 #if defined(__SSE2__)
@@ -244,22 +294,25 @@ class Grid {
     tile->cells[CellIndex(x, y)].Add(e, pool_);
   }
 
+  EntryPool& Pool() { return pool_; }
+
   // The cell, nullptr when its tile was never occupied.
   Cell* Find(std::uint64_t x, std::uint64_t y) {
     Tile* tile = tiles_[TileIndex(x >> kTileShift, y >> kTileShift)];
     return tile == nullptr ? nullptr : &tile->cells[CellIndex(x, y)];
   }
 
-  // Hands over the entries that meet the window and are reported by their cell here.
-  void Query(const Box& w, Found& found) const {
+  // Hands over the entries that meet the window and are reported by their cell here. Inlined into the
+  // index's query, which calls it for every grid that holds objects of a kind asked for.
+  [[gnu::always_inline]] void Query(const Box& w, Found& found) const {
     const CellSpan s = Span(w);
     CellTest t{w, 0, 0};
-    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) {
+    const auto take = [&](const Tile& tile, std::uint64_t cx, std::uint64_t cy) __attribute__((always_inline)) {
       const Cell& cell = tile.cells[CellIndex(cx, cy)];
       if (cell.empty()) return;
       t.minLeft = cx == s.x0 ? INT32_MIN : Edge(cx);
       t.minBottom = cy == s.y0 ? INT32_MIN : Edge(cy);
-      Take(cell, t, found);
+      Take(cell, pool_, t, found);
     };
     if (s.x1 - s.x0 <= 1 && s.y1 - s.y0 <= 1) {
       // The window of a duplicate test: a cell or two across and up, each found through the directory.
@@ -370,10 +423,11 @@ bool SpatialIndex::Remove(int layer, const Box& given, std::int32_t handle, int 
   const auto matches = [&](const Entry& e) { return e.handle == handle && e.box == box; };
   // Every cell the box meets holds a copy: when the first has none, there is none.
   Cell* first = grid->Find(s.x0, s.y0);
-  if (first == nullptr || !first->Take(matches)) return false;
+  EntryPool& pool = grid->Pool();
+  if (first == nullptr || !first->Take(matches, pool)) return false;
   for (std::uint64_t y = s.y0; y <= s.y1; ++y)
     for (std::uint64_t x = s.x0; x <= s.x1; ++x)
-      if (Cell* cell = grid->Find(x, y); cell != nullptr && cell != first) cell->Take(matches);
+      if (Cell* cell = grid->Find(x, y); cell != nullptr && cell != first) cell->Take(matches, pool);
   if (--k->counts[static_cast<std::size_t>(g)] == 0) k->populated &= ~(1u << g);
   --l->size;
   return true;

@@ -22,7 +22,10 @@ std::int32_t Clamp32(double v) {
   if (!(v == v)) return 0;  // NaN
   if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(std::nearbyint(v));
+  // Rounded to the nearest whole number as nearbyint rounds it, without the library call: below 2^52 the
+  // sum with 2^52 has no fraction bits left, and the sum is rounded in the current mode.
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  return static_cast<std::int32_t>(std::copysign((std::fabs(v) + kNoFraction) - kNoFraction, v));
 }
 
 std::int32_t Clamp64(std::int64_t v) {
@@ -32,10 +35,10 @@ std::int32_t Clamp64(std::int64_t v) {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-Handle NewSlot(std::uint8_t kind, std::uint32_t index, void* record) {
+Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
   auto& slots = TheStore().slots;
   if (slots.size() >= static_cast<std::size_t>(std::numeric_limits<Handle>::max() - 1)) return 0;
-  slots.emplace_back(Slot{record, index, kind});
+  slots.emplace_back(Slot{index, kind});
   return static_cast<Handle>(slots.size());
 }
 
@@ -44,7 +47,7 @@ Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
   auto& pool = PoolFor<R>(TheStore());
   const std::uint32_t index = pool.Add();
   R* r = &pool.items[index];
-  const Handle h = NewSlot(kind, index, static_cast<Common*>(r));
+  const Handle h = NewSlot(kind, index);
   if (h == 0) {
     pool.Free(index);
     return 0;
@@ -157,6 +160,7 @@ void AddTurnedRect(BoxAcc& acc, double cx, double cy, double hx, double hy, doub
 }
 
 double NormaliseAngle(double a) {
+  if (a >= 0 && a < 360.0) return a;  // as the remainder would give it, which is exact
   if (!std::isfinite(a)) return 0;
   a = std::fmod(a, 360.0);
   if (a < 0) a += 360.0;
@@ -197,6 +201,12 @@ std::int32_t MaxOf(std::initializer_list<std::int32_t> v) { return std::max(v); 
 }  // namespace
 
 bool IsObjectKind(int kind) { return (kind >= kArc && kind <= kManualFromTo) || kind == kBoardOutline; }
+
+Store::Store() {
+#define HARNIX_TABLE(k, Rec) tables[k] = &PoolFor<Rec>(*this).items.Table();
+  HARNIX_OBJECT_KINDS(HARNIX_TABLE)
+#undef HARNIX_TABLE
+}
 
 Store* detail::theStore = nullptr;
 
@@ -345,9 +355,9 @@ Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std
   if (!st.freeIteratorHandles.empty()) {
     h = st.freeIteratorHandles.back();
     st.freeIteratorHandles.pop_back();
-    st.slots[static_cast<std::size_t>(h) - 1] = Slot{it, index, kind};
+    st.slots[static_cast<std::size_t>(h) - 1] = Slot{index, kind};
   } else {
-    h = NewSlot(kind, index, it);
+    h = NewSlot(kind, index);
   }
   if (h == 0) {
     pool.Free(index);
@@ -366,12 +376,16 @@ Handle NewIterator(std::uint8_t kind, Handle container, std::uint32_t kinds, std
   return h;
 }
 
+// The record is read only for an iterator over one layer.
 bool Matches(const IteratorRec& it, Handle h) {
-  const int kind = KindOf(h);
-  if (kind == kNone) return false;
+  const Slot* s = SlotOf(h);
+  if (s == nullptr) return false;
+  const int kind = s->kind;
   if (it.kinds != 0 && (kind >= 32 || (it.kinds & (1u << kind)) == 0)) return false;
-  const Common* c = GetCommon(h);
-  return c != nullptr && (it.layer == 0 || c->layer == it.layer);
+  if (kind >= kMaxObjectKind) return false;
+  if (it.layer == 0) return true;
+  const Common* c = CommonOf(*s);
+  return c != nullptr && c->layer == it.layer;
 }
 }  // namespace
 
@@ -494,13 +508,15 @@ Handle BoardNext(IteratorRec& it, const BoardRec& b) {
 }
 
 Handle StartIterator(Slot& s) {
-  auto& it = *static_cast<IteratorRec*>(s.record);
+  Store& st = TheStore();
+  auto& it = st.iterators.items[s.index];
   it.started = true;
   it.resultPos = 0;
   if (s.kind == kSpatialIterator) {
-    auto& slots = TheStore().slots;
+    // The record's place from the slot's kind and index, through the kind's own pool.
+    const auto fetch = [](const auto& record) { __builtin_prefetch(&record); };
     for (const Handle r : it.results)
-      if (r > 0 && static_cast<std::size_t>(r) <= slots.size()) __builtin_prefetch(slots[static_cast<std::size_t>(r) - 1].record);
+      if (r > 0 && static_cast<std::size_t>(r) <= st.slots.size()) VisitRecord(st.slots[static_cast<std::size_t>(r) - 1], fetch);
     return SpatialNext(it);
   }
   it.childPos = 0;
@@ -519,17 +535,17 @@ Handle StartIterator(Slot& s) {
 Handle IteratorFirstOf(Slot& s) { return StartIterator(s); }
 
 Handle IteratorNextOf(Slot& s) {
-  auto& it = *static_cast<IteratorRec*>(s.record);
+  auto& it = TheStore().iterators.items[s.index];
   if (!it.started) return StartIterator(s);
   if (s.kind == kSpatialIterator) return SpatialNext(it);
+  if (it.board != nullptr) return BoardNext(it, *it.board);  // a board is no component
   if (const ComponentRec* comp = Get<ComponentRec>(it.container)) {
     while (it.childPos < comp->children.size()) {
       const Handle h = comp->children[it.childPos++];
       if (Matches(it, h)) return h;
     }
-    return 0;
   }
-  return it.board == nullptr ? 0 : BoardNext(it, *it.board);
+  return 0;
 }
 
 Handle IteratorFirst(Handle iterator) {
@@ -580,10 +596,22 @@ bool HasSpatialPresence(int kind) {
 
 void RefreshComponentBounds(Handle component);
 
+// An object as its slot gives it, looked up once for the steps that follow.
+struct Object {
+  Handle handle = 0;
+  int kind = kNone;
+  Common* record = nullptr;
+};
+Object ObjectOf(Handle h, const Slot* s) {
+  Common* c = CommonOf(s);
+  return c == nullptr ? Object{} : Object{h, s->kind, c};
+}
+
 // The box of an object that Register is handed, worked out before (a component's pieces): whether it has one.
 struct KnownBox {
   bool has = false;
   Box box{};
+  Object object;
 };
 
 // A component's box from the boxes of its children worked out before, as BoxOf gives it.
@@ -597,14 +625,12 @@ Box ComponentBoxFrom(const ComponentRec& c, const std::vector<KnownBox>& childre
   return acc.ToBox();
 }
 
-void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
-  BoardRec* b = GetBoard(board);
-  const Slot* s = SlotOf(h);
-  Common* c = CommonOf(s);
-  if (b == nullptr || c == nullptr) return;
-  const int kind = s->kind;
+void Register(BoardRec& b, Handle board, const Object& o, const KnownBox* known = nullptr) {
+  Common* c = o.record;
+  const Handle h = o.handle;
+  const int kind = o.kind;
   c->board = board;
-  KindList& list = b->lists[static_cast<std::size_t>(kind)];
+  KindList& list = b.lists[static_cast<std::size_t>(kind)];
   auto& handles = list.handles;
   // Lists stay in creation (handle) order; an object added later than a newer one is put in its place.
   std::size_t pos = handles.size();
@@ -618,37 +644,38 @@ void Register(Handle board, Handle h, const KnownBox* known = nullptr) {
     handles.insert(handles.begin() + static_cast<std::ptrdiff_t>(pos), h);
     list.layers.insert(list.layers.begin() + static_cast<std::ptrdiff_t>(pos), c->layer);
     for (std::size_t i = pos; i < handles.size(); ++i)
-      if (Common* o = GetCommon(handles[i])) o->boardSlot = static_cast<std::uint32_t>(i);
+      if (Common* other = GetCommon(handles[i])) other->boardSlot = static_cast<std::uint32_t>(i);
   }
-  ++b->changes;
-  ++b->liveCount[static_cast<std::size_t>(kind)];
-  ++b->layerCount[c->layer];
-  ++b->kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
+  ++b.changes;
+  ++b.liveCount[static_cast<std::size_t>(kind)];
+  ++b.layerCount[c->layer];
+  ++b.kindLayerCount[static_cast<std::size_t>(kind)][c->layer];
   if (kind == kComponent) {
     // The component's bounds come from its children's boxes, which their own index entries take too: each
-    // is worked out once. A component's pieces are of kinds with a place in the index. The scratch list
-    // serves one component at a time (children are never components).
+    // is worked out once, as is each child's record. A component's pieces are of kinds with a place in the
+    // index. The scratch list serves one component at a time (children are never components).
     auto& comp = *static_cast<ComponentRec*>(c);
     static std::vector<KnownBox> boxes;
     boxes.clear();
     for (Handle child : comp.children) {
       KnownBox& k = boxes.emplace_back();
-      k.has = ComputeBox(child, k.box);
+      k.object = ObjectOf(child, SlotOf(child));
+      k.has = k.object.record != nullptr && BoxOf(k.object.kind, *k.object.record, k.box);
     }
     const Box box = ComponentBoxFrom(comp, boxes);
-    b->spatial.Insert(c->layer, box, h, kind);
+    b.spatial.Insert(c->layer, box, h, kind);
     c->indexed = true;
     comp.bounds = box;
     comp.boundsLayer = c->layer;
     // Children are registered after the component, so that their own index entries come with them.
     for (std::size_t i = 0; i < comp.children.size() && i < boxes.size(); ++i)
-      Register(board, comp.children[i], &boxes[i]);
+      if (boxes[i].object.record != nullptr) Register(b, board, boxes[i].object, &boxes[i]);
   } else if (HasSpatialPresence(kind)) {
     Box box;
     const bool has = known != nullptr ? known->has : BoxOf(kind, *c, box);
     if (known != nullptr) box = known->box;
     if (has) {
-      b->spatial.Insert(c->layer, box, h, kind);
+      b.spatial.Insert(c->layer, box, h, kind);
       c->indexed = true;
     }
   }
@@ -720,20 +747,21 @@ void RefreshComponentBounds(Handle component) {
 }  // namespace
 
 int AddToContainer(Handle container, Handle object) {
-  Common* obj = GetCommon(object);
+  const Object o = ObjectOf(object, SlotOf(object));
+  Common* obj = o.record;
   if (obj == nullptr || object == container || obj->container != 0) return 1;
-  const int kind = KindOf(object);
-  if (GetBoard(container) != nullptr) {
+  const Slot* to = SlotOf(container);
+  if (BoardRec* b = BoardOf(to)) {
     obj->container = container;
-    Register(container, object);
+    Register(*b, container, o);
     return 0;
   }
-  ComponentRec* comp = Get<ComponentRec>(container);
-  if (comp == nullptr || !AllowedInComponent(kind)) return 1;
+  ComponentRec* comp = RecordOf<ComponentRec>(to);
+  if (comp == nullptr || !AllowedInComponent(o.kind)) return 1;
   comp->children.push_back(object);
   obj->container = container;
   if (comp->board != 0) {
-    Register(comp->board, object);
+    if (BoardRec* b = GetBoard(comp->board)) Register(*b, comp->board, o);
     RefreshComponentBounds(container);
   }
   return 0;
@@ -777,16 +805,20 @@ bool DestroyObject(Handle object) {
 }
 
 ChangeToken BeginChange(Handle h) {
-  ChangeToken t;
-  t.handle = h;
   const Slot* s = SlotOf(h);
   Common* c = CommonOf(s);
-  if (c == nullptr || c->board == 0) return t;
+  if (c == nullptr || c->board == 0) return ChangeToken{h};
+  return BeginChangeOnBoard(h, *c, s->kind);
+}
+
+ChangeToken BeginChangeOnBoard(Handle h, Common& c, int kind) {
+  ChangeToken t;
+  t.handle = h;
   t.onBoard = true;
-  t.record = c;
-  t.kind = s->kind;
-  t.layer = c->layer;
-  if (c->indexed && t.kind != kComponent) t.hadBox = BoxOf(t.kind, *c, t.box);
+  t.record = &c;
+  t.kind = kind;
+  t.layer = c.layer;
+  if (c.indexed && t.kind != kComponent) t.hadBox = BoxOf(t.kind, c, t.box);
   return t;
 }
 

@@ -341,12 +341,27 @@ void ResetRecord(R& r) {
 }
 inline void ResetRecord(IteratorRec& r) { r.results.clear(); }
 
+// Where the elements of a ChunkedArray lie, without their type: enough to find the address of an element
+// by its index, for the kind byte of a slot to reach its record through a table of these.
+struct ChunkTable {
+  void* const* chunks = nullptr;
+  std::uint64_t magic = 0;     // 2^64 / perChunk rounded up: the quotient of a 32-bit index is one multiply
+  std::uint32_t perChunk = 0;
+  std::uint32_t elementBytes = 0;
+  void* At(std::uint32_t i) const {
+    __extension__ using Wide = unsigned __int128;
+    const auto chunk = static_cast<std::uint32_t>((Wide{magic} * i) >> 64);
+    const std::uint32_t within = i - chunk * perChunk;
+    return static_cast<char*>(chunks[chunk]) + std::size_t{within} * elementBytes;
+  }
+};
+
 // An array that grows by chunks of 2 MB and never moves what it holds: a record's address stays valid for
 // its whole life, growth copies nothing, and a board of millions of objects takes its memory in large pages.
 template <class T>
 class ChunkedArray {
  public:
-  static_assert(sizeof(T) <= kChunkBytes);
+  static_assert(sizeof(T) <= kChunkBytes / 2);
   // As many as fill a chunk: a power of two for slots and tracks, whose index then costs a shift.
   static constexpr std::size_t kPerChunk = kChunkBytes / sizeof(T);
 
@@ -361,12 +376,15 @@ class ChunkedArray {
   T& operator[](std::size_t i) { return chunks_[i / kPerChunk][i % kPerChunk]; }
   const T& operator[](std::size_t i) const { return chunks_[i / kPerChunk][i % kPerChunk]; }
   std::size_t size() const { return size_; }
+  // Stays at its place while the array lives; its chunk list follows the array's growth.
+  const ChunkTable& Table() const { return table_; }
 
   template <class... A>
   T& emplace_back(A&&... args) {
     if (size_ / kPerChunk == chunks_.size()) {
       chunks_.reserve(chunks_.size() + 1);
       chunks_.push_back(static_cast<T*>(AllocateChunks()));
+      table_.chunks = reinterpret_cast<void* const*>(chunks_.data());
     }
     T* p = std::construct_at(&chunks_[size_ / kPerChunk][size_ % kPerChunk], std::forward<A>(args)...);
     ++size_;
@@ -376,6 +394,8 @@ class ChunkedArray {
  private:
   std::vector<T*> chunks_;
   std::size_t size_ = 0;
+  ChunkTable table_{nullptr, UINT64_MAX / kPerChunk + 1, static_cast<std::uint32_t>(kPerChunk),
+                    static_cast<std::uint32_t>(sizeof(T))};
 };
 
 template <class R>
@@ -397,15 +417,18 @@ struct Pool {
   }
 };
 
-// Every host call starts from a handle: the slot points straight at the record (a Common for an object, the
-// BoardRec or IteratorRec otherwise), so that no call looks for the kind's pool.
+// Every host call starts from a handle: its slot gives the kind and the place in the kind's pool (or in the
+// boards). Eight bytes, so that the slots of a board of millions of objects miss the cache half as often.
 struct Slot {
-  void* record = nullptr;
-  std::uint32_t index = 0;  // in the kind's pool, or in the boards
+  std::uint32_t index = 0;
   std::uint8_t kind = kNone;
 };
+static_assert(sizeof(Slot) == 8);
 
 struct Store {
+  Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
   ChunkedArray<Slot> slots;  // handle h lives in slots[h - 1]
   Handle current = 0;
   Pool<TrackRec> tracks;
@@ -434,6 +457,10 @@ struct Store {
   Slot noSlot;
   Handle exchangeHandle = 0;
   Slot* exchangeSlot = &noSlot;
+  Common* exchangeRecord = nullptr;
+  // The pool of each object kind (null for a number that is no object kind), for a record's address from
+  // its slot alone.
+  std::array<const ChunkTable*, kMaxObjectKind> tables{};
 };
 
 // Every object record type with its pool in the store, and every object kind with the record that holds
@@ -486,7 +513,12 @@ inline Slot* SlotOf(Handle h) {
 }
 
 // Object kinds are the kinds below kMaxObjectKind; boards and iterators come above it.
-inline Common* CommonOf(const Slot& s) { return s.kind < kMaxObjectKind ? static_cast<Common*>(s.record) : nullptr; }
+// A slot of an object kind exists only once the store does; an empty slot's kind has no pool.
+inline Common* CommonOf(const Slot& s) {
+  if (s.kind >= kMaxObjectKind) return nullptr;
+  const ChunkTable* t = detail::theStore->tables[s.kind];
+  return t == nullptr ? nullptr : static_cast<Common*>(t->At(s.index));
+}
 inline Common* CommonOf(const Slot* s) { return s == nullptr ? nullptr : CommonOf(*s); }
 
 inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
@@ -498,7 +530,7 @@ inline int KindOf(Handle h) {  // kNone for 0, out-of-range or freed handles
 template <class R>
 R* RecordOf(const Slot* s) {
   if (s == nullptr || !KindMatches<R>(s->kind)) return nullptr;
-  return static_cast<R*>(static_cast<Common*>(s->record));
+  return &PoolFor<R>(*detail::theStore).items[s->index];
 }
 
 // Typed access; nullptr when the handle is not of that kind.
@@ -507,24 +539,46 @@ R* Get(Handle h) {
   return RecordOf<R>(SlotOf(h));
 }
 
-// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up.
-inline Slot* ExchangeSlotOf(Handle h) {
+// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up and its
+// record. An object's slot keeps its kind and record while it lives, and a handle of an object is never
+// given out again, so the record found for the slot stays right for as long as the slot is live. The
+// record is found through the pool of R when the slot's kind is of that type.
+template <class R>
+inline Common* ExchangeRecordFor(const Slot& s) {
+  if constexpr (!std::is_same_v<R, Common>)
+    if (KindMatches<R>(s.kind)) return &PoolFor<R>(*detail::theStore).items[s.index];
+  return CommonOf(s);
+}
+// The store, with the exchange's slot and record those of h; nullptr for no live slot.
+template <class R>
+[[gnu::always_inline]] inline Store* ExchangeFind(Handle h) {
   // Before the store is made no handle was ever given out; no call here, so that a read saves no registers.
   Store* st = detail::theStore;
   if (st == nullptr) return nullptr;
-  Slot* s = st->exchangeSlot;
   if (h != st->exchangeHandle) {
     if (h <= 0 || static_cast<std::size_t>(h) > st->slots.size()) return nullptr;
-    s = &st->slots[static_cast<std::size_t>(h) - 1];
+    Slot* s = &st->slots[static_cast<std::size_t>(h) - 1];
     st->exchangeHandle = h;
     st->exchangeSlot = s;
+    st->exchangeRecord = ExchangeRecordFor<R>(*s);
   }
-  return s->kind == kNone ? nullptr : s;
+  return st->exchangeSlot->kind == kNone ? nullptr : st;
 }
-inline Common* ExchangeCommon(Handle h) { return CommonOf(ExchangeSlotOf(h)); }
+inline Slot* ExchangeSlotOf(Handle h) {
+  Store* st = ExchangeFind<Common>(h);
+  return st == nullptr ? nullptr : st->exchangeSlot;
+}
+// The record of the slot ExchangeSlotOf answered last; nullptr for none or one that is no object.
+inline Common* ExchangeCommonOf(const Slot* s) { return s == nullptr ? nullptr : detail::theStore->exchangeRecord; }
+inline Common* ExchangeCommon(Handle h) {
+  Store* st = ExchangeFind<Common>(h);
+  return st == nullptr ? nullptr : st->exchangeRecord;
+}
 template <class R>
-R* ExchangeGet(Handle h) {
-  return RecordOf<R>(ExchangeSlotOf(h));
+[[gnu::always_inline]] inline R* ExchangeGet(Handle h) {
+  Store* st = ExchangeFind<R>(h);
+  if (st == nullptr || !KindMatches<R>(st->exchangeSlot->kind)) return nullptr;
+  return static_cast<R*>(st->exchangeRecord);
 }
 
 // Calls f with the record of an object slot; false (f not called) when the slot holds no object.
@@ -532,7 +586,7 @@ template <class F>
 bool VisitRecord(const Slot& s, F&& f) {
   switch (s.kind) {
 #define HARNIX_VISIT(k, Rec) \
-  case k: f(*static_cast<Rec*>(static_cast<Common*>(s.record))); return true;
+  case k: f(PoolFor<Rec>(*detail::theStore).items[s.index]); return true;
     HARNIX_OBJECT_KINDS(HARNIX_VISIT)
 #undef HARNIX_VISIT
     default: return false;
@@ -540,16 +594,16 @@ bool VisitRecord(const Slot& s, F&& f) {
 }
 
 inline Common* GetCommon(Handle h) { return CommonOf(SlotOf(h)); }  // any object kind
-inline BoardRec* GetBoard(Handle h) {
-  const Slot* s = SlotOf(h);
+inline BoardRec* BoardOf(const Slot* s) {
   if (s == nullptr || s->kind != kBoard) return nullptr;
-  return static_cast<BoardRec*>(s->record);
+  return TheStore().boards[s->index].get();
 }
+inline BoardRec* GetBoard(Handle h) { return BoardOf(SlotOf(h)); }
 
 inline IteratorRec* GetIterator(Handle h) {
   const Slot* s = SlotOf(h);
   if (s == nullptr || (s->kind != kIterator && s->kind != kSpatialIterator)) return nullptr;
-  return static_cast<IteratorRec*>(s->record);
+  return &TheStore().iterators.items[s->index];
 }
 
 // Object life cycle.
@@ -584,11 +638,12 @@ struct ChangeToken {
   int kind = kNone;
 };
 ChangeToken BeginChange(Handle h);
+ChangeToken BeginChangeOnBoard(Handle h, Common& record, int kind);  // the record of h, on a board
 // The same for the object's record already in hand. An object on no board has no index entry or count for
 // its record to keep in step, so it answers at once: objects are written while they are built, before they
 // join a board, and these writes then cost no lookup.
-inline ChangeToken BeginChange(Handle h, const Common& record) {
-  return record.board != 0 ? BeginChange(h) : ChangeToken{};
+inline ChangeToken BeginChange(Handle h, Common& record) {
+  return record.board != 0 ? BeginChangeOnBoard(h, record, KindOf(h)) : ChangeToken{};
 }
 void EndChangeOnBoard(const ChangeToken& token);
 inline void EndChange(const ChangeToken& token) {

@@ -161,5 +161,60 @@ TEST(SpatialIndexEdgeTest, CrowdedCell) {
   for (int32_t h = 1; h <= 5000; ++h) ASSERT_EQ(out[static_cast<std::size_t>(h)], h);
 }
 
+// Many boxes of one kind in one cell: its room grows past the blocks a slab is cut into, past a slab, and
+// to many slabs, then shrinks again as entries go, and grows once more from room given back.
+TEST(SpatialIndexCrowdedCellTest, GrowsAndShrinksAcrossRoomSizes) {
+  struct Case {
+    int entries;
+  };
+  const Case cases[] = {{1025}, {4096}, {4097}, {20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    SpatialIndex index;
+    std::vector<Item> items;
+    for (int i = 0; i < c.entries; ++i) {
+      // All in the finest cell from 0 to 2^21, to its right and top edge.
+      const int32_t x = static_cast<int32_t>((int64_t{i} * 7919) % ((1 << 21) - 100));
+      const int32_t y = static_cast<int32_t>((int64_t{i} * 104729) % ((1 << 21) - 100));
+      items.push_back(Item{1, Box{x, y, x + 100, y + 100}, i + 1, 4});
+    }
+    std::vector<bool> present(items.size(), false);
+    const auto check = [&] {
+      const Box windows[] = {{0, 0, (1 << 21) - 1, (1 << 21) - 1}, {1000, 5000, 700000, 1500000}, {-5, -5, 50, 50}};
+      for (const Box& w : windows) {
+        std::vector<int32_t> expected, got;
+        for (std::size_t i = 0; i < items.size(); ++i)
+          if (present[i] && Meets(items[i].box, w)) expected.push_back(items[i].handle);
+        index.Query(1, w, 1u << 4, got);
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, expected) << "window " << w.left << " " << w.bottom << " " << w.right << " " << w.top;
+      }
+      EXPECT_EQ(index.Size(), static_cast<std::size_t>(std::count(present.begin(), present.end(), true)));
+    };
+    const auto insert = [&](std::size_t i) {
+      index.Insert(items[i].layer, items[i].box, items[i].handle, items[i].kind);
+      present[i] = true;
+    };
+    const auto remove = [&](std::size_t i) {
+      EXPECT_TRUE(index.Remove(items[i].layer, items[i].box, items[i].handle, items[i].kind));
+      present[i] = false;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) insert(i);
+    check();
+    // Every other one, from the back, then the rest from the front but for a few.
+    for (std::size_t i = items.size(); i-- > 0;)
+      if (i % 2 == 1) remove(i);
+    check();
+    for (std::size_t i = 0; i + 3 < items.size(); i += 2) remove(i);
+    check();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (!present[i]) insert(i);
+    check();
+    for (std::size_t i = 0; i < items.size(); ++i) remove(i);
+    check();
+    EXPECT_FALSE(index.Remove(items[0].layer, items[0].box, items[0].handle, items[0].kind));
+  }
+}
+
 }  // namespace
 }  // namespace harnix::test
