@@ -1,5 +1,8 @@
 #include "padsmodel/PadsItem.h"
 
+#include <bit>
+#include <cstring>
+
 #include "padsmodel/PadsFile.h"
 
 namespace kestrane {
@@ -26,16 +29,87 @@ double UnitFactorFor(uint8_t units) {
   }
 }
 
-bool SameName(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kTopBits = 0x8080808080808080ull;
+
+// Up to eight characters as a number, the first in the lowest byte.
+uint64_t Word(const char* p) noexcept {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+uint64_t HalfWord(const char* p) noexcept {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
+// Fold on eight characters at once: a byte that is 'A' to 'Z' gains 0x20, every other stays.
+uint64_t FoldWord(uint64_t w) noexcept {
+  const uint64_t low = w & ~kTopBits;  // adding to seven bits cannot carry into the next byte
+  const uint64_t fromA = low + (0x80 - 'A') * kEveryByte;
+  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
+  const uint64_t upper = fromA & ~pastZ & ~w & kTopBits;
+  return w | (upper >> 2);
+}
+
+// The lowest byte in which two words differ (they do differ).
+size_t LowestByte(uint64_t difference) noexcept { return static_cast<size_t>(std::countr_zero(difference)) / 8; }
+
+// Where the first n characters of a and b first differ once folded; n when they do not.
+//
+// Eight at a time. A last part shorter than eight is read as the word that ends with it, overlapping
+// characters known to agree, or for fewer than eight characters in all as two overlapping halves (or
+// three single characters), so that nothing past the texts is read. Each byte of such a word stands for
+// a character further on than the byte before it, so the lowest byte that differs still names the first
+// character that does.
+size_t FirstFoldedDifference(const char* a, const char* b, size_t n) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    size_t i = 0;
+    while (i < n && Fold(a[i]) == Fold(b[i])) ++i;
+    return i;
+  } else {
+    if (n >= 8) {
+      size_t i = 0;
+      for (; i + 8 <= n; i += 8) {
+        const uint64_t d = FoldWord(Word(a + i)) ^ FoldWord(Word(b + i));
+        if (d != 0) return i + LowestByte(d);
+      }
+      if (i == n) return n;
+      const uint64_t d = FoldWord(Word(a + n - 8)) ^ FoldWord(Word(b + n - 8));
+      return d == 0 ? n : n - 8 + LowestByte(d);
+    }
+    if (n >= 4) {
+      const uint64_t wa = HalfWord(a) | (HalfWord(a + n - 4) << 32);
+      const uint64_t wb = HalfWord(b) | (HalfWord(b + n - 4) << 32);
+      const uint64_t d = FoldWord(wa) ^ FoldWord(wb);
+      if (d == 0) return n;
+      const size_t at = LowestByte(d);
+      return at < 4 ? at : n - 8 + at;
+    }
+    if (n == 0) return 0;
+    const auto three = [n](const char* p) {
+      return uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+             uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+    };
+    const uint64_t d = FoldWord(three(a)) ^ FoldWord(three(b));
+    if (d == 0) return n;
+    const size_t at = LowestByte(d);
+    return at == 0 ? 0 : at == 1 ? n / 2 : n - 1;
+  }
+}
+
+}  // namespace
+
+bool SameFoldedText(const char* a, const char* b, size_t n) noexcept { return FirstFoldedDifference(a, b, n) == n; }
+
 bool NameLess(std::string_view a, std::string_view b) noexcept {
+  // Character by character: names that are sorted differ early, mostly in characters of the same case.
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const unsigned char fa = Fold(a[i]);
     const unsigned char fb = Fold(b[i]);
     if (fa != fb) return fa < fb;
@@ -54,14 +128,14 @@ size_t TCaseInsensitiveIndex::Hash(std::string_view name) noexcept {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-void TPADSItem::SetReuseField1(std::string_view text) {
-  if (!reuse_) reuse_ = std::make_unique<std::pair<TShortString, TShortString>>();
-  reuse_->first = text;
+void TPadsReuseSuffix::SetReuseField1(std::string_view text) {
+  if (!words_) words_ = std::make_unique<std::pair<TShortString, TShortString>>();
+  words_->first = text;
 }
 
-void TPADSItem::SetReuseField2(std::string_view text) {
-  if (!reuse_) reuse_ = std::make_unique<std::pair<TShortString, TShortString>>();
-  reuse_->second = text;
+void TPadsReuseSuffix::SetReuseField2(std::string_view text) {
+  if (!words_) words_ = std::make_unique<std::pair<TShortString, TShortString>>();
+  words_->second = text;
 }
 
 bool TPADSItem::MatchesScope(const TPadsScope&) const { return false; }

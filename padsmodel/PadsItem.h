@@ -53,8 +53,12 @@ class TPadsAbstractComplexPolygon;
 class TPadsFileStructure;
 class TPadsRule;  // a design rule of the *MISC* section
 
-// Compares names as the collections do: letter case does not count.
-bool SameName(std::string_view a, std::string_view b) noexcept;
+// Whether n characters at a and at b agree, letter case aside.
+bool SameFoldedText(const char* a, const char* b, size_t n) noexcept;
+// Compares names as the collections do: letter case does not count. Inline: most tests fail on the length.
+inline bool SameName(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && SameFoldedText(a.data(), b.data(), a.size());
+}
 // Orders names as the sorted collections do (case-insensitive, then by byte).
 bool NameLess(std::string_view a, std::string_view b) noexcept;
 
@@ -78,14 +82,8 @@ class TPADSItem {
   // The root, when the item is attached to one.
   virtual const TPadsFileStructure* AsFileStructure() const noexcept { return nullptr; }
 
-  // The reuse suffix is rare: both words share one block that exists only when a suffix was read.
-  std::string_view ReuseField1() const noexcept { return reuse_ ? reuse_->first.view() : std::string_view(); }
-  std::string_view ReuseField2() const noexcept { return reuse_ ? reuse_->second.view() : std::string_view(); }
-  void SetReuseField1(std::string_view text);
-  void SetReuseField2(std::string_view text);
-
   // Whether the item's own fields hold a heap block; record types answer for their own fields too.
-  bool OwnsHeapData() const noexcept { return Name.OwnsBlock() || reuse_ != nullptr; }
+  bool OwnsHeapData() const noexcept { return Name.OwnsBlock(); }
 
   TPADSItem* Owner;
   TShortString Name;
@@ -96,9 +94,21 @@ class TPADSItem {
   TPADSItem& operator=(TPADSItem&&) noexcept = default;
   TPADSItem(const TPADSItem&) = delete;
   TPADSItem& operator=(const TPADSItem&) = delete;
+};
+
+// The two words of a reuse suffix, for the kinds of item that can carry one (parts, texts, line items,
+// pours, connections; route corners keep theirs with their other rare fields). Not in every item: the
+// millions of shape corners of a large board never carry one. The suffix is rare, so both words share one
+// block that exists only when a suffix was read.
+class TPadsReuseSuffix {
+ public:
+  std::string_view ReuseField1() const noexcept { return words_ ? words_->first.view() : std::string_view(); }
+  std::string_view ReuseField2() const noexcept { return words_ ? words_->second.view() : std::string_view(); }
+  void SetReuseField1(std::string_view text);
+  void SetReuseField2(std::string_view text);
 
  private:
-  std::unique_ptr<std::pair<TShortString, TShortString>> reuse_;
+  std::unique_ptr<std::pair<TShortString, TShortString>> words_;
 };
 
 // Follows the owners from the item up to the root; none when the chain ends without one.

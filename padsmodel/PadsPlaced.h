@@ -24,7 +24,7 @@ class TPadsLabeledItem : public TPADSItem {
 };
 
 // A placed part, kept in the board's Parts by its reference designator.
-class TPadsPart : public TPadsLabeledItem {
+class TPadsPart : public TPadsLabeledItem, public TPadsReuseSuffix {
  public:
   using TPadsLabeledItem::TPadsLabeledItem;
 
@@ -72,7 +72,7 @@ struct LineKind {
 };
 
 // A *LINES* item: drawing, board outline, copper, cut-out, pour outline or keep-out.
-class TPADSLine : public TPadsAbstractComplexPolygon {
+class TPADSLine : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
  public:
   using TPadsAbstractComplexPolygon::TPadsAbstractComplexPolygon;
 
@@ -82,7 +82,7 @@ class TPADSLine : public TPadsAbstractComplexPolygon {
   uint8_t Kind = LineKind::Lines;
 };
 
-class TPadsPour : public TPadsAbstractComplexPolygon {
+class TPadsPour : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
  public:
   using TPadsAbstractComplexPolygon::TPadsAbstractComplexPolygon;
 

@@ -1,8 +1,28 @@
 #include "padsmodel/PadsRoutes.h"
 
+#include <ostream>
+
 #include "padsmodel/PadsFile.h"
 
 namespace kestrane {
+
+const TPadsArcDirection::Spellings TPadsArcDirection::kSpellings = TPadsArcDirection::MakeSpellings();
+
+uint8_t TPadsArcDirection::Encode(std::string_view text) noexcept {
+  if (text.size() != 2 && text.size() != 3) return 0;
+  unsigned mask = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char upper = i + 1 == text.size() ? 'W' : 'C';
+    if (text[i] == upper - 'A' + 'a') {
+      mask |= 1u << i;
+    } else if (text[i] != upper) {
+      return 0;
+    }
+  }
+  return static_cast<uint8_t>((text.size() == 2 ? 1 : kFirstThreeLetterCode) + mask);
+}
+
+std::ostream& operator<<(std::ostream& out, const TPadsArcDirection& direction) { return out << direction.view(); }
 
 const TPadsPinPairConnection* TPadsTrackOrArc::Connection() const noexcept {
   return dynamic_cast<const TPadsPinPairConnection*>(Owner);

@@ -1,8 +1,12 @@
 #pragma once
 // Connectivity: signals, their pin-to-pin connections and the corners of each routed track.
 
+#include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "padsmodel/PadsItem.h"
 
@@ -10,8 +14,56 @@ namespace kestrane {
 
 class TPadsPinPairConnection;
 
-// The rarely given parts of a route corner (teardrops and jumpers), kept apart so that the millions of
-// plain corners of a large board stay small.
+// The arc word of a route corner: "CW" or "CCW" with its letters in either case, kept as written in one
+// byte (a large board has millions of corners). Any other text is no arc word and leaves it empty.
+class TPadsArcDirection {
+ public:
+  TPadsArcDirection() noexcept = default;
+  TPadsArcDirection(std::string_view text) noexcept : code_(Encode(text)) {}  // NOLINT: implicit, like a text field
+  TPadsArcDirection& operator=(std::string_view text) noexcept {
+    code_ = Encode(text);
+    return *this;
+  }
+
+  // Inline: the translator asks it of every corner.
+  std::string_view view() const noexcept {
+    return code_ == 0 || code_ >= kSpellings.size()
+               ? std::string_view()
+               : std::string_view(kSpellings[code_].data(), code_ < kFirstThreeLetterCode ? 2 : 3);
+  }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit on purpose
+  std::string str() const { return std::string(view()); }
+  bool empty() const noexcept { return code_ == 0; }
+
+  friend bool operator==(const TPadsArcDirection& a, std::string_view b) noexcept { return a.view() == b; }
+
+ private:
+  // 0: none. "CW" 1 and "CCW" 5, plus a mask of the letters written in lower case (bit 0 the first).
+  static constexpr uint8_t kFirstThreeLetterCode = 5;
+  using Spellings = std::array<std::array<char, 4>, 13>;
+  // Every spelling a word can have, by its code.
+  static constexpr Spellings MakeSpellings() {
+    Spellings table{};
+    for (size_t code = 1; code < table.size(); ++code) {
+      const bool three = code >= kFirstThreeLetterCode;
+      const std::string_view word = three ? "CCW" : "CW";
+      const size_t mask = code - (three ? kFirstThreeLetterCode : 1);
+      for (size_t i = 0; i < word.size(); ++i) {
+        table[code][i] = (mask >> i) & 1u ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+      }
+    }
+    return table;
+  }
+  static const Spellings kSpellings;
+  static uint8_t Encode(std::string_view text) noexcept;
+
+  uint8_t code_ = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const TPadsArcDirection& direction);
+
+// The rarely given parts of a route corner (teardrops, jumpers, a reuse suffix), kept apart so that the
+// millions of plain corners of a large board stay small.
 struct TPadsTrackExtras {
   double TeardropPValue1 = 0;
   double TeardropPValue2 = 0;
@@ -21,6 +73,8 @@ struct TPadsTrackExtras {
   TShortString TeardropNWord;
   TShortString JumperName;
   TShortString JumperEnd;  // "S" start, "E" end
+  TShortString ReuseWord1;
+  TShortString ReuseWord2;
 };
 
 // One corner of a route; the track runs from each corner to the next of the same connection. Held by
@@ -44,13 +98,17 @@ class TPadsTrackOrArc final : public TPADSItem {
   std::string_view TeardropNWord() const noexcept { return extras_ ? extras_->TeardropNWord.view() : ""; }
   std::string_view JumperName() const noexcept { return extras_ ? extras_->JumperName.view() : ""; }
   std::string_view JumperEnd() const noexcept { return extras_ ? extras_->JumperEnd.view() : ""; }
-  // None while the corner has no teardrop or jumper data.
+  std::string_view ReuseField1() const noexcept { return extras_ ? extras_->ReuseWord1.view() : ""; }
+  std::string_view ReuseField2() const noexcept { return extras_ ? extras_->ReuseWord2.view() : ""; }
+  void SetReuseField1(std::string_view text) { MutableExtras().ReuseWord1 = text; }
+  void SetReuseField2(std::string_view text) { MutableExtras().ReuseWord2 = text; }
+  // None while the corner has no teardrop, jumper or reuse data.
   const TPadsTrackExtras* Extras() const noexcept { return extras_.get(); }
   // Created on first use, for the reader.
   TPadsTrackExtras& MutableExtras();
   // For the record list; a field that can hold a heap block must be asked here.
   bool OwnsHeapData() const noexcept {
-    return TPADSItem::OwnsHeapData() || extras_ != nullptr || ArcDirection.OwnsBlock() || ViaName.OwnsBlock();
+    return TPADSItem::OwnsHeapData() || extras_ != nullptr || ViaName.OwnsBlock();
   }
 
   double X = 0;
@@ -58,8 +116,8 @@ class TPadsTrackOrArc final : public TPADSItem {
   double Width = 0;  // 0: the connection's SignalWidth, then the file's LineWidth
   int32_t Layer = 0;
   int32_t SegmentFlags = 0;
-  TShortString ArcDirection;  // "CW" or "CCW" as written
   TShortString ViaName;
+  TPadsArcDirection ArcDirection;  // "CW" or "CCW" as written
   uint8_t LayerByLetter = 0;
   uint8_t LayerLetter = 0;  // 'B', 'M', 'N' or 'T'
   uint8_t Thermal = 0;
@@ -74,7 +132,7 @@ class TPadsTrackOrArc final : public TPADSItem {
 class TPadsSignal;
 
 // One pin-to-pin connection of a signal.
-class TPadsPinPairConnection : public TPADSItem {
+class TPadsPinPairConnection : public TPADSItem, public TPadsReuseSuffix {
  public:
   using TPADSItem::TPADSItem;
 

@@ -9,7 +9,7 @@
 
 namespace kestrane {
 
-class TPadsText : public TPADSItem {
+class TPadsText : public TPADSItem, public TPadsReuseSuffix {
  public:
   using TPADSItem::TPADSItem;
 

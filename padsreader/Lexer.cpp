@@ -19,11 +19,13 @@ constexpr uint8_t kBlank = 1;    // passed between tokens
 constexpr uint8_t kEnds = 2;     // ends a token
 constexpr uint8_t kLineEnd = 4;  // CR or LF
 constexpr uint8_t kOdd = 8;      // outside the characters the PADS tools write
+constexpr uint8_t kDigit = 16;   // '0' to '9'
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
   std::array<uint8_t, 256> c{};
   for (int i = 0; i < 256; ++i) {
     if (i < 32 || i > 126) c[i] = kOdd;
+    if (i >= '0' && i <= '9') c[i] = kDigit;
   }
   // A stray end-of-file mark inside the file is passed like a blank: it would end a token without
   // being passed itself, and nothing would move past it.
@@ -222,8 +224,9 @@ void TPadsLexer::SkipBlanks() {
   }
 }
 
-// Inlined into NextToken: it reads most tokens of a file.
-[[gnu::always_inline]] inline bool TPadsLexer::ReadPlainNumber() {
+// Inlined into NextToken: it reads most tokens of a file. `first` is the class of the current character,
+// which is no blank and no line end; on success `after` is that of the character that ends the number.
+[[gnu::always_inline]] inline bool TPadsLexer::ReadPlainNumber(uint8_t first, uint8_t& after) {
   // Most tokens of a file are plain decimals: [sign] digits [. digits], up to 15 digits. They are
   // converted while they are scanned (exactly, and rounded correctly, as mantissa / 10^k); any other
   // token, and one that the block end cuts, is left to ReadWord and Classify.
@@ -231,8 +234,13 @@ void TPadsLexer::SkipBlanks() {
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* const start = p_;
   const char* p = start;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+  bool negative = false;
+  if (!(first & kDigit)) {
+    negative = *p == '-';
+    if (!negative && *p != '+') return false;
+    ++p;
+    if (!(ClassOf(*p) & kDigit)) return false;  // so that every plain number has a whole part
+  }
   const char* const digits = p;
   uint64_t mantissa = 0;
   unsigned d;
@@ -251,7 +259,10 @@ void TPadsLexer::SkipBlanks() {
     }
     fraction = static_cast<size_t>(p - f);
   }
-  if (whole == 0 || whole + fraction > 15 || !(ClassOf(*p) & kEnds) || (p == end_ && file_ != nullptr)) {
+  // Classified once, before anything is stored: the caller passes the blanks from it. Only a line end
+  // can be the block's sentinel.
+  after = ClassOf(*p);
+  if (whole + fraction > 15 || !(after & kEnds) || ((after & kLineEnd) && p == end_ && file_ != nullptr)) {
     return false;
   }
   if (dot) {
@@ -313,19 +324,41 @@ void TPadsLexer::SkipBlanks() {
 }
 
 void TPadsLexer::NextToken() {
-  PassBlanks();
-  const char* const p = p_;
   ++tokenCount_;
-  if (p == end_) {
-    EndOfFileReached();
-  } else if (ClassOf(*p) & kLineEnd) {
-    ReadLineEnd();
-  } else {
-    if (!ReadPlainNumber()) {
-      ReadWord();
-      Classify();
+  // Every step ends past the blanks that follow its token, so a token starts at the current character
+  // but after the grammar's own moves (passing a line, a character). The class of that character picks
+  // the way; the block's end is its sentinel line feed, so it is asked only on the line-end way.
+  for (;;) {
+    const uint8_t first = ClassOf(*p_);
+    if (!(first & (kBlank | kLineEnd))) [[likely]] {
+      uint8_t after = 0;
+      if (ReadPlainNumber(first, after)) [[likely]] {
+        if (after & kBlank) {
+          const char* p = p_ + 1;
+          while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
+          p_ = p;
+          if (p == end_) SkipBlanks();
+        }
+        // A number that ends on the block's sentinel is one of a text in memory, which has no more.
+      } else {
+        ReadWord();
+        Classify();
+        PassBlanks();
+      }
+      break;
     }
-    PassBlanks();
+    if (first & kBlank) {
+      PassBlanks();
+      continue;
+    }
+    if (p_ != end_) {
+      ReadLineEnd();
+      break;
+    }
+    if (!Refill()) {
+      EndOfFileReached();
+      break;
+    }
   }
   // Last, so that the scan above keeps its registers across no call.
   runtimeapi::RuntimeUI_ProcessMessages();

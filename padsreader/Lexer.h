@@ -153,7 +153,7 @@ class TPadsLexer {
   void ReadLineEnd();
   void ReadWord();
   void Classify();
-  bool ReadPlainNumber();
+  bool ReadPlainNumber(uint8_t first, uint8_t& after);
   void EndOfFileReached();
 
   // Input: [buffer_, end_) holds the current block; *end_ is a sentinel line feed, so that scanning

@@ -93,18 +93,17 @@ void TPADSReader::ReadSections() {
   }
 }
 
-bool TPADSReader::ReadReuseSuffix(TPADSItem& item) {
+bool TPADSReader::ReadReuseWords(TShortString& first, TShortString& second, bool& read) {
+  read = false;
   if (!structure_->Layout().HasReuseSuffix) return true;
   if (AtLineEnd()) NextToken();
   if (TokenIs(".REUSE.") || TokenIs("REUSE")) {
     NextToken();
     // Texts carry one word after the keyword, other records two: a word that is missing leaves its field
     // empty and the line end in place, so that what follows the line is not taken for the record.
-    TShortString first, second;
     const bool ok1 = AtLineEnd() || ReadString(first);
     const bool ok2 = AtLineEnd() || ReadString(second);
-    item.SetReuseField1(first);
-    item.SetReuseField2(second);
+    read = true;
     return ok1 && ok2;
   }
   if (TokenIs("R")) SkipLine();

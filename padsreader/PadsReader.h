@@ -28,7 +28,6 @@ namespace kestrane {
 
 class TPadsFileStructure;
 class TPADSPCBBoard;
-class TPADSItem;
 
 class TPADSReader : public TPadsLexer {
  public:
@@ -149,8 +148,19 @@ class TPADSReader : public TPadsLexer {
   // Passes tokens up to the next section header (or the end of the file).
   void SkipSection();
   // The reuse suffix PowerPCB V3 and later put behind a record (".REUSE." or "REUSE" and two words, or a
-  // line beginning "R"); reads nothing for older files.
-  bool ReadReuseSuffix(TPADSItem& item);
+  // line beginning "R"); reads nothing for older files. `Item` is a kind that can carry one (it has
+  // SetReuseField1 and SetReuseField2).
+  template <class Item>
+  bool ReadReuseSuffix(Item& item) {
+    TShortString first, second;
+    bool read = false;
+    const bool ok = ReadReuseWords(first, second, read);
+    if (read) {
+      item.SetReuseField1(first);
+      item.SetReuseField2(second);
+    }
+    return ok;
+  }
 
   // ---- Sections.
   void SectionFound(std::string_view name);
@@ -189,6 +199,8 @@ class TPADSReader : public TPadsLexer {
   // The failing ends of ReadInteger and ReadNumber: the error, and the rest of the line skipped.
   bool IntegerMissing();
   bool NumberMissing();
+  // ReadReuseSuffix but for the item: `read` tells whether a suffix with its words was read.
+  bool ReadReuseWords(TShortString& first, TShortString& second, bool& read);
   void LogStringLoaded();
   void LogWholeLineLoaded();
   // Reads the rest of the line (see ReadRestOfLine) into a buffer of the reader; valid until the next call.

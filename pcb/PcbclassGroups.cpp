@@ -15,8 +15,9 @@ int32_t BoundedCorners(int32_t count) { return std::clamp<int32_t>(count, 0, TPc
 
 using HostVertices = std::array<PcbApiVertex, TPcbPolygon::kMaxVertices>;
 
-void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, HostVertices& to) {
-  for (size_t i = 0; i < from.size(); ++i) {
+// The first `count` entries (at most the whole array) of one list into the other.
+void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, HostVertices& to, size_t count) {
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
     to[i].kind = from[i].Kind;
     to[i].x = from[i].X;
     to[i].y = from[i].Y;
@@ -28,8 +29,8 @@ void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, H
   }
 }
 
-void FromHost(const HostVertices& from, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& to) {
-  for (size_t i = 0; i < from.size(); ++i) {
+void FromHost(const HostVertices& from, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& to, size_t count) {
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
     to[i].Kind = from[i].kind;
     to[i].X = from[i].x;
     to[i].Y = from[i].y;
@@ -50,18 +51,21 @@ int32_t TPcbPolygon::Update(TransferMode mode) {
   uint8_t hatchAngled = AsByte(HatchAngled);
   uint8_t splitPlane = AsByte(SplitPlane);
   int32_t count = BoundedCorners(VertexCount);
-  // Every byte of the host's record is written just below, so it is not cleared first.
+  // The host reads and writes the entries up to the one that repeats corner 0, no more. A write hands it
+  // just those; a read hands it the whole list, so that whatever the host leaves alone reads back as it
+  // was, and takes back the entries it answers for.
+  const bool read = mode == ReadFromHost;
   auto host = std::make_unique_for_overwrite<HostVertices>();
-  ToHost(Vertices, *host);
+  ToHost(Vertices, *host, read ? Vertices.size() : static_cast<size_t>(count) + 1);
   int32_t const result = pcbapi::PcbApi_QueryPolygon(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte,
                                                      &PolyByteA, &PolyByteB, &PolyByteC, &GridSize, &TrackWidth,
                                                      &PolyByteD, &hatchAngled, &PolyWord, &splitPlane, &count,
                                                      host->data());
-  if (mode == ReadFromHost) {
+  if (read) {
     HatchAngled = hatchAngled != 0;
     SplitPlane = splitPlane != 0;
     VertexCount = BoundedCorners(count);
-    FromHost(*host, Vertices);
+    FromHost(*host, Vertices, static_cast<size_t>(VertexCount) + 1);
   }
   return result;
 }

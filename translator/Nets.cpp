@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
@@ -23,13 +24,19 @@ void TPadsTranslator::CreateNets() {
   const bool oddNetNames =
       Design->OddCharsInSection[kConnectionSection] != 0 || Design->OddCharsInSection[kRouteSection] != 0;
   NetHandles.reserve(NetHandles.size() + board.Signals.size());
+  SignalNets.assign(board.Signals.size(), 0);
+  SignalNetsBoard = &board;
+  std::vector<int32_t> without;  // signals the host gave no net: a later one of the same name may
   for (int32_t i = 0; i < board.Signals.Count(); ++i) {
     const TPadsSignal* signal = board.GetSignal(i);
     if (signal == nullptr) continue;
     const std::string_view name = signal->Name.view();
     const int32_t handle = pcbapi::PcbApi_CreateObject(kNetObject);
     // A host that hands out no object leaves nothing to name; the signal's copper then has no net.
-    if (handle == 0) continue;
+    if (handle == 0) {
+      without.push_back(i);
+      continue;
+    }
     TPcbNet net(handle);
     net.Update(ReadFromHost);
     if (oddNetNames && HasUnsupportedCharacters(name))
@@ -39,8 +46,10 @@ void TPadsTranslator::CreateNets() {
     net.Update(WriteToHost);
     pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, handle);
     ReportMessage(std::string("Net Added: ").append(name), 3, 3);
-    NetHandles.emplace(std::string(name), handle);
+    // The first net of a name keeps it, so a later signal of that name takes the first one's.
+    SignalNets[static_cast<size_t>(i)] = NetHandles.emplace(std::string(name), handle).first->second;
   }
+  for (const int32_t i : without) SignalNets[static_cast<size_t>(i)] = FindNetHandle(board.GetSignal(i)->Name.view());
 }
 
 }  // namespace kestrane

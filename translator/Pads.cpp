@@ -249,25 +249,43 @@ PcbLayer TPadsTranslator::PadLayerFromPads(int32_t code) const {
 }
 
 void TPinConnectionIndex::Clear() {
+  marks_.clear();
+  marks_.shrink_to_fit();
   slots_.clear();
   slots_.shrink_to_fit();
   count_ = 0;
 }
 
+namespace {
+
+// A hash of a short text, worked out in place: references are a few characters long, and each pad
+// asks for one.
+uint64_t TextHash(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  // The multiplications leave the low bits depending on the low bits of the text alone; fold the high
+  // ones in, since the table is addressed by the low ones.
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ULL;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
 TPinConnectionIndex::TKey TPinConnectionIndex::KeyOf(std::string_view pin) {
   const size_t dot = pin.rfind('.');
   const std::string_view part = dot == std::string_view::npos ? pin : pin.substr(0, dot);
   const std::string_view rest = dot == std::string_view::npos ? std::string_view() : pin.substr(dot + 1);
-  const uint64_t partHash = std::hash<std::string_view>{}(part);
-  const uint64_t restHash = std::hash<std::string_view>{}(rest);
+  const uint64_t partHash = TextHash(part);
+  const uint64_t restHash = TextHash(rest);
   // Both halves are fixed by the whole text, so equal references always have equal keys.
   const uint64_t hash = partHash ^ (restHash + 0x9e3779b97f4a7c15ULL + (partHash << 6) + (partHash >> 2));
-  return {hash, partHash + (restHash & 7)};
+  const auto mark = static_cast<uint8_t>(hash >> 56);
+  return {partHash + (restHash & 7), mark != kUnused ? mark : uint8_t{1}};
 }
 
 std::string_view TPinConnectionIndex::TSlot::Pin() const {
   if (Size <= kInline) return {Text.data(), Size};
-  if (Size != kLong) return {};
   const char* text = nullptr;
   uint32_t length = 0;
   std::memcpy(&text, Text.data(), sizeof text);
@@ -290,43 +308,48 @@ void TPinConnectionIndex::TSlot::SetPin(std::string_view pin) {
   Size = kLong;
 }
 
-bool TPinConnectionIndex::TSlot::Holds(std::string_view pin, uint64_t hash) const {
-  return Hash == hash && Pin() == pin;
-}
-
 size_t TPinConnectionIndex::SlotOf(std::string_view pin, const TKey& key) const {
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = marks_.size() - 1;
   for (size_t i = static_cast<size_t>(key.Home) & mask;; i = (i + 1) & mask) {
-    const TSlot& slot = slots_[i];
-    if (!slot.Used() || slot.Holds(pin, key.Hash)) return i;
+    const uint8_t mark = marks_[i];
+    if (mark == kUnused || (mark == key.Mark && slots_[i].Pin() == pin)) return i;
   }
 }
 
 void TPinConnectionIndex::Rehash(size_t size) {
-  std::vector<TSlot> old = std::move(slots_);
+  const std::vector<uint8_t> oldMarks = std::move(marks_);
+  const std::vector<TSlot> oldSlots = std::move(slots_);
+  marks_.assign(size, kUnused);
   slots_.assign(size, TSlot{});
-  for (const TSlot& slot : old)
-    if (slot.Used()) slots_[SlotOf(slot.Pin(), KeyOf(slot.Pin()))] = slot;
+  for (size_t i = 0; i < oldMarks.size(); ++i) {
+    if (oldMarks[i] == kUnused) continue;
+    const std::string_view pin = oldSlots[i].Pin();
+    const TKey key = KeyOf(pin);
+    const size_t to = SlotOf(pin, key);
+    marks_[to] = key.Mark;
+    slots_[to] = oldSlots[i];
+  }
 }
 
-void TPinConnectionIndex::Grow() { Rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+void TPinConnectionIndex::Grow() { Rehash(marks_.empty() ? 64 : marks_.size() * 2); }
 
 void TPinConnectionIndex::Reserve(size_t pins) {
   // At most half full, as Insert keeps it; a table that has the room already stays as it is.
   size_t size = 64;
   while (size < 2 * pins) size *= 2;
-  if (size > slots_.size()) Rehash(size);
+  if (size > marks_.size()) Rehash(size);
 }
 
 TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) {
-  // At most half full, so that every probe ends soon on an empty slot.
-  if (2 * (count_ + 1) > slots_.size()) Grow();
+  // At most half full, so that every probe ends soon on a free slot.
+  if (2 * (count_ + 1) > marks_.size()) Grow();
   const TKey key = KeyOf(pin);
-  TSlot& slot = slots_[SlotOf(pin, key)];
-  added = !slot.Used();
+  const size_t i = SlotOf(pin, key);
+  TSlot& slot = slots_[i];
+  added = marks_[i] == kUnused;
   if (added) {
+    marks_[i] = key.Mark;
     slot.SetPin(pin);
-    slot.Hash = key.Hash;
     ++count_;
   }
   return slot.Value;
@@ -334,8 +357,8 @@ TPinConnections& TPinConnectionIndex::Insert(std::string_view pin, bool& added) 
 
 const TPinConnections* TPinConnectionIndex::Find(std::string_view pin) const {
   if (count_ == 0) return nullptr;
-  const TSlot& slot = slots_[SlotOf(pin, KeyOf(pin))];
-  return slot.Used() ? &slot.Value : nullptr;
+  const size_t i = SlotOf(pin, KeyOf(pin));
+  return marks_[i] != kUnused ? &slots_[i].Value : nullptr;
 }
 
 void TPadsTranslator::IndexConnectionEnds() {
@@ -360,7 +383,7 @@ void TPadsTranslator::IndexConnectionEnds() {
       if (connection.GetOwner() != owner || owner == nullptr) {
         owner = connection.GetOwner();
         const TPadsSignal* named = connection.Signal();
-        ownerNet = named != nullptr ? FindNetHandle(named->Name.view()) : 0;
+        ownerNet = named == signal ? SignalNetHandle(s, *signal) : named != nullptr ? FindNetHandle(named->Name.view()) : 0;
       }
       const auto& segments = connection.Segments;
       for (const bool isFrom : {true, false}) {

@@ -26,14 +26,6 @@ Coord RoundHalfEven(double value) {
   return static_cast<Coord>(r);
 }
 
-// The same for a value already known to round into a Coord: adding and taking away 1.5 * 2^52 leaves the
-// integer that the default rounding (to nearest, halves to even) gives, with no library call; every
-// coordinate and size of a board comes through here.
-inline Coord RoundFittingValue(double value) {
-  constexpr double kShift = 6755399441055744.0;
-  return static_cast<Coord>((value + kShift) - kShift);
-}
-
 Coord ClampToCoord(int64_t value) {
   if (value > std::numeric_limits<Coord>::max()) return std::numeric_limits<Coord>::max();
   if (value < std::numeric_limits<Coord>::min()) return std::numeric_limits<Coord>::min();
@@ -76,30 +68,11 @@ TPadsTranslator::~TPadsTranslator() {
 
 // ---- Conversions ---------------------------------------------------------------------------------
 
-inline Coord TPadsTranslator::ToCoord(double value) const {
-  if (value > -2147483648.5 && value < 2147483647.5) return RoundFittingValue(value);
+Coord TPadsTranslator::ClampToRange(double value) const {
   // Anything that does not round into a Coord (NaN included) is clamped and counted.
   ++ClampedValues;
   return RoundHalfEven(value);
 }
-
-Coord TPadsTranslator::ConvertX(double x) const {
-  const double origin = Design != nullptr ? Design->OriginX : 0.0;
-  return ToCoord(origin * FileFactor + x * Factor);
-}
-
-Coord TPadsTranslator::ConvertY(double y) const {
-  const double origin = Design != nullptr ? Design->OriginY : 0.0;
-  return ToCoord(origin * FileFactor + y * Factor);
-}
-
-Coord TPadsTranslator::ConvertLength(double value) const {
-  // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
-  const bool fileUnitsInsidePart =
-      Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
-  return ToCoord(value * (fileUnitsInsidePart ? FileFactor : Factor));
-}
-
 
 void TPadsTranslator::SetUnitsFactor(uint8_t units) {
   const double factor = UnitsFactor(units);
@@ -185,6 +158,13 @@ bool TPadsTranslator::HasUnsupportedCharacters(std::string_view text) {
 int32_t TPadsTranslator::FindNetHandle(std::string_view netName) const {
   const auto it = NetHandles.find(netName);
   return it != NetHandles.end() ? it->second : 0;
+}
+
+int32_t TPadsTranslator::SignalNetHandle(int32_t index, const TPadsSignal& signal) const {
+  if (Design != nullptr && SignalNetsBoard == &Design->Board && index >= 0 &&
+      static_cast<size_t>(index) < SignalNets.size())
+    return SignalNets[static_cast<size_t>(index)];
+  return FindNetHandle(signal.Name.view());
 }
 
 void TPadsTranslator::NotifyBeforeOptionsDialog() { SendBoardMessage(13, 0); }

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "import/ReportManager.h"
+#include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
 #include "translator/LayerMapping.h"
 #include "ui/ImportOptions.h"
 
 namespace kestrane {
 
-class TPadsFileStructure;
 class TPADSFootPrint;
 class TPADSLine;
 class TPadsPart;
@@ -46,9 +46,11 @@ struct TPinConnections {
 // per pad: open addressing over one array, since a large board's references missed the cache on every
 // step of a search through sorted names. A reference starts its probe where the text before its last
 // full stop (the part, as a rule) sends it, so that the pads of one part find their entries in a few
-// neighbouring slots instead of one cache miss each. A reference of up to 15 characters (nearly all of
-// them) is kept in its slot, so that a search reads no text elsewhere; a longer one is kept as a view
-// into the design model, which outlives the stage.
+// neighbouring slots instead of one cache miss each. A probe reads one byte per slot, a mark taken from
+// the reference's hash, and reads a slot itself only where the mark agrees: a pin that no connection
+// names (a pad left unconnected) is answered from the marks alone. A reference of up to 15 characters
+// (nearly all of them) is kept in its slot, so that a search reads no text elsewhere; a longer one is
+// kept as a view into the design model, which outlives the stage.
 class TPinConnectionIndex {
  public:
   void Clear();
@@ -61,27 +63,26 @@ class TPinConnectionIndex {
 
  private:
   struct TSlot {
-    static constexpr uint8_t kInline = 15;   // the most characters kept in place
-    static constexpr uint8_t kLong = 0xFF;   // Text holds the address and length of a longer reference
-    static constexpr uint8_t kUnused = 0xFE;
-    uint64_t Hash = 0;
+    static constexpr uint8_t kInline = 15;  // the most characters kept in place
+    static constexpr uint8_t kLong = 0xFF;  // Text holds the address and length of a longer reference
     TPinConnections Value;
     std::array<char, kInline> Text{};
-    uint8_t Size = kUnused;  // characters in Text, or kLong, or kUnused
-    bool Used() const { return Size != kUnused; }
+    uint8_t Size = 0;  // characters in Text, or kLong
     std::string_view Pin() const;
     void SetPin(std::string_view pin);
-    bool Holds(std::string_view pin, uint64_t hash) const;
   };
+  static constexpr uint8_t kUnused = 0;  // the mark of a free slot
   struct TKey {
-    uint64_t Hash;  // of the whole reference
     uint64_t Home;  // the first slot to probe, before the mask
+    uint8_t Mark;   // never kUnused
   };
   static TKey KeyOf(std::string_view pin);
+  // The slot that holds the pin, or the free slot where its probe ends.
   size_t SlotOf(std::string_view pin, const TKey& key) const;
   void Rehash(size_t size);  // a power of two, room for every entry
   void Grow();
 
+  std::vector<uint8_t> marks_;  // one per slot
   std::vector<TSlot> slots_;
   size_t count_ = 0;
 };
@@ -142,6 +143,9 @@ class TPadsTranslator {
 
   // Host net of a PADS net name (exact comparison), 0 when there is none.
   int32_t FindNetHandle(std::string_view netName) const;
+  // The same for the name of the signal at that place of the design's signal list: what the net stage
+  // recorded for it, without a search by name.
+  int32_t SignalNetHandle(int32_t index, const TPadsSignal& signal) const;
 
   // Board notifications around the options dialog and after an import that added polygons.
   static void NotifyBeforeOptionsDialog();
@@ -201,6 +205,11 @@ class TPadsTranslator {
     size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> NetHandles;
+  // What FindNetHandle answers for each signal's name, by place in the signal list of SignalNetsBoard
+  // (the net stage's board): the route and pad stages ask once per signal, and a large board's name
+  // searches missed the cache.
+  std::vector<int32_t> SignalNets;
+  const TPADSPCBBoard* SignalNetsBoard = nullptr;
   // Indexed by host layer 1..82: the layer has received a PADS name or was reserved.
   std::array<bool, 83> LayerUsed{};
   TImportOptions Options;
@@ -219,7 +228,10 @@ class TPadsTranslator {
   mutable int64_t ClampedValues = 0;
 
  private:
+  // A value already in host units to a Coord, rounded half to even; the rare value beyond the host's range
+  // goes to ClampToRange.
   Coord ToCoord(double value) const;
+  Coord ClampToRange(double value) const;
   void SetDefaultOptions();
   void CountWork();
   // Shows the options dialog and takes its choices; false when it was cancelled.
@@ -229,6 +241,34 @@ class TPadsTranslator {
   Coord OriginCoordX() const;
   Coord OriginCoordY() const;
 };
+
+// The conversions are asked for every coordinate and size of a board, so they are defined here, where each
+// stage can fold them into its own code.
+
+inline Coord TPadsTranslator::ToCoord(double value) const {
+  // Adding and taking away 1.5 * 2^52 leaves the integer that the default rounding (to nearest, halves to
+  // even) gives, with no library call, for any value that rounds into a Coord.
+  constexpr double kShift = 6755399441055744.0;
+  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<Coord>((value + kShift) - kShift);
+  return ClampToRange(value);
+}
+
+inline Coord TPadsTranslator::ConvertX(double x) const {
+  const double origin = Design != nullptr ? Design->OriginX : 0.0;
+  return ToCoord(origin * FileFactor + x * Factor);
+}
+
+inline Coord TPadsTranslator::ConvertY(double y) const {
+  const double origin = Design != nullptr ? Design->OriginY : 0.0;
+  return ToCoord(origin * FileFactor + y * Factor);
+}
+
+inline Coord TPadsTranslator::ConvertLength(double value) const {
+  // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
+  const bool fileUnitsInsidePart =
+      Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
+  return ToCoord(value * (fileUnitsInsidePart ? FileFactor : Factor));
+}
 
 // A fresh host pad made plain before a stage fills it: no sizes, round, no hole, no name, unturned, plated.
 void ClearPadRecord(TPcbPad& pad);

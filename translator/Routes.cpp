@@ -57,7 +57,10 @@ class TNearbyObjects {
   int32_t iterator_ = 0;
 };
 
-bool IsArcDirection(const TPadsTrackOrArc& r) { return SameName(r.ArcDirection, "CW") || SameName(r.ArcDirection, "CCW"); }
+// Most corners carry no direction at all: those are told apart without a name comparison.
+bool IsArcDirection(const TPadsTrackOrArc& r) {
+  return !r.ArcDirection.empty() && (SameName(r.ArcDirection, "CW") || SameName(r.ArcDirection, "CCW"));
+}
 
 bool HasJumper(const TPadsTrackOrArc& r) { return !r.JumperName().empty(); }
 
@@ -219,9 +222,11 @@ bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t c
   // board's coordinates do not share until the component is placed.
   if (container == Board->BoardHandle) {
     TNearbyObjects nearby(Board->BoardHandle, x1, y1, layer, kTrackObject);
+    // One mirror for every track found: each read fills all of its record's fields.
+    TPcbTrack other;
     for (int32_t h = nearby.First(); h != 0; h = nearby.Next()) {
       // The test needs the geometry only: one host call per track found, without the flag words.
-      TPcbTrack other(h);
+      other.Handle = h;
       if (other.ExchangeRecord(ReadFromHost) != 0 || other.Layer != layer || other.Width != width)
         continue;
       const bool same = other.X == x1 && other.Y == y1 && other.X2 == x2 && other.Y2 == y2;
@@ -262,7 +267,7 @@ void TPadsTranslator::CreateRoutes() {
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {
     const TPadsSignal* signal = board.GetSignal(s);
     if (signal != nullptr) {
-      const int32_t net = FindNetHandle(signal->Name);
+      const int32_t net = SignalNetHandle(s, *signal);
       for (const TPadsPinPairConnection& connection : signal->Connections)
         TranslateConnection(*this, connection, net);
     }

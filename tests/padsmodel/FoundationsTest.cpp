@@ -92,6 +92,45 @@ TEST(NamedListTest, FirstNameWinsIgnoringCaseAndIndexIsNameOrder) {
   EXPECT_EQ(root.Board.FindPart("nothing"), nullptr);
 }
 
+// Names are told apart several characters at a time: the answer must be that of the first character that
+// differs once the ASCII letters are folded, wherever it lies and whatever the length (the short, middle
+// and long ways, and the last part shorter than a word), and the order must agree with it. Bytes next to
+// the letter ranges and with the top bit set must not fold.
+TEST(NameCompareTest, FirstFoldedDifferenceDecides) {
+  const auto fold = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+  };
+  const std::string edges = std::string("@AZ[`az{\x7f\xc1\xda\xe1\xfa", 14) + '\0';
+  const std::string upper = "PIN_NET.A-0123456789XYZ";
+  std::string lower = upper;
+  for (char& c : lower) c = static_cast<char>(fold(c));
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char ca : edges) {
+        for (const char cb : edges) {
+          std::string a = upper.substr(0, length);
+          std::string b = lower.substr(0, length);
+          a[at] = ca;
+          b[at] = cb;
+          const bool same = fold(ca) == fold(cb);
+          ASSERT_EQ(SameName(a, b), same) << length << " " << at << " " << int(ca) << " " << int(cb);
+          // Equal names but for case fall back to the bytes; here the upper-case one is first unless the
+          // differing character decides the other way.
+          const bool less = same ? a < b : fold(ca) < fold(cb);
+          ASSERT_EQ(NameLess(a, b), less) << length << " " << at << " " << int(ca) << " " << int(cb);
+        }
+      }
+    }
+    // A name that begins another one comes first.
+    EXPECT_TRUE(NameLess(upper.substr(0, length - 1), lower.substr(0, length)));
+    EXPECT_FALSE(NameLess(lower.substr(0, length), upper.substr(0, length - 1)));
+    EXPECT_FALSE(SameName(upper.substr(0, length - 1), lower.substr(0, length)));
+  }
+  EXPECT_TRUE(SameName("", ""));
+  EXPECT_FALSE(NameLess("", ""));
+}
+
 TEST(NamedListTest, ManyNamesStayFindable) {
   TStringList_AutoDestructObjects<TPadsCluster> list;
   for (int i = 0; i < 5000; ++i) {

@@ -249,8 +249,43 @@ TEST(RouteTest, CornerExtrasAreMadeOnDemand) {
   EXPECT_EQ(corner.JumperEnd(), "S");
   EXPECT_EQ(corner.TeardropNValue2(), 25);
   EXPECT_EQ(corner.GetNetName(), "");
+  EXPECT_EQ(corner.ReuseField1(), "");
+  corner.SetReuseField2("sig");
+  EXPECT_EQ(corner.ReuseField1(), "");
+  EXPECT_EQ(corner.ReuseField2(), "sig");
+  EXPECT_EQ(corner.JumperName(), "J1");
   // Plain corners stay small: millions of them on a large board.
-  EXPECT_LE(sizeof(TPadsTrackOrArc), 96u);
+  EXPECT_LE(sizeof(TPadsTrackOrArc), 80u);
+}
+
+// The arc word keeps its spelling in a byte: every case mix of the two words, and nothing else.
+TEST(RouteTest, ArcWordKeepsItsSpelling) {
+  struct Case {
+    const char* text;
+    const char* kept;
+    bool clockwise;  // what the translator asks: the word is "CW", ignoring case
+    bool counter;    // ... "CCW"
+  };
+  const std::vector<Case> cases = {
+      {"CW", "CW", true, false},      {"cw", "cw", true, false},      {"cW", "cW", true, false},
+      {"Cw", "Cw", true, false},      {"CCW", "CCW", false, true},    {"ccw", "ccw", false, true},
+      {"cCw", "cCw", false, true},    {"CcW", "CcW", false, true},    {"ccW", "ccW", false, true},
+      {"", "", false, false},         {"C", "", false, false},        {"W", "", false, false},
+      {"CWW", "", false, false},      {"CCCW", "", false, false},     {"WC", "", false, false},
+      {"CLOCKWISE", "", false, false}, {"C W", "", false, false},     {"DW", "", false, false},
+  };
+  for (const Case& c : cases) {
+    TPadsTrackOrArc corner(nullptr);
+    corner.ArcDirection = c.text;
+    EXPECT_EQ(corner.ArcDirection.view(), c.kept) << c.text;
+    EXPECT_EQ(corner.ArcDirection.empty(), *c.kept == '\0') << c.text;
+    EXPECT_EQ(SameName(corner.ArcDirection, "CW"), c.clockwise) << c.text;
+    EXPECT_EQ(SameName(corner.ArcDirection, "CCW"), c.counter) << c.text;
+    // A word once kept can be replaced, also by none.
+    corner.ArcDirection = "ccw";
+    corner.ArcDirection = c.text;
+    EXPECT_EQ(corner.ArcDirection, c.kept) << c.text;
+  }
 }
 
 // A list frees its block without visiting the corners while none holds a heap block of its own; one
@@ -268,7 +303,7 @@ TEST(RouteTest, CornerListsKeepAndFreeWhatTheirCornersHold) {
       {"a jumper in the middle", 20, [](TPadsTrackOrArc& k) { k.MutableExtras().JumperName = "J1"; }},
       {"a reuse suffix last", 39, [](TPadsTrackOrArc& k) { k.SetReuseField1("REUSE"); }},
       {"a long name", 7, [](TPadsTrackOrArc& k) { k.Name = "a name of some length"; }},
-      {"a long arc word", 33, [](TPadsTrackOrArc& k) { k.ArcDirection = "CLOCKWISE"; }},
+      {"a teardrop word", 33, [](TPadsTrackOrArc& k) { k.MutableExtras().TeardropNWord = "WORD"; }},
   };
   for (const Case& c : cases) {
     TPadsPinPairConnection connection(nullptr);
@@ -292,7 +327,7 @@ TEST(RouteTest, CornerListsKeepAndFreeWhatTheirCornersHold) {
     if (c.at >= 0) {
       const TPadsTrackOrArc& held = *connection.Segments.Get(c.at);
       EXPECT_TRUE(held.ViaName == "STANDARDVIA" || held.JumperName() == "J1" || held.ReuseField1() == "REUSE" ||
-                  held.Name == "a name of some length" || held.ArcDirection == "CLOCKWISE")
+                  held.Name == "a name of some length" || held.TeardropNWord() == "WORD")
           << c.what;
     }
   }

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"-inf", TokenKind::Text, 0}, KindCase{"1e", TokenKind::Text, 0},
                       KindCase{"1.2.3", TokenKind::Text, 0}, KindCase{"0x10", TokenKind::Text, 0},
                       KindCase{"1,5", TokenKind::Text, 0}, KindCase{"-", TokenKind::Text, 0},
+                      KindCase{"+.5", TokenKind::Number, 0.5}, KindCase{"-x1", TokenKind::Text, 0},
+                      KindCase{"--1", TokenKind::Text, 0}, KindCase{"-1-", TokenKind::Text, 0},
                       KindCase{".", TokenKind::Text, 0}, KindCase{"*PCB*", TokenKind::SectionHeader, 0},
                       KindCase{"*pcb*", TokenKind::Text, 0}, KindCase{"*SIGNAL*", TokenKind::SignalKeyword, 0},
                       KindCase{"*signal*", TokenKind::SignalKeyword, 0}, KindCase{"SigPin", TokenKind::SignalKeyword, 0},
@@ -292,6 +294,32 @@ TEST(Lexer, BlockBoundariesAreInvisible) {
   for (const Seen& s : a) found |= s.text == "abcdefgh";
   EXPECT_TRUE(found);
   EXPECT_EQ(a.back().line, b.back().line);
+}
+
+// Every place of a block's end in a line of numbers, blanks and words: inside or just after a number (its
+// value must not be taken before the next block tells where it ends), inside the blanks, just before a
+// line end.
+TEST(Lexer, BlockEndAnywhereInALine) {
+  const size_t block = size_t{1} << 20;
+  const std::string line = "12.5  -7\t+3 ab  9\r\n  4 \r\n";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "kestrane_lexer_block_end.asc";
+  for (size_t at = 0; at <= line.size(); ++at) {
+    std::string text(block - at, 'x');
+    text[0] = 'A';
+    text[text.size() - 1] = ' ';
+    text += line;
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+    }
+    TPadsLexer fromFile;
+    ASSERT_TRUE(fromFile.OpenFile(path.string()));
+    const std::vector<Seen> a = Tokens(fromFile);
+    const std::vector<Seen> b = Tokens(text);
+    EXPECT_EQ(a, b) << at;
+    ASSERT_GE(b.size(), 10u);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(Lexer, OpenFileRefusesMissingPathsAndFolders) {

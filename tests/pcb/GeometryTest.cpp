@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "RecordingHost.h"
 #include "pcb/PCBProcs.h"
@@ -320,6 +321,40 @@ TEST_F(MirrorTest, PolygonCountsFromAndToTheHostStayInsideTheRecord) {
   p.VertexCount = 100000;
   p.Update(WriteToHost);
   EXPECT_EQ(g_countSeenByHost, TPcbPolygon::kMaxCorners);
+}
+
+// A host that answers `g_hostVertexCount` corners, writes the entries up to the closing one (X 7000 + i)
+// and scribbles over the rest of the list; in a write it records the entries it may read.
+std::vector<int32_t> g_xSeenByHost;
+int32_t ScribblingPolygonHost(uint8_t mode, int32_t, uint16_t*, int16_t*, uint8_t*, int32_t*, uint8_t*, uint8_t*,
+                              uint8_t*, uint8_t*, int32_t*, int32_t*, uint8_t*, uint8_t*, int32_t*, uint8_t*,
+                              int32_t* count, PcbApiVertex* vertices) {
+  if (mode == ReadFromHost) {
+    *count = g_hostVertexCount;
+    for (int32_t i = 0; i < kPcbApiMaxVertices; ++i) vertices[i].x = i <= *count ? 7000 + i : -1;
+    return 0;
+  }
+  g_xSeenByHost.clear();
+  for (int32_t i = 0; i <= *count; ++i) g_xSeenByHost.push_back(int32_t{vertices[i].x});  // a copy: the record is packed
+  return 0;
+}
+
+TEST_F(MirrorTest, PolygonExchangesTheEntriesUpToTheClosingOne) {
+  BindFake<pcbapi::PcbApi_QueryPolygon>(&ScribblingPolygonHost);
+  for (int32_t corners : {0, 3, TPcbPolygon::kMaxCorners}) {
+    TPcbPolygon p(3);
+    for (auto& v : p.Vertices) v.X = 5;
+    g_hostVertexCount = corners;
+    p.Update(ReadFromHost);
+    ASSERT_EQ(p.VertexCount, corners);
+    for (int32_t i = 0; i < TPcbPolygon::kMaxVertices; ++i)
+      ASSERT_EQ(p.Vertices[static_cast<size_t>(i)].X, i <= corners ? 7000 + i : 5) << corners << " " << i;
+
+    for (int32_t i = 0; i <= corners; ++i) p.Vertices[static_cast<size_t>(i)].X = 100 + i;
+    p.Update(WriteToHost);
+    ASSERT_EQ(g_xSeenByHost.size(), static_cast<size_t>(corners) + 1);
+    for (int32_t i = 0; i <= corners; ++i) EXPECT_EQ(g_xSeenByHost[static_cast<size_t>(i)], 100 + i) << corners;
+  }
 }
 
 // ---- texts -----------------------------------------------------------------------------------------

@@ -34,6 +34,11 @@ TEST_F(NetsTest, OneNetPerSignalInListOrderEachFoundByItsExactName) {
   EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Bus", "Mid\xE9", "ZED"}));
   EXPECT_EQ(translator_->FindNetHandle("ALPHA"), 0);
   EXPECT_EQ(translator_->FindNetHandle("bus"), 0);
+  // The later stages take each signal's net by its place in the list; it is the one its name finds.
+  const TPADSPCBBoard& board = design_.Board;
+  for (int32_t i = 0; i < board.Signals.Count(); ++i)
+    EXPECT_EQ(translator_->SignalNetHandle(i, *board.GetSignal(i)), translator_->FindNetHandle(board.GetSignal(i)->Name.view()))
+        << i;
 
   std::vector<std::string> added;
   for (const std::string& e : Texts(MessageKind::ImportEvent))
