@@ -45,7 +45,19 @@ struct TPieceContext {
   PcbLayer layer;
   int32_t net;
   bool keepoutFlag;
+  // The line width of the corners of one owner (the piece, as a rule), which a corner works out from
+  // its owner and the file each time it is asked.
+  mutable const TPADSItem* widthOwner = nullptr;
+  mutable double width = 0;
 };
+
+double CornerWidth(const TPieceContext& c, const TPadsLinePrimitive& corner) {
+  if (c.widthOwner == nullptr || corner.GetOwner() != c.widthOwner) {
+    c.widthOwner = corner.GetOwner();
+    c.width = corner.CornerWidth();
+  }
+  return c.width;
+}
 
 // A point of the piece in host coordinates: absolute on the board, relative inside a component.
 Coord PointX(const TPieceContext& c, double x) {
@@ -74,7 +86,7 @@ const TPadsTranslator::TPositionMessage kTrackAdded("Added track to board from: 
 void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TPadsLinePrimitive& b) {
   TPcbTrack track(pcbapi::PcbApi_CreateObject(kTrackObject));
   track.Update(ReadFromHost);
-  track.Width = c.translator.ConvertLength(a.CornerWidth());
+  track.Width = c.translator.ConvertLength(CornerWidth(c, a));
   track.X = PointX(c, a.X);
   track.Y = PointY(c, a.Y);
   track.X2 = PointX(c, b.X);
@@ -100,7 +112,7 @@ void AddPieceCircle(const TPieceContext& c, const TPadsLinePrimitive& a, const T
   arc.Y = PointY(c, (a.Y + b.Y) / 2);
   arc.StartAngle = 0;
   arc.EndAngle = 360;
-  arc.LineWidth = c.translator.ConvertLength(a.CornerWidth());
+  arc.LineWidth = c.translator.ConvertLength(CornerWidth(c, a));
   WriteAndAdd(c, arc);
 }
 
@@ -116,7 +128,7 @@ void AddPieceArc(const TPieceContext& c, const TPadsLinePrimitive& a) {
   arc.StartAngle = a.StartAngle / 10;
   arc.EndAngle = (a.StartAngle + a.SweepAngle) / 10;
   if (arc.EndAngle < arc.StartAngle) std::swap(arc.StartAngle, arc.EndAngle);
-  arc.LineWidth = c.translator.ConvertLength(a.CornerWidth());
+  arc.LineWidth = c.translator.ConvertLength(CornerWidth(c, a));
   WriteAndAdd(c, arc);
 }
 

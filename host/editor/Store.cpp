@@ -864,16 +864,18 @@ bool ComputeBox(Handle h, Box& box) {
 }
 
 bool BoxOf(int kind, const Common& object, Box& box) {
+  if (kind == kTrack) {
+    // Most boxes asked for are those of tracks: in whole integer steps, before any of the floating point
+    // work the other kinds need. Half an odd width widens the box by a unit on each side, as rounding
+    // outward does.
+    const auto& t = static_cast<const TrackRec&>(object);
+    const std::int64_t half = (std::abs(std::int64_t{t.width}) + 1) / 2;
+    box = Box{Clamp64(std::int64_t{std::min(t.x, t.x2)} - half), Clamp64(std::int64_t{std::min(t.y, t.y2)} - half),
+              Clamp64(std::int64_t{std::max(t.x, t.x2)} + half), Clamp64(std::int64_t{std::max(t.y, t.y2)} + half)};
+    return true;
+  }
   BoxAcc acc;
   switch (kind) {
-    case kTrack: {
-      // In whole units: half an odd width widens the box by a unit on each side, as rounding outward does.
-      const auto& t = static_cast<const TrackRec&>(object);
-      const std::int64_t half = (std::abs(std::int64_t{t.width}) + 1) / 2;
-      box = Box{Clamp64(std::int64_t{std::min(t.x, t.x2)} - half), Clamp64(std::int64_t{std::min(t.y, t.y2)} - half),
-                Clamp64(std::int64_t{std::max(t.x, t.x2)} + half), Clamp64(std::int64_t{std::max(t.y, t.y2)} + half)};
-      return true;
-    }
     case kArc: {
       const auto& a = static_cast<const ArcRec&>(object);
       AddArc(acc, a.x, a.y, std::fabs(static_cast<double>(a.radius)), a.startAngle, a.endAngle,

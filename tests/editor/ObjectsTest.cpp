@@ -221,6 +221,45 @@ TEST_F(ObjectsTest, QueriesRefuseOtherKindsUnknownHandlesAndModes) {
   EXPECT_EQ(xf.Query(1, again), 0);
 }
 
+// Calls in a row on one handle share the record the first one found, whatever view each takes of it: a
+// view of another kind is refused without spoiling the record for the next, and a destroyed iterator's
+// handle, given to the next iterator, names no object.
+TEST_F(ObjectsTest, CallsInARowOnOneHandleSeeItsOwnRecord) {
+  const int32_t pad = PcbApi_CreateObject(2);
+  const int32_t track = PcbApi_CreateObject(4);
+  TrackFields tf;
+  TextFields xf;
+  struct Step {
+    const char* what;
+    int32_t handle;
+    uint8_t bitField2;  // written, then read back through a second call
+  } steps[] = {{"a pad after a refused track view", pad, 7}, {"a track", track, 9}, {"the pad again", pad, 11}};
+  for (const Step& st : steps) {
+    EXPECT_EQ(tf.Query(1, st.handle) == 0, st.handle == track) << st.what;
+    EXPECT_EQ(xf.Query(1, st.handle), 1) << st.what;
+    uint8_t v = st.bitField2;
+    ASSERT_EQ(PcbApi_GetObjectBitField2(0, st.handle, &v), 0) << st.what;
+    v = 0;
+    ASSERT_EQ(PcbApi_GetObjectBitField2(1, st.handle, &v), 0) << st.what;
+    EXPECT_EQ(v, st.bitField2) << st.what;
+  }
+  uint8_t v = 0;
+  ASSERT_EQ(PcbApi_GetObjectBitField2(1, pad, &v), 0);
+  EXPECT_EQ(v, 11);
+  ASSERT_EQ(PcbApi_GetObjectBitField2(1, track, &v), 0);
+  EXPECT_EQ(v, 9);
+
+  const int32_t it = PcbApi_CreateIterator(board, 0, 0);
+  ASSERT_NE(it, 0);
+  EXPECT_EQ(PcbApi_GetObjectBitField2(1, it, &v), 1);
+  ASSERT_EQ(PcbApi_DestroyIterator(it), 0);
+  const int32_t spatial = PcbApi_CreateSpatialIterator(board, -10, -10, 10, 10, 0, 0);
+  ASSERT_EQ(spatial, it);  // the handle is given again
+  EXPECT_EQ(PcbApi_GetObjectBitField2(1, spatial, &v), 1);
+  EXPECT_EQ(tf.Query(1, spatial), 1);
+  EXPECT_EQ(PcbApi_DestroySpatialIterator(spatial), 0);
+}
+
 // A write replaces the stored text, an empty one included; a null buffer leaves it as it is.
 TEST_F(ObjectsTest, TextWritesReplaceTheStoredText) {
   const int32_t pad = PcbApi_CreateObject(2);
