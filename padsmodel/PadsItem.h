@@ -50,7 +50,10 @@ struct TPadsScope {
 
 class TPADSItem;
 class TPadsAbstractComplexPolygon;
+class TPadsAbstractPolygon;
 class TPadsFileStructure;
+class TPadsPinPairConnection;
+class TPadsSignal;
 class TPadsRule;  // a design rule of the *MISC* section
 
 // Whether n characters at a and at b agree, letter case aside.
@@ -81,6 +84,13 @@ class TPADSItem {
 
   // The root, when the item is attached to one.
   virtual const TPadsFileStructure* AsFileStructure() const noexcept { return nullptr; }
+  // The item as the kinds of owner that items look for (a corner its piece or connection, a piece its
+  // shape, a connection its signal); none for an item of another kind. Asked per corner: a cast through
+  // the type information would cost far more.
+  virtual const TPadsAbstractPolygon* AsPiece() const noexcept { return nullptr; }
+  virtual const TPadsAbstractComplexPolygon* AsComplexShape() const noexcept { return nullptr; }
+  virtual const TPadsPinPairConnection* AsConnection() const noexcept { return nullptr; }
+  virtual const TPadsSignal* AsSignal() const noexcept { return nullptr; }
 
   // Whether the item's own fields hold a heap block; record types answer for their own fields too.
   bool OwnsHeapData() const noexcept { return Name.OwnsBlock(); }

@@ -110,6 +110,7 @@ class TPADSFootPrint : public TPadsAbstractComplexPolygon {
   ~TPADSFootPrint() override;
 
   int32_t GetLayer() const override { return PadsLayer::DecalOutline; }
+  const TPADSFootPrint* AsFootPrint() const noexcept override { return this; }
 
   const TPadsPin* GetPin(int64_t index) const noexcept { return Pins.Get(index); }
   const TPadStack* GetPadStack(int64_t index) const noexcept { return PadStacks.Get(index); }

@@ -25,7 +25,7 @@ uint8_t TPadsArcDirection::Encode(std::string_view text) noexcept {
 std::ostream& operator<<(std::ostream& out, const TPadsArcDirection& direction) { return out << direction.view(); }
 
 const TPadsPinPairConnection* TPadsTrackOrArc::Connection() const noexcept {
-  return dynamic_cast<const TPadsPinPairConnection*>(Owner);
+  return Owner != nullptr ? Owner->AsConnection() : nullptr;
 }
 
 std::string_view TPadsTrackOrArc::GetNetName() const {
@@ -47,7 +47,7 @@ TPadsTrackExtras& TPadsTrackOrArc::MutableExtras() {
 }
 
 const TPadsSignal* TPadsPinPairConnection::Signal() const noexcept {
-  return dynamic_cast<const TPadsSignal*>(Owner);
+  return Owner != nullptr ? Owner->AsSignal() : nullptr;
 }
 
 std::string_view TPadsPinPairConnection::GetNetName() const {

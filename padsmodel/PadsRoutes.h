@@ -138,6 +138,7 @@ class TPadsPinPairConnection : public TPADSItem, public TPadsReuseSuffix {
 
   std::string_view GetNetName() const override;
   bool MatchesScope(const TPadsScope& scope) const override;
+  const TPadsPinPairConnection* AsConnection() const noexcept override { return this; }
   const TPadsSignal* Signal() const noexcept;
   const TPadsTrackOrArc* GetSegment(int64_t index) const noexcept { return Segments.Get(index); }
 
@@ -163,6 +164,7 @@ class TPadsSignal : public TPADSItem {
   using TPADSItem::TPADSItem;
 
   bool MatchesScope(const TPadsScope& scope) const override;
+  const TPadsSignal* AsSignal() const noexcept override { return this; }
   const TPadsPinPairConnection* GetConnection(int64_t index) const noexcept { return Connections.Get(index); }
 
   TList_AutoDestructItems<TPadsPinPairConnection> Connections;

@@ -8,7 +8,7 @@
 namespace kestrane {
 
 const TPadsAbstractPolygon* TPadsLinePrimitive::Piece() const noexcept {
-  return dynamic_cast<const TPadsAbstractPolygon*>(Owner);
+  return Owner != nullptr ? Owner->AsPiece() : nullptr;
 }
 
 int32_t TPadsLinePrimitive::GetLayer() const {
@@ -70,7 +70,7 @@ int32_t TPadsAbstractPolygon::GetLayer() const {
 }
 
 const TPadsAbstractComplexPolygon* TPadsAbstractPolygon::GetShape() const {
-  return dynamic_cast<const TPadsAbstractComplexPolygon*>(Owner);
+  return Owner != nullptr ? Owner->AsComplexShape() : nullptr;
 }
 
 const TPadsRule* TPadsAbstractPolygon::FindRule(int32_t category) const {

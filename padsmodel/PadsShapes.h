@@ -10,6 +10,7 @@
 namespace kestrane {
 
 class TPadsAbstractPolygon;
+class TPADSFootPrint;
 
 // One corner of a piece (of a decal, line item or pour). Held by value in its piece.
 class TPadsLinePrimitive final : public TPADSItem {
@@ -52,6 +53,9 @@ class TPadsAbstractComplexPolygon : public TPADSItem {
   ~TPadsAbstractComplexPolygon() override;
 
   const TPadsAbstractComplexPolygon* GetShape() const override { return this; }
+  const TPadsAbstractComplexPolygon* AsComplexShape() const noexcept override { return this; }
+  // The shape as a decal; none for line items and pours.
+  virtual const TPADSFootPrint* AsFootPrint() const noexcept { return nullptr; }
   const TPadsAbstractPolygon* GetPiece(int64_t index) const noexcept;
 
   double X = 0;
@@ -98,6 +102,7 @@ class TPadsAbstractPolygon : public TPADSItem {
   // Layer, except that keep-out pieces on ALL or INNER of PowerPCB V3 and later files are on the keep-out.
   int32_t GetLayer() const override;
   const TPadsAbstractComplexPolygon* GetShape() const override;
+  const TPadsAbstractPolygon* AsPiece() const noexcept override { return this; }
   // The rule of the signal named by the shape's NetName.
   const TPadsRule* FindRule(int32_t category) const override;
 

@@ -200,7 +200,7 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
     ok &= r.ReadInteger(piece->Layer);
   }
 
-  const auto* decal = dynamic_cast<const TPADSFootPrint*>(&shape);
+  const TPADSFootPrint* decal = shape.AsFootPrint();
   if (decal != nullptr && !LineEnded(r) && r.SectionType() == type) {
     piece->Tag = r.Token();
     r.NextToken();

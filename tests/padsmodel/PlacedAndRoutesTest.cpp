@@ -333,6 +333,54 @@ TEST(RouteTest, CornerListsKeepAndFreeWhatTheirCornersHold) {
   }
 }
 
+// Corners, pieces and connections find their owner by its kind: an owner of another kind (or none) is
+// no piece, shape, connection or signal, and every kind derived from the one asked for is one.
+TEST(OwnerLinkTest, OwnersAreFoundByTheirKind) {
+  TPadsCluster other(nullptr);
+  TPADSLine line(nullptr);
+  TPadsPour pour(nullptr);
+  TPADSFootPrint decal(nullptr);
+  TPadsLinePolygon linePiece(&line);
+  TPadsPourPolygon pourPiece(&pour);
+  TPadsSignal signal(nullptr);
+  TPadsPinPairConnection connection(&signal);
+  struct Case {
+    const char* what;
+    TPADSItem* owner;
+    const TPadsAbstractPolygon* piece;               // what a shape corner under the owner finds
+    const TPadsAbstractComplexPolygon* shape;        // what a piece under the owner finds
+    const TPadsPinPairConnection* connection;        // what a route corner finds
+    const TPadsSignal* signal;                       // what a connection finds
+  };
+  const std::vector<Case> cases = {
+      {"no owner", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"a cluster", &other, nullptr, nullptr, nullptr, nullptr},
+      {"a line item", &line, nullptr, &line, nullptr, nullptr},
+      {"a pour", &pour, nullptr, &pour, nullptr, nullptr},
+      {"a decal", &decal, nullptr, &decal, nullptr, nullptr},
+      {"a line piece", &linePiece, &linePiece, nullptr, nullptr, nullptr},
+      {"a pour piece", &pourPiece, &pourPiece, nullptr, nullptr, nullptr},
+      {"a signal", &signal, nullptr, nullptr, nullptr, &signal},
+      {"a connection", &connection, nullptr, nullptr, &connection, nullptr},
+  };
+  for (const Case& c : cases) {
+    const TPadsLinePrimitive shapeCorner(c.owner);
+    EXPECT_EQ(shapeCorner.Piece(), c.piece) << c.what;
+    EXPECT_EQ(shapeCorner.GetShape(), c.piece != nullptr ? c.piece->GetShape() : nullptr) << c.what;
+    const TPadsLinePolygon piece(c.owner);
+    EXPECT_EQ(piece.GetShape(), c.shape) << c.what;
+    const TPadsTrackOrArc routeCorner(c.owner);
+    EXPECT_EQ(routeCorner.Connection(), c.connection) << c.what;
+    const TPadsPinPairConnection link(c.owner);
+    EXPECT_EQ(link.Signal(), c.signal) << c.what;
+  }
+  EXPECT_EQ(linePiece.GetShape(), &line);
+  EXPECT_EQ(TPadsLinePrimitive(&pourPiece).GetShape(), &pour);
+  EXPECT_EQ(decal.AsFootPrint(), &decal);
+  EXPECT_EQ(line.AsFootPrint(), nullptr);
+  EXPECT_EQ(pour.AsFootPrint(), nullptr);
+}
+
 TEST(ScopeTest, SignalsAndConnections) {
   TPadsFileStructure root;
   auto signal = std::make_unique<TPadsSignal>(&root.Board);
