@@ -46,6 +46,17 @@ std::vector<Seen> Tokens(std::string_view text) {
   return Tokens(lexer);
 }
 
+// The tokens of `text` as the lexer reads it from a file, block by block; none when the file cannot be opened.
+std::vector<Seen> TokensThroughFile(const std::string& text, const std::filesystem::path& path) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  TPadsLexer fromFile;
+  if (!fromFile.OpenFile(path.string())) return {};
+  return Tokens(fromFile);
+}
+
 struct KindCase {
   const char* token;
   TokenKind kind;
@@ -279,15 +290,10 @@ TEST(Lexer, BlockBoundariesAreInvisible) {
   text += "\r\n";                    // CR ends the second block, LF begins the third
   text += "\rlast\r";               // lone CRs
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "kestrane_lexer_blocks.asc";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
-  TPadsLexer fromFile;
-  ASSERT_TRUE(fromFile.OpenFile(path.string()));
-  const std::vector<Seen> a = Tokens(fromFile);
+  const std::vector<Seen> a = TokensThroughFile(text, path);
   const std::vector<Seen> b = Tokens(text);
   std::filesystem::remove(path);
+  ASSERT_FALSE(a.empty());
   EXPECT_EQ(a.size(), b.size());
   EXPECT_TRUE(a == b);
   bool found = false;
@@ -308,13 +314,7 @@ TEST(Lexer, BlockEndAnywhereInALine) {
     text[0] = 'A';
     text[text.size() - 1] = ' ';
     text += line;
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-    }
-    TPadsLexer fromFile;
-    ASSERT_TRUE(fromFile.OpenFile(path.string()));
-    const std::vector<Seen> a = Tokens(fromFile);
+    const std::vector<Seen> a = TokensThroughFile(text, path);
     const std::vector<Seen> b = Tokens(text);
     EXPECT_EQ(a, b) << at;
     ASSERT_GE(b.size(), 10u);
