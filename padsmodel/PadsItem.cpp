@@ -55,55 +55,36 @@ uint64_t FoldWord(uint64_t w) noexcept {
   return w | (upper >> 2);
 }
 
-// The lowest byte in which two words differ (they do differ).
-size_t LowestByte(uint64_t difference) noexcept { return static_cast<size_t>(std::countr_zero(difference)) / 8; }
-
-// Where the first n characters of a and b first differ once folded; n when they do not.
+// Whether the first n characters of a and b agree once folded.
 //
 // Eight at a time. A last part shorter than eight is read as the word that ends with it, overlapping
-// characters known to agree, or for fewer than eight characters in all as two overlapping halves (or
-// three single characters), so that nothing past the texts is read. Each byte of such a word stands for
-// a character further on than the byte before it, so the lowest byte that differs still names the first
-// character that does.
-size_t FirstFoldedDifference(const char* a, const char* b, size_t n) noexcept {
+// characters already compared, or for fewer than eight characters in all as two overlapping halves (or
+// three single characters), so that nothing past the texts is read.
+bool FoldedEqual(const char* a, const char* b, size_t n) noexcept {
   if constexpr (std::endian::native != std::endian::little) {
-    size_t i = 0;
-    while (i < n && Fold(a[i]) == Fold(b[i])) ++i;
-    return i;
+    for (size_t i = 0; i < n; ++i)
+      if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
   } else {
+    const auto same = [](uint64_t wa, uint64_t wb) { return FoldWord(wa) == FoldWord(wb); };
     if (n >= 8) {
-      size_t i = 0;
-      for (; i + 8 <= n; i += 8) {
-        const uint64_t d = FoldWord(Word(a + i)) ^ FoldWord(Word(b + i));
-        if (d != 0) return i + LowestByte(d);
-      }
-      if (i == n) return n;
-      const uint64_t d = FoldWord(Word(a + n - 8)) ^ FoldWord(Word(b + n - 8));
-      return d == 0 ? n : n - 8 + LowestByte(d);
+      for (size_t i = 0; i + 8 <= n; i += 8)
+        if (!same(Word(a + i), Word(b + i))) return false;
+      return n % 8 == 0 || same(Word(a + n - 8), Word(b + n - 8));
     }
-    if (n >= 4) {
-      const uint64_t wa = HalfWord(a) | (HalfWord(a + n - 4) << 32);
-      const uint64_t wb = HalfWord(b) | (HalfWord(b + n - 4) << 32);
-      const uint64_t d = FoldWord(wa) ^ FoldWord(wb);
-      if (d == 0) return n;
-      const size_t at = LowestByte(d);
-      return at < 4 ? at : n - 8 + at;
-    }
-    if (n == 0) return 0;
+    if (n >= 4) return same(HalfWord(a) | (HalfWord(a + n - 4) << 32), HalfWord(b) | (HalfWord(b + n - 4) << 32));
+    if (n == 0) return true;
     const auto three = [n](const char* p) {
       return uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
              uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
     };
-    const uint64_t d = FoldWord(three(a)) ^ FoldWord(three(b));
-    if (d == 0) return n;
-    const size_t at = LowestByte(d);
-    return at == 0 ? 0 : at == 1 ? n / 2 : n - 1;
+    return same(three(a), three(b));
   }
 }
 
 }  // namespace
 
-bool SameFoldedText(const char* a, const char* b, size_t n) noexcept { return FirstFoldedDifference(a, b, n) == n; }
+bool SameFoldedText(const char* a, const char* b, size_t n) noexcept { return FoldedEqual(a, b, n); }
 
 bool NameLess(std::string_view a, std::string_view b) noexcept {
   // Character by character: names that are sorted differ early, mostly in characters of the same case.

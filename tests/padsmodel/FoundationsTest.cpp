@@ -96,7 +96,7 @@ TEST(NamedListTest, FirstNameWinsIgnoringCaseAndIndexIsNameOrder) {
 // differs once the ASCII letters are folded, wherever it lies and whatever the length (the short, middle
 // and long ways, and the last part shorter than a word), and the order must agree with it. Bytes next to
 // the letter ranges and with the top bit set must not fold.
-TEST(NameCompareTest, FirstFoldedDifferenceDecides) {
+TEST(NameCompareTest, FoldedCharactersDecide) {
   const auto fold = [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
