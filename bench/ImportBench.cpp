@@ -1,13 +1,15 @@
 // Imports PADS files on the simulated host, the whole way (read, translate, the board written, the
 // report), and sets the time beside that of "wc -w" on the same file, measured in the same run.
 //
-//   kestrane-bench-import [--runs N] [--json DIR] <file>...
+//   kestrane-bench-import [--runs N] [--each] [--json DIR] <file>...
 //
 // Each time is processor time (the machine may be shared, and waiting for it is neither program's cost),
 // the best of N runs (3 unless given), after one read of the file that brings it into the page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
 // with --json the board is also written as board.json into DIR, as the command line writes it. The
 // phases come from the import pipeline's probe points; "kernel" is the part of the import's time that the
-// system spent for it, mostly in handing out fresh memory.
+// system spent for it, mostly in handing out fresh memory. With --each every run's figures go to stderr as
+// well: on a shared machine "wc -w" and the import drift apart from run to run, and the best of each
+// alone does not show it.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -129,11 +131,14 @@ ImportResult TimeImport(const std::string& path, const std::string& jsonDir) {
 
 int main(int argc, char** argv) {
   int runs = 3;
+  bool each = false;
   std::string jsonDir;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--each") == 0) {
+      each = true;
     } else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
       jsonDir = argv[++i];
     } else {
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: %s [--runs N] [--json DIR] <file>...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--runs N] [--each] [--json DIR] <file>...\n", argv[0]);
     return 2;
   }
   // The plug-in's settings and the report go to a folder of this run.
@@ -170,9 +175,13 @@ int main(int argc, char** argv) {
     ImportResult best;
     best.total = 1e30;
     for (int k = 0; k < runs; ++k) {
-      wc = std::min(wc, TimeWordCount(path));
+      const double wcRun = TimeWordCount(path);
+      wc = std::min(wc, wcRun);
       const ImportResult r = TimeImport(path, jsonDir);
       ok = ok && r.imported;
+      if (each)
+        std::fprintf(stderr, "  run %d: wc -w %.3f s, import %.3f s (%.2f x; read %.3f, translate %.3f, kernel %.3f)\n",
+                     k + 1, wcRun, r.total, r.total / wcRun, r.read, r.translate, r.system);
       if (r.total < best.total) best = r;
     }
     const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
