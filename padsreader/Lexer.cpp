@@ -163,12 +163,12 @@ void TPadsLexer::Close() {
   KeepToken();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  const int64_t lineStart = LineStart();
-  storage_.assign(1, '\n');
-  buffer_ = p_ = storage_.data();
-  end_ = buffer_;
-  base_ = 0;
-  SetLineStart(lineStart);
+  ReplaceBlock([this] {
+    storage_.assign(1, '\n');
+    buffer_ = p_ = storage_.data();
+    end_ = buffer_;
+    base_ = 0;
+  });
 }
 
 bool TPadsLexer::OpenFile(std::string_view path) {
@@ -179,36 +179,37 @@ bool TPadsLexer::OpenFile(std::string_view path) {
   if (std::filesystem::is_directory(std::filesystem::path(fileName_), ec)) return false;
   file_ = std::fopen(fileName_.c_str(), "rb");
   if (file_ == nullptr) return false;
-  const int64_t lineStart = LineStart();
-  storage_.assign(kBlockSize + 1, '\n');
-  buffer_ = p_ = end_ = storage_.data();
-  SetLineStart(lineStart);
+  ReplaceBlock([this] {
+    storage_.assign(kBlockSize + 1, '\n');
+    buffer_ = p_ = end_ = storage_.data();
+  });
   return true;
 }
 
 void TPadsLexer::OpenText(std::string_view text, std::string_view name) {
   Close();
   fileName_.assign(name);
-  const int64_t lineStart = LineStart();
-  storage_.assign(text.begin(), text.end());
-  storage_.push_back('\n');
-  buffer_ = p_ = storage_.data();
-  end_ = buffer_ + text.size();
-  SetLineStart(lineStart);
+  ReplaceBlock([this, text] {
+    storage_.assign(text.begin(), text.end());
+    storage_.push_back('\n');
+    buffer_ = p_ = storage_.data();
+    end_ = buffer_ + text.size();
+  });
 }
 
 bool TPadsLexer::Refill() {
   if (file_ == nullptr) return false;
   // The current token may lie in the block about to be overwritten: it moves to token_ first.
   KeepToken();
-  const int64_t lineStart = LineStart();
-  base_ += end_ - buffer_;
-  char* const block = storage_.data();
-  const size_t n = std::fread(block, 1, kBlockSize, file_);
-  buffer_ = p_ = block;
-  end_ = block + n;
-  storage_[n] = '\n';
-  SetLineStart(lineStart);
+  size_t n = 0;
+  ReplaceBlock([this, &n] {
+    base_ += end_ - buffer_;
+    char* const block = storage_.data();
+    n = std::fread(block, 1, kBlockSize, file_);
+    buffer_ = p_ = block;
+    end_ = block + n;
+    storage_[n] = '\n';
+  });
   return n > 0;
 }
 

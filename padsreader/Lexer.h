@@ -148,6 +148,14 @@ class TPadsLexer {
   // block (it may lie before the block), so that a column is one subtraction. A new block moves it.
   int64_t LineStart() const { return lineBias_ - Address(buffer_) + base_; }
   void SetLineStart(int64_t offset) { lineBias_ = Address(buffer_) - base_ + offset; }
+  // Points the lexer at another block: `install` replaces what the storage holds and sets buffer_, p_,
+  // end_ and base_. The line's start keeps its place in the file, read while the old block is still there.
+  template <class Install>
+  void ReplaceBlock(Install&& install) {
+    const int64_t lineStart = LineStart();
+    install();
+    SetLineStart(lineStart);
+  }
   void SkipBlanks();
   void PassBlanks();
   void StartLine();
