@@ -86,11 +86,11 @@ HARNIX_EXPORT int32_t PcbApi_GetObjectBitField3(uint8_t mode, int32_t object, ui
 
 HARNIX_EXPORT int32_t PcbApi_QueryPrimitive(uint8_t mode, int32_t object, uint16_t* flags, int16_t* tag,
                                             uint8_t* layer, int32_t* net, uint32_t* primWord, uint8_t* primByte) {
-  const Slot* s = ExchangeSlotOf(object);
+  const Store* const st = ExchangeFind<Common>(object);
   const Dir d = xc::DirOf(mode);
-  Common* record = ExchangeCommonOf(s);
-  if (record == nullptr || d == Dir::Invalid) return 1;
-  Common& c = *record;
+  if (st == nullptr || st->exchangeRecord == nullptr || d == Dir::Invalid) return 1;
+  Common& c = *st->exchangeRecord;
+  const bool isComponent = st->exchangeSlot->kind == kComponent;
   auto fields = [&](auto dir) {
     xc::Field(dir, c.flags, flags);
     xc::Field(dir, c.tag, tag);
@@ -104,7 +104,6 @@ HARNIX_EXPORT int32_t PcbApi_QueryPrimitive(uint8_t mode, int32_t object, uint16
     return 0;
   }
   const ChangeToken token = BeginChange(object, c);
-  const bool isComponent = s->kind == kComponent;
   const ComponentPlace before = isComponent ? PlaceOf(static_cast<const ComponentRec&>(c)) : ComponentPlace{};
   fields(xc::kWrite);
   if (isComponent && !SamePlace(before, PlaceOf(static_cast<const ComponentRec&>(c))))

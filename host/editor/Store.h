@@ -539,7 +539,7 @@ R* Get(Handle h) {
   return RecordOf<R>(SlotOf(h));
 }
 
-// SlotOf, GetCommon and Get for the record exchanges, through the slot the last one looked up and its
+// GetCommon and Get for the record exchanges, through the slot the last one looked up and its
 // record. An object's slot keeps its kind and record while it lives, and a handle of an object is never
 // given out again, so the record found for the slot stays right for as long as the slot is live. The
 // record is found through the pool of R when the slot's kind is of that type.
@@ -564,12 +564,6 @@ template <class R>
   }
   return st->exchangeSlot->kind == kNone ? nullptr : st;
 }
-inline Slot* ExchangeSlotOf(Handle h) {
-  Store* st = ExchangeFind<Common>(h);
-  return st == nullptr ? nullptr : st->exchangeSlot;
-}
-// The record of the slot ExchangeSlotOf answered last; nullptr for none or one that is no object.
-inline Common* ExchangeCommonOf(const Slot* s) { return s == nullptr ? nullptr : detail::theStore->exchangeRecord; }
 inline Common* ExchangeCommon(Handle h) {
   Store* st = ExchangeFind<Common>(h);
   return st == nullptr ? nullptr : st->exchangeRecord;
