@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 
 namespace kestrane {
 

@@ -17,7 +17,7 @@ struct Row {
 #define PCBAPI(name, unbound, R, params) \
   Row{#name, [](void (*raw)()) { pcbapi::name.Bind(raw); }, [] { return pcbapi::name.Bound(); }},
 const Row kRows[] = {
-#include "pcb/PcbApiTable.def"
+#include "hostapi/PcbApiTable.def"
 };
 #undef PCBAPI
 

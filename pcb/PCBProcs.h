@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 #include "runtime/HostFunction.h"
 
 namespace kestrane {
@@ -14,7 +14,7 @@ inline constexpr const char* kHostPcbModule = "Harnix";
 
 namespace pcbapi {
 #define PCBAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
-#include "pcb/PcbApiTable.def"
+#include "hostapi/PcbApiTable.def"
 #undef PCBAPI
 }  // namespace pcbapi
 

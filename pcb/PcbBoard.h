@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 #include "pcb/Pcbtypes.h"
 
 namespace kestrane {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pcb/HostText.h"
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 #include "pcb/PcbclassBase.h"
 
 namespace kestrane {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 #include "pcb/PcbclassBase.h"
 
 namespace kestrane {

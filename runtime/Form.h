@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/FormInterface.h"
+#include "hostapi/FormInterface.h"
 
 namespace kestrane::runtime {
 

@@ -8,7 +8,7 @@ void BindRuntimeApi() { BindRuntimeApi(runtime::MainModule()); }
 
 void BindRuntimeApi(runtime::ModuleHandle module) {
 #define RUNTIMEAPI(name, unbound, R, params) runtimeapi::name.Bind(runtime::FindExport(module, #name));
-#include "runtime/RuntimeApiTable.def"
+#include "hostapi/RuntimeApiTable.def"
 #undef RUNTIMEAPI
 }
 

@@ -8,11 +8,11 @@
 
 namespace kestrane {
 
-class IForm;  // runtime/FormInterface.h
+class IForm;  // hostapi/FormInterface.h
 
 namespace runtimeapi {
 #define RUNTIMEAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
-#include "runtime/RuntimeApiTable.def"
+#include "hostapi/RuntimeApiTable.def"
 #undef RUNTIMEAPI
 }  // namespace runtimeapi
 

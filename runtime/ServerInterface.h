@@ -15,7 +15,7 @@
 
 // The host's interfaces (TGuid, IInterface, ICommandLauncher, IProcessControl, IServerModule, IClient and
 // the document interfaces): the same declarations the host's main program compiles.
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 
 namespace kestrane {
 

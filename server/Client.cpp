@@ -3,7 +3,7 @@
 #include <array>
 
 #include "server/ClientAPI.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 
 namespace kestrane {
 namespace {

@@ -8,7 +8,7 @@ void BindClientApi() { BindClientApi(runtime::MainModule()); }
 
 void BindClientApi(runtime::ModuleHandle module) {
 #define CLIENTAPI(name, unbound, R, params) clientapi::name.Bind(runtime::FindExport(module, #name));
-#include "server/ClientApiTable.def"
+#include "hostapi/ClientApiTable.def"
 #undef CLIENTAPI
   IClient* client = nullptr;
   clientapi::ClientAPI_GetClientInterface(&client);

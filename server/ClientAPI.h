@@ -8,13 +8,13 @@
 
 namespace kestrane {
 
-class IClient;  // the host's client interface (server/ClientInterface.h)
+class IClient;  // the host's client interface (hostapi/ClientInterface.h)
 
 inline constexpr int kClientPathSize = 4096;
 
 namespace clientapi {
 #define CLIENTAPI(name, unbound, R, params) inline runtime::HostFunction<R params, unbound> name{#name};
-#include "server/ClientApiTable.def"
+#include "hostapi/ClientApiTable.def"
 #undef CLIENTAPI
 }  // namespace clientapi
 

@@ -10,7 +10,7 @@
 #include "pcb/PCBProcs.h"
 #include "runtime/MessageBox.h"
 #include "server/Client.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 #include "server/Parameters.h"
 
 namespace kestrane {

@@ -13,7 +13,7 @@
 
 #include "host/client/HostState.h"
 #include "host/editor/Editor.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 
 namespace corvane {
 namespace detail {

@@ -12,7 +12,7 @@
 #include "host/client/HostState.h"
 #include "host/client/Render.h"
 #include "host/editor/Logs.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 
 extern "C" void ClientAPI_GetClientInterface(kestrane::IClient** client);
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/FormInterface.h"
+#include "hostapi/FormInterface.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/client/HostState.h"
-#include "runtime/FormInterface.h"
+#include "hostapi/FormInterface.h"
 
 namespace corvane {
 namespace detail {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/client/FormScript.h"
-#include "runtime/FormInterface.h"
+#include "hostapi/FormInterface.h"
 
 namespace corvane {
 

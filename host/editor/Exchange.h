@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 
 namespace harnix::xchg {
 

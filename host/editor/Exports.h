@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 
 #define HARNIX_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
 #define PCBAPI(name, unbound, R, params) HARNIX_EXPORT R name params;
-#include "pcb/PcbApiTable.def"
+#include "hostapi/PcbApiTable.def"
 #undef PCBAPI
 }

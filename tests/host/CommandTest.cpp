@@ -13,7 +13,7 @@
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 

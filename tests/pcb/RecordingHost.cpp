@@ -166,7 +166,7 @@ std::string FieldText(double value) { return Number(value); }
 void InstallRecordingHost() {
   Rec().Clear();
 #define PCBAPI(name, unbound, R, params) Install<pcbapi::name>();
-#include "pcb/PcbApiTable.def"
+#include "hostapi/PcbApiTable.def"
 #undef PCBAPI
 }
 

@@ -8,7 +8,7 @@
 
 #include "server/Client.h"
 #include "server/ClientAPI.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 #include "tests/support/HostSession.h"
 
 namespace kestrane {

@@ -17,7 +17,7 @@
 #include "import/ImportState.h"
 #include "import/Load.h"
 #include "server/Client.h"
-#include "server/ClientInterface.h"
+#include "hostapi/ClientInterface.h"
 #include "server/Commands.h"
 #include "server/ServerModule.h"
 #include "tests/support/Paths.h"

@@ -9,7 +9,7 @@
 #include "host/editor/Editor.h"
 #include "host/editor/Exports.h"
 #include "pcb/PCBProcs.h"
-#include "pcb/PcbApiTable.h"
+#include "hostapi/PcbApiTable.h"
 
 namespace kestrane::test {
 

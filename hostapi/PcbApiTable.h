@@ -1,5 +1,5 @@
 #pragma once
-// Types that the rows of pcb/PcbApiTable.def refer to; include before expanding the table.
+// Types that the rows of hostapi/PcbApiTable.def refer to; include before expanding the table.
 
 #include <cstdint>
 
