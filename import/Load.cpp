@@ -3,10 +3,11 @@
 #include <exception>
 #include <memory>
 
+#include "import/FinishReport.h"
 #include "import/ImportState.h"
 #include "import/PostImport.h"
 #include "import/Recognition.h"
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 #include "pcb/PCBProcs.h"
@@ -102,7 +103,7 @@ bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noex
   step([&] {
     BindHostFunctions();
     ResetImportState();
-    report->SetFileName(path);
+    SetReportFile(*report, path);
     Probe(ImportStage::Started);
     recognised = IsRecognisedPcbFile(path);
   });
@@ -131,7 +132,7 @@ bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noex
     }
   }
   try {
-    report->FinishReport();
+    FinishReport(*report);
   } catch (...) {
   }
   return result;

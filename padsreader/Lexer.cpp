@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "runtime/RuntimeAPI.h"
 
 namespace kestrane {

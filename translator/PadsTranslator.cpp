@@ -5,6 +5,7 @@
 
 #include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
+#include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "runtime/RuntimeAPI.h"

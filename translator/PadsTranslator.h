@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
-#include "translator/LayerMapping.h"
-#include "ui/ImportOptions.h"
+#include "layers/LayerMapping.h"
+#include "layers/ImportOptions.h"
 
 namespace kestrane {
 

@@ -4,7 +4,7 @@
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "pcb/PcbclassBase.h"
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {

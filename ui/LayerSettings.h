@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 
 namespace kestrane {
 

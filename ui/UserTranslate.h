@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/ServerDialog.h"
-#include "translator/LayerMapping.h"
-#include "ui/ImportOptions.h"
+#include "layers/LayerMapping.h"
+#include "layers/ImportOptions.h"
 
 namespace kestrane {
 

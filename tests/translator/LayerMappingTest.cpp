@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/LayerDesigns.h"
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 
 namespace kestrane {
 namespace {

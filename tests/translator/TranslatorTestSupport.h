@@ -12,7 +12,7 @@
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
 #include "import/Load.h"
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pcb/Pcbtypes.h"
+#include "layers/HostLayers.h"
 
 namespace kestrane {
 
@@ -21,10 +21,6 @@ using TLayerMap = std::array<PcbLayer, kPadsLayerCount + 1>;
 
 // Host layers already proposed while a mapping is built (values 0..87).
 using TUsedHostLayers = std::bitset<88>;
-
-// The mid layers, "Mid Layer 1" to "Mid Layer 30" (the other ranges are in the layer catalogue).
-inline constexpr PcbLayer kFirstMidLayer = 2;
-inline constexpr PcbLayer kLastMidLayer = 31;
 
 // The lowest layer of low..high not in the set; 0 when every one is taken.
 PcbLayer FirstFreeLayer(int low, int high, const TUsedHostLayers& used);
