@@ -4,8 +4,7 @@
 
 #include "import/TranslationComplete.h"
 #include "report/ReportManager.h"
-#include "server/Client.h"
-#include "server/ClientAPI.h"
+#include "runtime/Client.h"
 
 namespace kestrane {
 namespace {
@@ -46,10 +45,7 @@ std::string ChooseReportPath(const std::string& padsPath) {
 
 void SetReportFile(TReportManager& report, std::string_view path) {
   report.SetFileName(path);
-  char name[kClientPathSize] = {};
-  clientapi::ClientAPI_ExtractFileNameFromPath(report.FileName().c_str(), name);
-  name[kClientPathSize - 1] = '\0';
-  report.SetShownName(name);
+  report.SetShownName(ClientExtractFileName(report.FileName()));
 }
 
 void FinishReport(TReportManager& report) {

@@ -12,7 +12,7 @@
 #include "padsreader/PadsReader.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {

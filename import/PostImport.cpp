@@ -7,7 +7,7 @@
 #include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbclass.h"
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace kestrane {
 

@@ -9,9 +9,9 @@
 #include "import/Load.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/MessageBox.h"
-#include "server/Client.h"
+#include "runtime/Client.h"
 #include "hostapi/ClientInterface.h"
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace kestrane {
 

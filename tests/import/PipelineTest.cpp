@@ -14,7 +14,7 @@
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbclass.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "tests/support/HostSession.h"
 #include "tests/support/Paths.h"
 

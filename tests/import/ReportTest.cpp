@@ -12,7 +12,7 @@
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbtypes.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "tests/support/HostSession.h"
 
 namespace kestrane {

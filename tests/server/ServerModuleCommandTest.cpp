@@ -16,7 +16,7 @@
 #include "host/editor/Logs.h"
 #include "import/ImportState.h"
 #include "import/Load.h"
-#include "server/Client.h"
+#include "runtime/Client.h"
 #include "hostapi/ClientInterface.h"
 #include "server/Commands.h"
 #include "server/ServerModule.h"
