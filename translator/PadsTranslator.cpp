@@ -17,16 +17,6 @@ namespace {
 
 constexpr double kMilsFactor = 10000.0;
 
-// Round half to even (the default rounding direction) and keep the result inside a Coord: a value read
-// from a damaged file must not turn into an undefined conversion.
-Coord RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
-  if (r >= static_cast<double>(std::numeric_limits<Coord>::max())) return std::numeric_limits<Coord>::max();
-  if (r <= static_cast<double>(std::numeric_limits<Coord>::min())) return std::numeric_limits<Coord>::min();
-  return static_cast<Coord>(r);
-}
-
 Coord ClampToCoord(int64_t value) {
   if (value > std::numeric_limits<Coord>::max()) return std::numeric_limits<Coord>::max();
   if (value < std::numeric_limits<Coord>::min()) return std::numeric_limits<Coord>::min();
@@ -72,7 +62,7 @@ TPadsTranslator::~TPadsTranslator() {
 Coord TPadsTranslator::ClampToRange(double value) const {
   // Anything that does not round into a Coord (NaN included) is clamped and counted.
   ++ClampedValues;
-  return RoundHalfEven(value);
+  return RoundHalfEvenToInt32(value);
 }
 
 void TPadsTranslator::SetUnitsFactor(uint8_t units) {
@@ -90,11 +80,11 @@ void TPadsTranslator::SetUnitsFactor(uint8_t units) {
 }
 
 Coord TPadsTranslator::OriginCoordX() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginX * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginX * FileFactor) : 0;
 }
 
 Coord TPadsTranslator::OriginCoordY() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginY * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginY * FileFactor) : 0;
 }
 
 std::string TPadsTranslator::FormatX(Coord x) const {

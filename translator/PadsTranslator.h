@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "report/ReportManager.h"
+#include "hostapi/Rounding.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
 #include "layers/LayerMapping.h"
@@ -246,10 +247,7 @@ class TPadsTranslator {
 // stage can fold them into its own code.
 
 inline Coord TPadsTranslator::ToCoord(double value) const {
-  // Adding and taking away 1.5 * 2^52 leaves the integer that the default rounding (to nearest, halves to
-  // even) gives, with no library call, for any value that rounds into a Coord.
-  constexpr double kShift = 6755399441055744.0;
-  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<Coord>((value + kShift) - kShift);
+  if (value > -2147483648.5 && value < 2147483647.5) return RoundHalfEvenInRange(value);
   return ClampToRange(value);
 }
 
