@@ -119,8 +119,8 @@ class TPadsTranslator {
   // A PADS layer code to the host layer an object on it goes to.
   PcbLayer MapPadsLayer(int32_t code) const;
 
-  // kind 3 import event, 4 import warning, 5 import error; anything else, or no report manager: nothing.
-  void ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const;
+  // Into one of the import lists; a load list, or no report manager: nothing.
+  void ReportMessage(std::string_view text, MessageKind kind, DetailLevel level) const;
 
   void BeginStage(std::string_view caption, int32_t count);
   void AdvanceProgress(int32_t count);
@@ -139,7 +139,7 @@ class TPadsTranslator {
     explicit TPositionMessage(const char* format) : Mil(format, CoordinateText::Mil), Mm(format, CoordinateText::Millimetre) {}
     MessageTemplate Mil, Mm;
   };
-  void ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1, Coord y1,
+  void ReportPositions(const TPositionMessage& message, MessageKind kind, DetailLevel level, Coord x1, Coord y1,
                        Coord x2 = 0, Coord y2 = 0) const;
 
   // Host net of a PADS net name (exact comparison), 0 when there is none.
