@@ -3,7 +3,9 @@
 // PADS values into host values and runs the translation stages in their fixed order.
 //
 // The stages live in one source each (Nets.cpp, Rules.cpp, Texts.cpp, Components.cpp, Pads.cpp,
-// Routes.cpp, Polygons.cpp) as members of this class, so that they share its conversions and lookups.
+// Routes.cpp, Polygons.cpp; their parts in Jumpers.cpp, Pieces.cpp, Masks.cpp, ClearanceRules.cpp,
+// PlaneRules.cpp, RuleScopes.cpp, LayerSteps.cpp) as members of this class or beside it, so that they
+// share its conversions and lookups.
 
 #include <array>
 #include <cstdint>
@@ -160,7 +162,7 @@ class TPadsTranslator {
   void RenameHostLayer(PcbLayer layer, const std::string& name);
   void MarkUsedHostLayers();
 
-  // ---- Stages (one source each; those of later work are still empty) -----------------------------
+  // ---- Stages (one source each, with the sources of their parts beside them) ---------------------
   void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
   void ChooseJumperLayer();   // Texts.cpp: reserves a free mid layer for jumper wires
   void CreateRules();         // Rules.cpp: net classes, from-tos and design rules
