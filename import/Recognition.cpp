@@ -4,27 +4,12 @@
 #include <system_error>
 #include <filesystem>
 
+#include "padsmodel/PadsString.h"
+
 namespace kestrane {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Finds `pattern` in `text` from `from` on, ignoring ASCII letter case.
-size_t FindText(std::string_view text, std::string_view pattern, size_t from = 0) {
-  if (pattern.empty()) return from <= text.size() ? from : std::string_view::npos;
-  for (size_t i = from; i + pattern.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < pattern.size() && UpperAscii(text[i + k]) == UpperAscii(pattern[k])) ++k;
-    if (k == pattern.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
-bool ContainsText(std::string_view text, std::string_view pattern) {
-  return FindText(text, pattern) != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -54,13 +39,13 @@ bool ReadHeaderLine(std::string_view path, std::string& line) {
 }
 
 bool IsSupportedHeader(std::string_view line) {
-  std::string upper(line.substr(0, kHeaderLineLength));
-  for (char& c : upper) c = UpperAscii(c);
-  if (ContainsText(upper, "POWERPCB")) {
+  // Every comparison below ignores letter case.
+  const std::string_view head = line.substr(0, kHeaderLineLength);
+  if (ContainsText("POWERPCB", head)) {
     for (std::string_view version : {"V1", "V1.5", "V2", "V3.0", "V3.5"})
-      if (ContainsVersionWord(upper, version)) return true;
+      if (ContainsVersionWord(head, version)) return true;
   }
-  return ContainsText(upper, "PADS-PCB") || ContainsText(upper, "PADS2000") || ContainsText(upper, "PERFORM");
+  return ContainsText("PADS-PCB", head) || ContainsText("PADS2000", head) || ContainsText("PERFORM", head);
 }
 
 bool IsRecognisedPcbFile(std::string_view path) {

@@ -56,12 +56,7 @@ class TPadsPinPairConnection;
 class TPadsSignal;
 class TPadsRule;  // a design rule of the *MISC* section
 
-// Whether n characters at a and at b agree, letter case aside.
-bool SameFoldedText(const char* a, const char* b, size_t n) noexcept;
-// Compares names as the collections do: letter case does not count. Inline: most tests fail on the length.
-inline bool SameName(std::string_view a, std::string_view b) noexcept {
-  return a.size() == b.size() && SameFoldedText(a.data(), b.data(), a.size());
-}
+// Names are compared as the collections do with SameName (padsmodel/PadsString.h).
 // Orders names as the sorted collections do (case-insensitive, then by byte).
 bool NameLess(std::string_view a, std::string_view b) noexcept;
 

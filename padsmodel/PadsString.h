@@ -124,4 +124,24 @@ class TShortString {
 
 std::ostream& operator<<(std::ostream& out, const TShortString& text);
 
+// ---- Texts compared as PADS files spell names and keywords: ASCII letter case does not count, every other
+// byte must agree. The one comparison of the model, the reader and the file recognition.
+
+// The character with an ASCII capital made small; every other byte stays.
+constexpr unsigned char FoldedChar(char c) noexcept {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+// Whether n characters at a and at b agree, letter case aside.
+bool SameFoldedText(const char* a, const char* b, size_t n) noexcept;
+// Whether two names or keywords are the same, letter case aside. Inline: most tests fail on the length.
+inline bool SameName(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && SameFoldedText(a.data(), b.data(), a.size());
+}
+// Where `part` first occurs in `text` at or after `from`, letter case aside; npos when it does not. An
+// empty part occurs at `from` when that lies within the text.
+size_t FindText(std::string_view text, std::string_view part, size_t from = 0) noexcept;
+// Whether the keyword occurs in the text, letter case aside; an empty keyword matches only an empty text.
+bool ContainsText(std::string_view keyword, std::string_view text) noexcept;
+
 }  // namespace kestrane

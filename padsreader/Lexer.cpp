@@ -62,15 +62,6 @@ uint8_t SectionTypeOfHeader(std::string_view token) {
   return 0;
 }
 
-bool ContainsText(std::string_view keyword, std::string_view token) {
-  if (keyword.empty()) return token.empty();
-  if (keyword.size() > token.size()) return false;
-  for (size_t i = 0; i + keyword.size() <= token.size(); ++i) {
-    if (SameText(keyword, token.substr(i, keyword.size()))) return true;
-  }
-  return false;
-}
-
 bool ParseIntegerToken(std::string_view t, int32_t& value) {
   size_t i = 0;
   bool negative = false;
@@ -443,7 +434,7 @@ void TPadsLexer::Classify() {
   const std::string_view t = Token();
   const char c0 = t[0];
   if (c0 == '*') {
-    if (t.size() == 8 && SameText(t, "*REMARK*")) {
+    if (SameName(t, "*REMARK*")) {
       PassToLineEnd();
       if (p_ == end_) {
         EndOfFileReached();
@@ -461,11 +452,11 @@ void TPadsLexer::Classify() {
       sectionType_ = type;
       return;
     }
-    if (t.size() == 8 && SameText(t, "*SIGNAL*")) {
+    if (SameName(t, "*SIGNAL*")) {
       kind_ = TokenKind::SignalKeyword;
       return;
     }
-  } else if ((t.size() == 3 && SameText(t, "PAD")) || (t.size() == 6 && SameText(t, "SIGPIN"))) {
+  } else if (SameName(t, "PAD") || SameName(t, "SIGPIN")) {
     kind_ = TokenKind::SignalKeyword;
     return;
   } else if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {

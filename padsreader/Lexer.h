@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "padsmodel/PadsString.h"
+
 namespace kestrane {
 
 class TReportManager;
@@ -61,18 +63,6 @@ inline constexpr char kEndOfFileMark = 26;
 
 // The section type a header text names (exact comparison), or 0 when it names none.
 uint8_t SectionTypeOfHeader(std::string_view token);
-// ASCII comparison ignoring letter case. Inline: the grammars test most tokens against keywords, and
-// nearly every test fails on the length or the first character.
-inline bool SameText(std::string_view a, std::string_view b) {
-  const auto upper = [](char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-// The keyword occurs in the token, ignoring case; an empty keyword matches only an empty token.
-bool ContainsText(std::string_view keyword, std::string_view token);
 // Whole-token conversions as the lexer classifies: a signed 32-bit decimal integer ("+" or "-" allowed),
 // and a finite floating value with "." and an optional exponent.
 bool ParseIntegerToken(std::string_view token, int32_t& value);

@@ -403,8 +403,8 @@ bool ReadRulesSection(TPADSReader& reader) {
   std::string unit;
   if (!reader.AtLineEnd() && !reader.TokenIs("{")) unit = TakeValue(reader);
   // Kept for the report's sake: the values are taken in the file's units.
-  design.RulesUnits = SameText(unit, "METRIC")   ? PadsUnits::Metric
-                      : SameText(unit, "INCHES") ? PadsUnits::Inches
+  design.RulesUnits = SameName(unit, "METRIC")   ? PadsUnits::Metric
+                      : SameName(unit, "INCHES") ? PadsUnits::Inches
                                                  : PadsUnits::Mils;
   if (Accept(reader, "{")) {
     if (!ReadNamedLists<TPadsNetClass>(reader, "NET_CLASS", "NET", rules.NetClasses, &TPadsNetClass::Nets,

@@ -123,9 +123,7 @@ class TPADSReader : public TPadsLexer {
   // Skips line ends, then compares ignoring case.
   bool IsKeyword(std::string_view keyword);
   // Compares the current token ignoring case.
-  bool TokenIs(std::string_view keyword) const {
-    return Token().size() == keyword.size() && SameText(Token(), keyword);
-  }
+  bool TokenIs(std::string_view keyword) const { return SameName(Token(), keyword); }
   bool NextIsKeyword(std::string_view keyword);
   template <class Text>
   bool NextString(Text& value) {

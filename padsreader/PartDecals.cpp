@@ -53,9 +53,9 @@ void ReadDecalUnits(TPADSReader& r, TPADSFootPrint& decal) {
   const uint8_t fileUnits = r.Structure().FileUnits;
   if (fileUnits == PadsUnits::Basic) {
     decal.Units = PadsUnits::Basic;
-  } else if (SameText(letter, "M")) {
+  } else if (SameName(letter, "M")) {
     decal.Units = PadsUnits::Metric;
-  } else if (SameText(letter, "I")) {
+  } else if (SameName(letter, "I")) {
     decal.Units = PadsUnits::Mils;
   } else {
     decal.Units = fileUnits;
@@ -183,13 +183,13 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   ok &= r.ReadNumber(piece->Width);
   if (r.Kind() == TokenKind::Text) {
     const std::string_view word = r.Token();
-    if (SameText(word, "TOP")) {
+    if (SameName(word, "TOP")) {
       piece->Layer = PadsLayer::Top;
-    } else if (SameText(word, "BOTTOM")) {
+    } else if (SameName(word, "BOTTOM")) {
       piece->Layer = PadsLayer::Bottom;
-    } else if (SameText(word, "ALL")) {
+    } else if (SameName(word, "ALL")) {
       piece->Layer = PadsLayer::All;
-    } else if (SameText(word, "INNER")) {
+    } else if (SameName(word, "INNER")) {
       piece->Layer = PadsLayer::Inner;
     } else {
       r.LogError("Unexpected value " + std::string(word) + " in line " + std::to_string(r.Line()), 1);

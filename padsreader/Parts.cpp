@@ -80,7 +80,7 @@ bool PassSignalPins(TPADSReader& r, int32_t count) {
   if (count <= 0) return true;
   int64_t seen = 0;
   while (seen < count && r.SectionType() == type && !r.AtEnd()) {
-    if (SameText(r.Token(), "SIGPIN")) {
+    if (SameName(r.Token(), "SIGPIN")) {
       r.SkipLine();
       ++seen;
     }
@@ -122,7 +122,7 @@ bool ReadPartType(TPADSReader& r) {
   if (r.IsKeyword("I") || r.IsKeyword("M")) {
     std::string letter;
     r.ReadString(letter);
-    t.Units = SameText(letter, "M") ? PadsUnits::Metric : PadsUnits::Mils;
+    t.Units = SameName(letter, "M") ? PadsUnits::Metric : PadsUnits::Mils;
   } else {
     t.Units = PadsUnits::Mils;
   }

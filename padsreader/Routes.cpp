@@ -23,7 +23,7 @@ struct SignalValues {
   int32_t SignalInt4 = 0;
 };
 
-char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Folded(char c) { return static_cast<char>(FoldedChar(c)); }
 
 // The names of the parts, for the pin reference test of every connection line: one probe in a flat
 // table instead of a walk through the part list's index and names. Names longer than a slot holds are

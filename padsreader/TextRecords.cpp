@@ -92,17 +92,17 @@ bool ReadJustification(TPADSReader& r, TPadsText& text) {
   r.ReadString(horizontal);
   r.ReadString(vertical);
   int base = -1;
-  if (SameText(horizontal, "LEFT")) base = 0;
-  if (SameText(horizontal, "CENTER")) base = 3;
-  if (SameText(horizontal, "RIGHT")) base = 6;
+  if (SameName(horizontal, "LEFT")) base = 0;
+  if (SameName(horizontal, "CENTER")) base = 3;
+  if (SameName(horizontal, "RIGHT")) base = 6;
   if (base < 0) {
     text.Justification = 0;
     r.LogError(InLine("Error loading label text justification attributes from line: ", r.Line()), 1);
     return false;
   }
-  if (SameText(vertical, "UP")) text.Justification = static_cast<uint8_t>(base + 1);
-  if (SameText(vertical, "CENTER")) text.Justification = static_cast<uint8_t>(base + 2);
-  if (SameText(vertical, "DOWN")) text.Justification = static_cast<uint8_t>(base + 3);
+  if (SameName(vertical, "UP")) text.Justification = static_cast<uint8_t>(base + 1);
+  if (SameName(vertical, "CENTER")) text.Justification = static_cast<uint8_t>(base + 2);
+  if (SameName(vertical, "DOWN")) text.Justification = static_cast<uint8_t>(base + 3);
   return true;
 }
 

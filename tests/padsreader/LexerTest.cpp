@@ -334,8 +334,8 @@ TEST(TextComparisons, ContainsAndSame) {
   EXPECT_FALSE(ContainsText("METRIC", "MET"));
   EXPECT_TRUE(ContainsText("", ""));
   EXPECT_FALSE(ContainsText("", "x"));
-  EXPECT_TRUE(SameText("RePort", "REPORT"));
-  EXPECT_FALSE(SameText("REPORT", "REPORTS"));
+  EXPECT_TRUE(SameName("RePort", "REPORT"));
+  EXPECT_FALSE(SameName("REPORT", "REPORTS"));
 }
 
 }  // namespace
