@@ -10,20 +10,10 @@
 namespace kestrane {
 namespace {
 
-std::string InLine(const char* text, int32_t line, const char* after = "") {
-  return text + std::to_string(line) + after;
-}
-
-std::string Named(const char* text, std::string_view name, const char* after = "") {
-  std::string m(text);
-  m += name;
-  m += after;
-  return m;
-}
-
 const MessageTemplate kLoadedPourArc("Loaded arc primitive for pour polygon from line: %1.");
 const MessageTemplate kLoadedPourLine("Loaded line primitive for pour polygon from line: %1.");
 
+// name kind x y pieces [net (copper) | texts] [net], reuse, then the pieces and texts these count
 bool ReadLineItem(TPADSReader& r) {
   if (r.SectionType() != section::Lines) return true;
   auto item = std::make_unique<TPADSLine>(&r.Board());
@@ -35,7 +25,7 @@ bool ReadLineItem(TPADSReader& r) {
     r.LogError("Unknown line type in line: " + std::to_string(r.Line()) + " at position: " +
                    std::to_string(r.Position()) + ".",
                1);
-    r.LogError(Named("Line kind: ", r.Token()), 2);
+    r.LogJoined(MessageKind::LoadError, 2, {"Line kind: ", r.Token()});
   } else {
     item->Kind = kind;
   }
@@ -75,15 +65,16 @@ bool ReadLineItem(TPADSReader& r) {
 
   const std::string itemName = item->Name.str();
   if (ok) {
-    r.LogJoined(0, 3, {"Loaded line: ", itemName, "."});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded line: ", itemName, "."});
     r.Board().Lines.AddPadsItemObject(itemName, std::move(item));
     return true;
   }
-  r.LogError(Named("Error loading line object: ", itemName, "."), 1);
+  r.LogJoined(MessageKind::LoadError, 1, {"Error loading line object: ", itemName, "."});
   r.LogError("Data will be discarded", 2);
   return false;
 }
 
+// name x y n n n word word word
 bool ReadCluster(TPADSReader& r) {
   if (r.SectionType() != section::Cluster) return true;
   auto cluster = std::make_unique<TPadsCluster>(&r.Board());
@@ -106,14 +97,15 @@ bool ReadCluster(TPADSReader& r) {
   const std::string name = cluster->ClusterName.str();
   if (ok) {
     r.Board().Clusters.AddPadsItemObject(name, std::move(cluster));
-    r.LogJoined(0, 3, {"Loaded cluster: ", name, "."});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded cluster: ", name, "."});
     return true;
   }
-  r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
-  r.LogError(Named("Can't load data for cluster: ", name), 2);
+  r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, ".");
+  r.LogJoined(MessageKind::LoadError, 2, {"Can't load data for cluster: ", name});
   return false;
 }
 
+// [PAD - pads] (a via among the decals), then one pad line per pad
 bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
   bool ok = true;
   if (decalContext) {
@@ -123,7 +115,7 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
       ok &= r.ReadInteger(via.PadCount);
     } else {
       r.LogError("Error in line: " + std::to_string(r.Line()) + " at position " + std::to_string(r.Position()), 1);
-      r.LogError(Named("Expected 'PAD' and found this: ", r.Token()), 2);
+      r.LogJoined(MessageKind::LoadError, 2, {"Expected 'PAD' and found this: ", r.Token()});
     }
   }
   const uint8_t type = decalContext ? section::PartDecal : section::Via;
@@ -135,6 +127,7 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
   return ok;
 }
 
+// name x y rotation word n n n [labels] [word] [word], then the labels (the label count from V3 on)
 bool ReadJumper(TPADSReader& r) {
   if (r.SectionType() != section::Jumper) return true;
   const TFormatLayout layout = r.Structure().Layout();
@@ -159,14 +152,15 @@ bool ReadJumper(TPADSReader& r) {
   const std::string name = jumper->Name.str();
   if (ok) {
     r.Board().Jumpers.AddPadsItemObject(name, std::move(jumper));
-    r.LogJoined(0, 3, {"Loaded jumper: ", name});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded jumper: ", name});
     return true;
   }
-  r.LogError(InLine("Bad jumper data in line: ", r.Line()), 1);
+  r.LogAtLine(MessageKind::LoadError, 1, {"Bad jumper data in line: "});
   r.LogError("Jumper not loaded.", 2);
   return false;
 }
 
+// x y [start sweep] (one line per corner, as many as the piece's points and arcs)
 bool ReadPourCorners(TPADSReader& r, TPadsPourPolygon& piece) {
   r.SkipLineEnds();
   bool ok = true;
@@ -189,7 +183,7 @@ bool ReadPourCorners(TPADSReader& r, TPadsPourPolygon& piece) {
                      corner.Kind == TPadsLinePrimitive::Kinds::ArcStart ? kLoadedPourArc : kLoadedPourLine, r.Line());
       piece.Corners.Add(std::move(corner));
     } else {
-      r.LogError(InLine("Bad line primitive data from line: ", r.Line()), 1);
+      r.LogAtLine(MessageKind::LoadError, 1, {"Bad line primitive data from line: "});
       r.LogError("Primitive not loaded.", 2);
     }
   }
@@ -197,6 +191,7 @@ bool ReadPourCorners(TPADSReader& r, TPadsPourPolygon& piece) {
   return ok;
 }
 
+// type points arcs width layer, then its corners
 bool ReadPourPiece(TPADSReader& r, TPadsPour& pour) {
   r.SkipLineEnds();
   if (r.SectionType() != section::Pour) return true;
@@ -217,6 +212,7 @@ bool ReadPourPiece(TPADSReader& r, TPadsPour& pour) {
   return false;
 }
 
+// name type x y pieces word [word] [net], reuse, then the pieces
 bool ReadPour(TPADSReader& r) {
   if (r.SectionType() != section::Pour) return true;
   auto pour = std::make_unique<TPadsPour>(&r.Board());
@@ -236,15 +232,16 @@ bool ReadPour(TPADSReader& r) {
   const std::string name = pour->Name.str();
   if (ok) {
     r.Board().Pours.AddPadsItemObject(name, std::move(pour));
-    r.LogJoined(0, 3, {"Loaded pour shape: ", name});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded pour shape: ", name});
     return true;
   }
-  r.LogError(Named("Error loading pour shape: ", name), 1);
+  r.LogJoined(MessageKind::LoadError, 1, {"Error loading pour shape: ", name});
   return false;
 }
 
 }  // namespace
 
+// name drill pads [start end] (*VIA*) | name and six values [0] lines pads (among decals), then the pads
 bool ReadVia(TPADSReader& r, std::string_view name) {
   const bool viaSection = r.SectionType() == section::Via;
   const bool decalContext = r.SectionType() == section::PartDecal && r.Structure().Layout().ViasAmongDecals;
@@ -265,7 +262,8 @@ bool ReadVia(TPADSReader& r, std::string_view name) {
   } else {
     via->FromViaSection = 1;
     r.ReadString(via->Name);
-    r.LogWarning(Named("The smallest available values for diameter and hole size will be taken for via: ", via->Name), 1);
+    r.LogJoined(MessageKind::LoadWarning, 1,
+                {"The smallest available values for diameter and hole size will be taken for via: ", via->Name});
     r.LogWarning("Via padstack is unsupported.", 2);
     ok &= r.ReadNumber(via->Drill);
     ok &= r.ReadInteger(via->PadCount);
@@ -285,10 +283,10 @@ bool ReadVia(TPADSReader& r, std::string_view name) {
   const std::string viaName = via->Name.str();
   if (ok) {
     r.Board().Vias.AddPadsItemObject(viaName, std::move(via));
-    r.LogJoined(0, 3, {"Loaded via: ", viaName});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded via: ", viaName});
     return true;
   }
-  r.LogError(Named("Error loading data for via: ", viaName), 1);
+  r.LogJoined(MessageKind::LoadError, 1, {"Error loading data for via: ", viaName});
   r.LogError("Data will be discarded.", 2);
   return false;
 }
@@ -319,8 +317,8 @@ bool ReadLinesSection(TPADSReader& r) { return r.SectionLoop(section::Lines, "*L
 bool ReadClusterSection(TPADSReader& r) { return r.SectionLoop(section::Cluster, "*CLUSTER*", ReadCluster); }
 
 bool ReadViaSection(TPADSReader& r) {
-  return r.SectionLoop(section::Via, "*VIA*",
-                       [](TPADSReader& reader) { return ReadVia(reader, "DummyString - Because this is not a PADS2000 via"); });
+  // The record names its via itself.
+  return r.SectionLoop(section::Via, "*VIA*", [](TPADSReader& reader) { return ReadVia(reader, {}); });
 }
 
 bool ReadJumperSection(TPADSReader& r) { return r.SectionLoop(section::Jumper, "*JUMPER*", ReadJumper); }

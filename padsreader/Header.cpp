@@ -81,12 +81,9 @@ PadsProgram ProgramOf(std::string_view token, const TPadsVersion& v) {
   return PadsProgram::None;
 }
 
-std::string LineText(const char* before, int32_t line, const char* after) {
-  return before + std::to_string(line) + after;
-}
-
 }  // namespace
 
+// !program-version-units! or the like: one token that names the writer, its version and the units
 bool TPADSReader::ReadHeader() {
   NextToken();
   TPadsFileStructure& s = Structure();
@@ -97,7 +94,7 @@ bool TPADSReader::ReadHeader() {
   s.SetFormat(version);
   const bool programFound = s.FormatVersion != FormatCode::NotRecognised;
   if (!programFound) {
-    LogError(LineText("Error in line: ", Line(), "."), 1);
+    LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, ".");
     LogError("Missing program name or version  from header data.", 2);
     LogError("Header line must contain data about program used to create file.", 3);
   } else {
@@ -127,7 +124,7 @@ bool TPADSReader::ReadHeader() {
     LogEvent("Header data loaded.", 3);
     return true;
   }
-  LogError(LineText("Errors encountered loading header, at line number: ", Line(), "."), 1);
+  LogAtLine(MessageKind::LoadError, 1, {"Errors encountered loading header, at line number: "}, ".");
   LogError("Header data missing or corrupted. Please check the file.", 2);
   return false;
 }
@@ -174,6 +171,7 @@ void ReadNumberSetting(TPADSReader& r, double& field, const char* loaded, const 
   }
 }
 
+// KEYWORD value ... (one setting per line; the values by keyword, and the rest of the line passed)
 void ReadSetting(TPADSReader& r, Setting setting) {
   TPadsFileStructure& s = r.Structure();
   r.NextToken();

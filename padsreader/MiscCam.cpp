@@ -67,9 +67,8 @@ bool ReadDocument(TPADSReader& reader) {
     if (!CloseBlock(reader)) ok = false;
   }
   if (cam.Documents.AddPadsItemObject(name, std::move(document)) == nullptr)
-    reader.LogWarning("CAM document " + name + " in line: " + std::to_string(reader.Line()) +
-                          " is defined twice; the first definition is kept.",
-                      1);
+    reader.LogAtLine(MessageKind::LoadWarning, 1, {"CAM document ", name, " in line: "},
+                     " is defined twice; the first definition is kept.");
   return ok;
 }
 

@@ -16,9 +16,8 @@ namespace {
 TPadsRulesCollection& RulesOf(TPADSReader& reader) { return reader.Structure().Rules; }
 
 void ReportDuplicate(TPADSReader& reader, std::string_view what, std::string_view name) {
-  reader.LogWarning(std::string(what) + " " + std::string(name) + " in line: " + std::to_string(reader.Line()) +
-                        " is defined twice; the first definition is kept.",
-                    1);
+  reader.LogAtLine(MessageKind::LoadWarning, 1, {what, " ", name, " in line: "},
+                   " is defined twice; the first definition is kept.");
 }
 
 // NET_CLASS DATA { NET_CLASS name { NET net ... } ... } and GROUP DATA { GROUP name { CONNECTION a,b ... } }

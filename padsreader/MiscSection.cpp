@@ -67,14 +67,11 @@ bool TakeNumber(TPADSReader& reader, double& value) {
 void ReportExpected(TPADSReader& reader, std::string_view keyword) {
   // Where the section (or the file) has ended, everything after is missing: that has been reported once.
   if (!InSection(reader)) return;
-  reader.LogError("Error, expected keyword: '" + std::string(keyword) + "'" + " in line: " +
-                      std::to_string(reader.Line()),
-                  1);
+  reader.LogAtLine(MessageKind::LoadError, 1, {"Error, expected keyword: '", keyword, "' in line: "});
 }
 
 void ReportUnknownToken(TPADSReader& reader) {
-  reader.LogWarning("Unknown token: " + std::string(reader.Token()) + " in line: " + std::to_string(reader.Line()),
-                    1);
+  reader.LogAtLine(MessageKind::LoadWarning, 1, {"Unknown token: ", reader.Token(), " in line: "});
 }
 
 void PassUnknownToken(TPADSReader& reader) {

@@ -20,8 +20,6 @@ void TPADSReader::SetReportManager(TReportManager* manager) {
 
 TPADSPCBBoard& TPADSReader::Board() const { return structure_->Board; }
 
-int TPADSReader::FormatVersion() const { return structure_ != nullptr ? structure_->FormatVersion : 0; }
-
 bool TPADSReader::Load(TPadsFileStructure& structure, std::string_view fileName) {
   return Run(structure, OpenFile(fileName));
 }

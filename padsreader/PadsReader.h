@@ -46,19 +46,21 @@ class TPADSReader : public TPadsLexer {
   // The model being filled (valid during Load, or after Attach for tests of single grammars).
   TPadsFileStructure& Structure() const { return *structure_; }
   TPADSPCBBoard& Board() const;
-  // The root's FormatVersion code.
-  int FormatVersion() const;
   // Attaches the model and starts reading a text without running the header and the sections; the first
   // token is read. For tests of one grammar at a time.
   void Attach(TPadsFileStructure& structure, std::string_view text, std::string_view name = "text");
 
-  // ---- Logging: kind 0 load event, 1 load warning, 2 load error; nothing without a report manager.
-  void Log(std::string_view message, int kind, DetailLevel level);
-  void LogEvent(std::string_view message, DetailLevel level) { Log(message, 0, level); }
-  void LogWarning(std::string_view message, DetailLevel level) { Log(message, 1, level); }
-  void LogError(std::string_view message, DetailLevel level) { Log(message, 2, level); }
+  // ---- Logging, into the load lists of the report; nothing without a report manager.
+  void Log(std::string_view message, MessageKind kind, DetailLevel level);
+  void LogEvent(std::string_view message, DetailLevel level) { Log(message, MessageKind::LoadEvent, level); }
+  void LogWarning(std::string_view message, DetailLevel level) { Log(message, MessageKind::LoadWarning, level); }
+  void LogError(std::string_view message, DetailLevel level) { Log(message, MessageKind::LoadError, level); }
   // A message made of pieces, joined in a buffer of the reader (no allocation per message).
-  void LogJoined(int kind, DetailLevel level, std::initializer_list<std::string_view> pieces);
+  void LogJoined(MessageKind kind, DetailLevel level, std::initializer_list<std::string_view> pieces);
+  // A message that points at the current line: the pieces, the line number, then `after`
+  // ("Error in line: 12.").
+  void LogAtLine(MessageKind kind, DetailLevel level, std::initializer_list<std::string_view> before,
+                 std::string_view after = {});
   void LogTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
                     int64_t second = 0) {
     if (report_ != nullptr) report_->AddTemplated(kind, level, tmpl, first, second);
@@ -134,6 +136,31 @@ class TPADSReader : public TPadsLexer {
   bool NextInteger(int32_t& value);
   // NextString, and on success (text, layer) goes to the root's PlaneNets.
   bool NextStringToPlaneNets(int32_t layerNumber);
+
+  // ---- Records.
+  // Nothing more of the current record follows on its line: the line has ended, or the file, or a section
+  // header has come (which stays the current token, for the dispatcher).
+  bool LineEnded() const { return AtLineEnd() || AtEnd() || Kind() == TokenKind::SectionHeader; }
+  // Moves past the current token unless it has already ended the section `type` or the file: a record that
+  // meets the next section header leaves the header for the dispatcher.
+  void Advance(uint8_t type) {
+    if (SectionType() == type && !AtEnd()) NextToken();
+  }
+  // The block of `count` records that a record announces, in the section `type`: `readOne()` reads each,
+  // from its first token (line ends before it passed), and answers whether it loaded. The count from the
+  // file only bounds the loop, which also ends with the section (the end of the file ends it too), so a
+  // count of two billion reads what is there. Answers whether all `count` records were there and loaded.
+  template <class ReadOne>
+  bool ReadCounted(uint8_t type, int64_t count, ReadOne&& readOne) {
+    bool loaded = true;
+    int64_t i = 0;
+    for (; i < count && SectionType() == type; ++i) {
+      SkipLineEnds();
+      if (SectionType() != type) break;
+      if (!readOne()) loaded = false;
+    }
+    return loaded && i >= count;
+  }
 
   // ---- Positioning.
   // When the token is not a line end, passes the rest of the line and reads its line end.

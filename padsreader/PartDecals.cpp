@@ -1,8 +1,6 @@
 // The *PARTDECAL* section: footprints with their pieces, texts, labels, terminals and pad stacks, and the
-// piece, corner and pad records that *LINES* items and vias share.
-//
-// Counts from the file only bound loops: every counted loop also ends when the section changes, which
-// the end of the file does too, so a header that announces two billion pieces reads what is there.
+// piece, corner and pad records that *LINES* items and vias share. The blocks of a decal are read as long
+// as its header counts them (TPADSReader::ReadCounted).
 
 #include <memory>
 #include <string>
@@ -20,25 +18,6 @@ const MessageTemplate kBadCorner("Bad line primitive data in line: %1");
 const MessageTemplate kLoadedPad("Pad data loaded, line: %1.");
 const MessageTemplate kBadPad("Bad pad data in line: %1.");
 
-std::string InLine(std::string_view text, int64_t line, std::string_view after = "") {
-  std::string m(text);
-  m += std::to_string(line);
-  m += after;
-  return m;
-}
-
-// Nothing more of this record follows on the line: the line has ended, or the file, or a section header
-// has come (which stays the current token, for the dispatcher).
-bool LineEnded(const TPADSReader& r) {
-  return r.AtLineEnd() || r.AtEnd() || r.Kind() == TokenKind::SectionHeader;
-}
-
-// Moves past the current token unless it already ended the section or the file: a record that meets the
-// next section header leaves the header for the dispatcher.
-void Advance(TPADSReader& r, uint8_t type) {
-  if (r.SectionType() == type && !r.AtEnd()) r.NextToken();
-}
-
 // PADS2000 and PADS-PCB files define their vias among the decals, under these names.
 bool IsViaDecalName(std::string_view name) {
   for (std::string_view word : {"STANDARDVIA", "MICROVIA", "BURIEDVIA", "JMPVIA"})
@@ -46,7 +25,7 @@ bool IsViaDecalName(std::string_view name) {
   return false;
 }
 
-// The units letter of a decal header.
+// The units letter of a decal header: M metric, I mils; the file's units in BASIC files.
 void ReadDecalUnits(TPADSReader& r, TPADSFootPrint& decal) {
   std::string letter;
   r.ReadString(letter);
@@ -63,6 +42,7 @@ void ReadDecalUnits(TPADSReader& r, TPADSFootPrint& decal) {
   }
 }
 
+// units x y pieces terminals stacks [texts] [labels]; before V3: [units] x y - - - pieces terminals stacks [texts]
 bool ReadDecalHeader(TPADSReader& r, TPADSFootPrint& decal, const TFormatLayout& layout) {
   bool ok = true;
   if (!layout.DecalHeaderV3) {
@@ -77,8 +57,8 @@ bool ReadDecalHeader(TPADSReader& r, TPADSFootPrint& decal, const TFormatLayout&
     ok &= r.ReadInteger(decal.PieceCount);
     ok &= r.ReadInteger(decal.TerminalCount);
     ok &= r.ReadInteger(decal.StackCount);
-    if (!LineEnded(r)) r.ReadInteger(decal.TextCount);  // older files may leave it out
-    if (!LineEnded(r)) r.SkipLine();
+    if (!r.LineEnded()) r.ReadInteger(decal.TextCount);  // older files may leave it out
+    if (!r.LineEnded()) r.SkipLine();
     return ok;
   }
   ReadDecalUnits(r, decal);
@@ -87,9 +67,9 @@ bool ReadDecalHeader(TPADSReader& r, TPADSFootPrint& decal, const TFormatLayout&
   ok &= r.ReadInteger(decal.PieceCount);
   ok &= r.ReadInteger(decal.TerminalCount);
   ok &= r.ReadInteger(decal.StackCount);
-  if (!LineEnded(r)) ok &= r.ReadInteger(decal.TextCount);
-  if (!LineEnded(r)) ok &= r.ReadInteger(decal.LabelCount);
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) ok &= r.ReadInteger(decal.TextCount);
+  if (!r.LineEnded()) ok &= r.ReadInteger(decal.LabelCount);
+  if (!r.LineEnded()) r.SkipLine();
   return ok;
 }
 
@@ -99,6 +79,7 @@ bool ReadDecalSection(TPADSReader& reader) {
   return reader.SectionLoop(section::PartDecal, "*DECALS*", [](TPADSReader& r) { return ReadDecal(r); });
 }
 
+// name header, then the pieces, texts, labels, terminals and pad stacks the header counts
 bool ReadDecal(TPADSReader& r) {
   constexpr uint8_t type = section::PartDecal;
   if (r.SectionType() != type) return true;
@@ -116,41 +97,24 @@ bool ReadDecal(TPADSReader& r) {
   bool ok = ReadDecalHeader(r, *decal, layout);
 
   // A block the section (or the file) ends before its count leaves the decal incomplete.
-  const auto complete = [](int64_t read, int64_t announced) { return read >= announced; };
-  int64_t i = 0;
-  for (i = 0; i < decal->PieceCount && r.SectionType() == type; ++i) {
-    r.SkipLineEnds();
-    if (r.SectionType() != type) break;
-    ok &= ReadPiece(r, *decal);
-  }
-  ok &= complete(i, decal->PieceCount);
-  for (i = 0; i < decal->TextCount && r.SectionType() == type; ++i) {
-    r.SkipLineEnds();
-    if (r.SectionType() != type) break;
+  ok &= r.ReadCounted(type, decal->PieceCount, [&] { return ReadPiece(r, *decal); });
+  // A text that fails to load does not fail its decal.
+  ok &= r.ReadCounted(type, decal->TextCount, [&] {
     ReadDecalText(r, *decal);
-  }
-  ok &= complete(i, decal->TextCount);
+    return true;
+  });
   if (layout.HasLabels && decal->LabelCount != 0) {
     decal->Labels.Count = decal->LabelCount;
     if (r.SectionType() == type) ReadLabels(r, decal->Labels);
-    if (r.SectionType() != type) ok &= complete(decal->Labels.LabelTotal(), decal->LabelCount);
+    if (r.SectionType() != type) ok &= decal->Labels.LabelTotal() >= decal->LabelCount;
   }
-  for (i = 0; i < decal->TerminalCount && r.SectionType() == type; ++i) {
-    r.SkipLineEnds();
-    if (r.SectionType() != type) break;
-    ok &= ReadTerminal(r, *decal);
-  }
-  ok &= complete(i, decal->TerminalCount);
-  for (i = 0; i < decal->StackCount && r.SectionType() == type; ++i) {
+  ok &= r.ReadCounted(type, decal->TerminalCount, [&] { return ReadTerminal(r, *decal); });
+  ok &= r.ReadCounted(type, decal->StackCount, [&] {
     auto stack = std::make_unique<TPadStack>(decal.get());
-    r.SkipLineEnds();
-    if (r.SectionType() != type) break;
-    if (ReadPadStack(r, *stack))
-      decal->PadStacks.Add(std::move(stack));
-    else
-      ok = false;
-  }
-  ok &= complete(i, decal->StackCount);
+    if (!ReadPadStack(r, *stack)) return false;
+    decal->PadStacks.Add(std::move(stack));
+    return true;
+  });
 
   const std::string name = decal->Name.str();
   if (!ok) {
@@ -164,6 +128,7 @@ bool ReadDecal(TPADSReader& r) {
   return true;
 }
 
+// kind corners width layer [tag] [restrictions], then one line per corner (tag: decals; restrictions: keep-outs)
 bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   const uint8_t type = r.SectionType();
   auto piece = std::make_unique<TPadsLinePolygon>(&shape);
@@ -171,13 +136,13 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
 
   const uint8_t kind = PieceKind::FromKeyword(r.Token());
   if (kind == PieceKind::Unknown) {
-    r.LogError(InLine("Error in line :", r.Line(), "."), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error in line :"}, ".");
     r.LogError("Unknown graphic object type: " + std::string(r.Token()) + ".", 2);
     ok = false;
   } else {
     piece->Kind = kind;
   }
-  Advance(r, type);
+  r.Advance(type);
 
   ok &= r.ReadInteger(piece->CornerCount);
   ok &= r.ReadNumber(piece->Width);
@@ -192,7 +157,7 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
     } else if (SameName(word, "INNER")) {
       piece->Layer = PadsLayer::Inner;
     } else {
-      r.LogError("Unexpected value " + std::string(word) + " in line " + std::to_string(r.Line()), 1);
+      r.LogAtLine(MessageKind::LoadError, 1, {"Unexpected value ", word, " in line "});
       piece->Layer = 0;
     }
     r.NextToken();
@@ -201,11 +166,11 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   }
 
   const TPADSFootPrint* decal = shape.AsFootPrint();
-  if (decal != nullptr && !LineEnded(r) && r.SectionType() == type) {
+  if (decal != nullptr && !r.LineEnded() && r.SectionType() == type) {
     piece->Tag = r.Token();
     r.NextToken();
   }
-  if ((kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle) && !LineEnded(r) &&
+  if ((kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle) && !r.LineEnded() &&
       r.SectionType() == type) {
     std::string letters;
     r.ReadString(letters);
@@ -215,15 +180,9 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
     const double factor = decal != nullptr ? UnitFactorFor(decal->Units) : r.Structure().UnitFactor;
     piece->Width = 60000.0 / factor;
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
 
-  int64_t i = 0;
-  for (; i < piece->CornerCount && r.SectionType() == type; ++i) {
-    r.SkipLineEnds();
-    if (r.SectionType() != type) break;
-    ok &= ReadCorner(r, *piece);
-  }
-  if (i < piece->CornerCount) ok = false;  // cut by the end of the section or of the file
+  ok &= r.ReadCounted(type, piece->CornerCount, [&] { return ReadCorner(r, *piece); });
 
   if (!ok) return false;
   piece->Corners.Compact();
@@ -231,12 +190,13 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   return true;
 }
 
+// x y [start sweep x1 y1 x2 y2] (an arc; older files put one more value before the box)
 bool ReadCorner(TPADSReader& r, TPadsAbstractPolygon& piece) {
   TPadsLinePrimitive corner(&piece);
   r.SkipLineEnds();
   bool ok = r.ReadNumber(corner.X);
   ok &= r.ReadNumber(corner.Y);
-  if (!LineEnded(r)) {
+  if (!r.LineEnded()) {
     corner.Kind = TPadsLinePrimitive::Kinds::ArcStart;
     ok &= r.ReadNumber(corner.StartAngle);
     ok &= r.ReadNumber(corner.SweepAngle);
@@ -261,10 +221,11 @@ bool ReadCorner(TPADSReader& r, TPadsAbstractPolygon& piece) {
     r.LogError("Please try to fix eronous data and try loading file again", 3);
     r.LogError("Before any intervention on file, it is strongly recomended to make a backup copy of the file.", 3);
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
   return ok;
 }
 
+// T<x> y x2 y2 [...] (one line per terminal; a plain x without the T is taken too)
 bool ReadTerminal(TPADSReader& r, TPADSFootPrint& decal) {
   r.SkipLineEnds();
   if (r.SectionType() != section::PartDecal) return true;
@@ -292,24 +253,25 @@ bool ReadTerminal(TPADSReader& r, TPADSFootPrint& decal) {
   } else {
     r.LogError("Invalid pin data discarded.", 2);
   }
-  if (!LineEnded(r)) r.SkipLine();  // the rest, such as a pin name, is not used
+  if (!r.LineEnded()) r.SkipLine();  // the rest, such as a pin name, is not used
   return ok;
 }
 
+// PAD pin pads, then one pad line per pad
 bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
   const uint8_t type = r.SectionType();
   bool ok = true;
   if (r.IsKeyword("PAD")) {
     r.NextToken();
   } else {
-    r.LogError(InLine("'PAD' expected in line: ", r.Line()), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"'PAD' expected in line: "});
     ok = false;
   }
   ok &= r.ReadInteger(stack.PinNumber);
   ok &= r.ReadInteger(stack.PadCount);
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
   if (!ok) {
-    r.LogError(InLine("Bad pad stack data in line: ", r.Line(), "."), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Bad pad stack data in line: "}, ".");
     r.LogError("Can't load pad stack.", 2);
   }
   for (int64_t i = 0; i < stack.PadCount && r.SectionType() == type; ++i) {
@@ -326,6 +288,7 @@ bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
   return ok;
 }
 
+// layer width shape, then rotation length spoke-width spokes (thermals) | rotation length offset [N] | [drill] [N]
 bool ReadPad(TPADSReader& r, TPad& pad) {
   pad.Plated = 1;
   pad.Drill = 0;
@@ -336,7 +299,7 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
   r.ReadString(word);
   uint8_t shape = PadShape::FromWord(word);
   if (shape == PadShape::Unknown) {
-    r.LogWarning("Unknown pad shape: " + word + " in line:" + std::to_string(r.Line()) + ".", 1);
+    r.LogAtLine(MessageKind::LoadWarning, 1, {"Unknown pad shape: ", word, " in line:"}, ".");
     r.LogWarning("Converting PAD shape to round form.", 2);
     shape = PadShape::R;
   }
@@ -359,10 +322,10 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
     pad.Rotation = 0;
     pad.Offset = 0;
     pad.Length = pad.Width;
-    if (!LineEnded(r)) ok &= r.ReadNumber(pad.Drill);
+    if (!r.LineEnded()) ok &= r.ReadNumber(pad.Drill);
     if (r.TokenIs("N")) pad.Plated = 0;
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
 
   if (ok) {
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedPad, r.Line());

@@ -16,22 +16,11 @@
 namespace kestrane {
 namespace {
 
-// Nothing more of this record follows on the line: the line has ended, or the file, or a section header
-// has come (which stays the current token, for the dispatcher).
-bool LineEnded(const TPADSReader& r) {
-  return r.AtLineEnd() || r.AtEnd() || r.Kind() == TokenKind::SectionHeader;
-}
-
-// Moves past the current token unless it already ended the section or the file.
-void Advance(TPADSReader& r, uint8_t type) {
-  if (r.SectionType() == type && !r.AtEnd()) r.NextToken();
-}
-
 // Each block below answers whether it was complete: a block the section (or the file) ends before its
 // count leaves the part type incomplete.
 
-// The attribute lines are passed unread. They are passed line by line through the lexer, so that a
-// section header ends them like any other block.
+// ... (one line per attribute), passed unread
+// They are passed line by line through the lexer, so that a section header ends them like any other block.
 bool PassAttributes(TPADSReader& r, int32_t count) {
   constexpr uint8_t type = section::PartType;
   if (count <= 0) return true;
@@ -44,7 +33,7 @@ bool PassAttributes(TPADSReader& r, int32_t count) {
   return true;
 }
 
-// The gate blocks: "G", a value, the pin count n, then n entries that may run over several lines.
+// G value pins pin ... (one block per gate, the pins over as many lines as they take), passed unread
 bool PassGates(TPADSReader& r, int32_t count) {
   constexpr uint8_t type = section::PartType;
   if (count <= 0) return true;
@@ -61,8 +50,8 @@ bool PassGates(TPADSReader& r, int32_t count) {
       complete = false;
       break;
     }
-    Advance(r, type);
-    Advance(r, type);
+    r.Advance(type);
+    r.Advance(type);
     int32_t pins = 0;
     r.ReadInteger(pins);
     int64_t passed = 0;
@@ -70,11 +59,11 @@ bool PassGates(TPADSReader& r, int32_t count) {
       if (!r.AtLineEnd()) ++passed;
     complete = passed >= pins;
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
   return complete;
 }
 
-// The signal pin block: each "SIGPIN" line counts one.
+// SIGPIN ... (one line per signal pin), passed unread
 bool PassSignalPins(TPADSReader& r, int32_t count) {
   constexpr uint8_t type = section::PartType;
   if (count <= 0) return true;
@@ -86,10 +75,11 @@ bool PassSignalPins(TPADSReader& r, int32_t count) {
     }
     if (seen < count) r.NextToken();
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
   return seen >= count;
 }
 
+// name ... (as many as the part type line counts, over as many lines as they take)
 bool ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
   constexpr uint8_t type = section::PartType;
   if (partType.PinNameCount <= 0) return true;
@@ -98,7 +88,7 @@ bool ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
     if (!r.AtLineEnd()) partType.PinNames.emplace_back(r.Token());
     r.NextToken();
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
   return partType.PinNames.size() >= wanted;
 }
 
@@ -112,6 +102,7 @@ bool ReadPartSection(TPADSReader& reader) {
   return reader.SectionLoop(section::Part, "*PART*", [](TPADSReader& r) { return ReadPart(r); });
 }
 
+// name decals [I|M] family [attributes] gates signal-pins pin-names flags, then the blocks these count
 bool ReadPartType(TPADSReader& r) {
   if (r.SectionType() != section::PartType) return true;
   auto partType = std::make_unique<TPADSPartType>(&r.Board());
@@ -141,7 +132,7 @@ bool ReadPartType(TPADSReader& r) {
     t.GateCount = t.AttributeCount;
     t.AttributeCount = 0;
   }
-  if (!LineEnded(r)) r.SkipLine();
+  if (!r.LineEnded()) r.SkipLine();
 
   ok &= PassAttributes(r, t.AttributeCount);
   ok &= PassGates(r, t.GateCount);
@@ -159,6 +150,7 @@ bool ReadPartType(TPADSReader& r) {
   return true;
 }
 
+// name type x y rotation U|G N|M [label-x label-y label-rotation] alternate [n] [n] [word] [labels], reuse, labels
 bool ReadPart(TPADSReader& r) {
   constexpr uint8_t type = section::Part;
   if (r.SectionType() != type) return true;
@@ -178,7 +170,7 @@ bool ReadPart(TPADSReader& r) {
   } else {
     ok = false;
   }
-  Advance(r, type);
+  r.Advance(type);
   if (r.TokenIs("N")) {
     p.Mirrored = 0;
   } else if (r.TokenIs("M")) {
@@ -186,7 +178,7 @@ bool ReadPart(TPADSReader& r) {
   } else {
     ok = false;
   }
-  Advance(r, type);
+  r.Advance(type);
 
   if (layout.PartLineHasLabelPosition) {
     ok &= r.ReadNumber(p.LabelX);
@@ -194,10 +186,10 @@ bool ReadPart(TPADSReader& r) {
     ok &= r.ReadNumber(p.LabelRotation);
   }
   ok &= r.ReadInteger(p.AltDecalIndex);
-  if (!LineEnded(r)) ok &= r.ReadInteger(p.ExtraNumber1);
-  if (!LineEnded(r)) ok &= r.ReadInteger(p.ExtraNumber2);
-  if (!LineEnded(r)) ok &= r.ReadString(p.ExtraText);
-  if (!LineEnded(r)) r.ReadInteger(p.LabelCount);  // not every writer gives it
+  if (!r.LineEnded()) ok &= r.ReadInteger(p.ExtraNumber1);
+  if (!r.LineEnded()) ok &= r.ReadInteger(p.ExtraNumber2);
+  if (!r.LineEnded()) ok &= r.ReadString(p.ExtraText);
+  if (!r.LineEnded()) r.ReadInteger(p.LabelCount);  // not every writer gives it
   if (r.AtLineEnd()) r.NextToken();
 
   ok &= r.ReadReuseSuffix(p);

@@ -124,8 +124,7 @@ bool AtRecordStart(TRouteContext& c) {
   return !InRoute(c.r) || c.r.TokenIs("*SIGNAL*") || IsPinRef(c);
 }
 
-std::string LineMessage(int32_t line) { return "Error in line: " + std::to_string(line); }
-
+// width n [x x n n n]: the rest of the *SIGNAL* line
 bool ReadSignalValues(TPADSReader& r, SignalValues& v) {
   bool ok = r.ReadNumber(v.SignalWidth);
   ok &= r.ReadInteger(v.SignalInt1);
@@ -142,6 +141,8 @@ bool IsLayerLetter(char c) {
   return c == 'B' || c == 'M' || c == 'N' || c == 'T' || c == 'b' || c == 'm' || c == 'n' || c == 't';
 }
 
+// x y layer width flags [CW|CCW|via] [THERMAL] [TEARDROP [P n n [w]] [N n n [w]]] [JUMPER name end] [reuse];
+// older files: x y [via] <letter><layer> [width]
 bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   TPADSReader& r = c.r;
   TPadsTrackOrArc& corner = c.corners.emplace_back(&connection);
@@ -164,8 +165,8 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
       } else if (r.Structure().Layout().HasReuseSuffix) {
         r.ReadReuseSuffix(corner);
       } else {
-        r.LogError(LineMessage(r.Line()), 1);
-        r.LogError("Unknown via name: " + std::string(r.Token()), 2);
+        r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "});
+        r.LogJoined(MessageKind::LoadError, 2, {"Unknown via name: ", r.Token()});
       }
     }
     if (!r.AtLineEnd() && r.TokenIs("THERMAL")) {
@@ -223,11 +224,11 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
       }
       if (!r.AtLineEnd() && !r.AtEnd()) r.NextToken();
     } else if (!r.AtLineEnd() && !r.AtEnd()) {
-      r.LogError(LineMessage(r.Line()), 1);
-      r.LogError("Can't load layer data for net segment in connection:" + connection.PinA + " to pin " +
-                     connection.PinB,
-                 2);
-      r.LogError("TokenValue: " + std::string(t), 2);
+      r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "});
+      r.LogJoined(MessageKind::LoadError, 2,
+                  {"Can't load layer data for net segment in connection:", connection.PinA, " to pin ",
+                   connection.PinB});
+      r.LogJoined(MessageKind::LoadError, 2, {"TokenValue: ", t});
     }
   }
   if (!r.AtLineEnd()) r.SkipLine();
@@ -238,11 +239,12 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
     return true;
   }
   c.corners.pop_back();
-  r.LogError(LineMessage(r.Line()), 2);
+  r.LogAtLine(MessageKind::LoadError, 2, {"Error in line: "});
   r.LogError("Bad connection/track data.", 3);
   return false;
 }
 
+// corner ... (one line per corner, up to the next connection or signal)
 bool ReadSegments(TRouteContext& c, TPadsPinPairConnection& connection) {
   TPADSReader& r = c.r;
   bool ok = true;
@@ -257,14 +259,17 @@ bool ReadSegments(TRouteContext& c, TPadsPinPairConnection& connection) {
   for (TPadsTrackOrArc& corner : c.corners) connection.Segments.Add(std::move(corner));
   c.corners.clear();
   if (ok) {
-    r.LogJoined(0, 4, {"Loaded segment/track list for connection from pin: ", connection.PinA, " to pin: ", connection.PinB});
+    r.LogJoined(MessageKind::LoadEvent, 4,
+                {"Loaded segment/track list for connection from pin: ", connection.PinA, " to pin: ", connection.PinB});
   } else {
-    r.LogJoined(2, 2, {"Error loading connection list for connection from pin: ", connection.PinA, " to pin: ",
-                       connection.PinB});
+    r.LogJoined(MessageKind::LoadError, 2,
+                {"Error loading connection list for connection from pin: ", connection.PinA, " to pin: ",
+                 connection.PinB});
   }
   return ok;
 }
 
+// pin [reuse] pin [reuse] [word] [n] [n], then its corners
 bool ReadConnection(TRouteContext& c, TPadsSignal& signal, const SignalValues& v) {
   TPADSReader& r = c.r;
   r.SkipLineEnds();
@@ -289,15 +294,16 @@ bool ReadConnection(TRouteContext& c, TPadsSignal& signal, const SignalValues& v
   if (ok) {
     TPadsPinPairConnection& kept = *signal.Connections.Add(std::move(connection));
     r.LogTemplated(MessageKind::LoadEvent, 4, kLoadedConnectionHeader, r.Line());
-    r.LogJoined(0, 4, {"For signal: ", signal.Name});
+    r.LogJoined(MessageKind::LoadEvent, 4, {"For signal: ", signal.Name});
     ReadSegments(c, kept);
     return true;
   }
-  r.LogError(LineMessage(r.Line()), 2);
-  r.LogError("Bad  connection header information for signal: " + signal.Name, 3);
+  r.LogAtLine(MessageKind::LoadError, 2, {"Error in line: "});
+  r.LogJoined(MessageKind::LoadError, 3, {"Bad  connection header information for signal: ", signal.Name});
   return false;
 }
 
+// *SIGNAL* name width n [x x n n n], then its connections
 bool ReadSignal(TRouteContext& c) {
   TPADSReader& r = c.r;
   r.NextToken();
@@ -312,7 +318,7 @@ bool ReadSignal(TRouteContext& c) {
   }
   if (signal != nullptr) {
     r.ReadString(signal->Name);
-    r.LogJoined(0, 2, {"Loading Signal: ", signal->Name});
+    r.LogJoined(MessageKind::LoadEvent, 2, {"Loading Signal: ", signal->Name});
   } else {
     signal = signals.Find(r.Token());
     if (signal == nullptr) return false;  // no list entry can take it (the list is full)
@@ -325,7 +331,7 @@ bool ReadSignal(TRouteContext& c) {
     if (!ReadConnection(c, *signal, values)) ok = false;
   }
   if (ok) {
-    r.LogJoined(0, 3, {"Loaded connection list for signal:", signal->Name});
+    r.LogJoined(MessageKind::LoadEvent, 3, {"Loaded connection list for signal:", signal->Name});
   } else {
     r.LogError("Error loading connection list for signal: " + signal->Name, 2);
   }

@@ -45,8 +45,9 @@ bool ReadMiscSection(TPADSReader& reader);      // *MISC*
 bool ReadPiece(TPADSReader& reader, TPadsAbstractComplexPolygon& shape);
 // One pad line, of a pad stack or a via (PartDecals.cpp).
 bool ReadPad(TPADSReader& reader, TPad& pad);
-// A via record: in the *VIA* section, or a via that PADS2000 and PADS-PCB files define among their
-// decals, with the decal name already read (Drawing.cpp). Adds the via to the board when it loaded.
+// A via record: in the *VIA* section, which reads its name itself, or a via that PADS2000 and PADS-PCB
+// files define among their decals, whose decal name has been read (Drawing.cpp). Adds the via to the
+// board when it loaded.
 bool ReadVia(TPADSReader& reader, std::string_view name);
 
 // ---- Text and label records (TextRecords.cpp).

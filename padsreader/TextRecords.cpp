@@ -10,16 +10,12 @@
 namespace kestrane {
 namespace {
 
-std::string InLine(const char* text, int32_t line, const char* after = "") {
-  return text + std::to_string(line) + after;
-}
-
 void ReportEmptyContent(TPADSReader& r) {
-  r.LogWarning(InLine("Error in line: ", r.Line(), "."), 1);
+  r.LogAtLine(MessageKind::LoadWarning, 1, {"Error in line: "}, ".");
   r.LogWarning("Nothing to load, empty line!", 2);
 }
 
-// Position, rotation, layer and sizes, the six values that texts and labels share.
+// x y rotation layer height width: the six values that texts and labels share
 bool ReadPlacement(TPADSReader& r, TPadsText& text) {
   bool ok = r.ReadNumber(text.X);
   ok &= r.ReadNumber(text.Y);
@@ -41,7 +37,7 @@ bool ReadOwnedText(TPADSReader& r, Owner& owner, TList_AutoDestructItems<TPadsTe
     return true;
   }
   if (report) {
-    r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, ".");
     r.LogError("Can't load Text Data.", 2);
     r.LogError("Please check data in this and previous line.", 3);
   }
@@ -50,6 +46,7 @@ bool ReadOwnedText(TPADSReader& r, Owner& owner, TList_AutoDestructItems<TPadsTe
 
 }  // namespace
 
+// x y rotation layer height width [M|N] [justification] [reuse] [content], else the content on the next line
 bool ReadTextRecord(TPADSReader& r, TPadsText& text) {
   const TFormatLayout layout = r.Structure().Layout();
   r.SkipLineEnds();
@@ -65,7 +62,7 @@ bool ReadTextRecord(TPADSReader& r, TPadsText& text) {
     r.NextToken();
   } else {
     ok = false;
-    r.LogError(InLine("Error in line: ", r.Line(), "."), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, ".");
     r.LogError("Mirror information for text data incorect", 2);
     r.SkipLine();
   }
@@ -86,6 +83,7 @@ bool ReadTextRecord(TPADSReader& r, TPadsText& text) {
   return ok;
 }
 
+// [LEFT|CENTER|RIGHT UP|CENTER|DOWN] (from V3 on)
 bool ReadJustification(TPADSReader& r, TPadsText& text) {
   if (!r.Structure().Layout().HasJustification || r.AtLineEnd()) return true;
   std::string horizontal, vertical;
@@ -97,7 +95,7 @@ bool ReadJustification(TPADSReader& r, TPadsText& text) {
   if (SameName(horizontal, "RIGHT")) base = 6;
   if (base < 0) {
     text.Justification = 0;
-    r.LogError(InLine("Error loading label text justification attributes from line: ", r.Line()), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error loading label text justification attributes from line: "});
     return false;
   }
   if (SameName(vertical, "UP")) text.Justification = static_cast<uint8_t>(base + 1);
@@ -106,6 +104,7 @@ bool ReadJustification(TPADSReader& r, TPadsText& text) {
   return true;
 }
 
+// label ... (as many as the owner's record counts)
 bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
   if (!r.Structure().Layout().HasLabels || labels.Count == 0) return true;
   bool ok = true;
@@ -124,6 +123,7 @@ bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
   return ok && i >= labels.Count;
 }
 
+// visibility x y rotation layer height width mirror [justification] [right-reading], then the content line
 bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
   if (!r.Structure().Layout().HasLabels) return true;
   bool ok = true;
@@ -140,7 +140,7 @@ bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
   }
   if (!known) {
     ok = false;
-    r.LogError(InLine("Error loading label visibility attribute from line: ", r.Line()), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error loading label visibility attribute from line: "});
   }
   r.NextToken();
 
@@ -152,7 +152,7 @@ bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
     label.Mirrored = 0;
   } else {
     ok = false;
-    r.LogError(InLine("Error loading label mirrored attribute from line: ", r.Line()), 1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Error loading label mirrored attribute from line: "});
   }
   r.NextToken();
 
@@ -167,7 +167,7 @@ bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
       label.RightReading = TPadsLabel::RightReadings::NoneSet;
     } else {
       ok = false;
-      r.LogError(InLine("Error loading label right-reading attribute from line: ", r.Line()), 1);
+      r.LogAtLine(MessageKind::LoadError, 1, {"Error loading label right-reading attribute from line: "});
     }
     // Files that end the label line with this word carry the label's text on the next line, as after
     // the justification words; what follows the word on its own line, if anything, is taken instead.

@@ -22,19 +22,24 @@ const MessageTemplate kLoadedWholeLine("Loaded whole line: %1.");
 
 }  // namespace
 
-void TPADSReader::Log(std::string_view message, int kind, DetailLevel level) {
-  if (report_ == nullptr) return;
-  switch (kind) {
-    case 0: report_->AddLoadEvent(message, level); break;
-    case 1: report_->AddLoadWarning(message, level); break;
-    default: report_->AddLoadError(message, level); break;
-  }
+void TPADSReader::Log(std::string_view message, MessageKind kind, DetailLevel level) {
+  if (report_ != nullptr) report_->Add(kind, message, level);
 }
 
-void TPADSReader::LogJoined(int kind, DetailLevel level, std::initializer_list<std::string_view> pieces) {
+void TPADSReader::LogJoined(MessageKind kind, DetailLevel level, std::initializer_list<std::string_view> pieces) {
   if (report_ == nullptr) return;
   message_.clear();
   for (std::string_view piece : pieces) message_ += piece;
+  Log(message_, kind, level);
+}
+
+void TPADSReader::LogAtLine(MessageKind kind, DetailLevel level, std::initializer_list<std::string_view> before,
+                            std::string_view after) {
+  if (report_ == nullptr) return;
+  message_.clear();
+  for (std::string_view piece : before) message_ += piece;
+  message_ += std::to_string(Line());
+  message_ += after;
   Log(message_, kind, level);
 }
 
