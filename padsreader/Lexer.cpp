@@ -12,8 +12,6 @@
 namespace kestrane {
 namespace {
 
-constexpr size_t kBlockSize = size_t{1} << 20;
-
 // Character classes of the scanning loops.
 constexpr uint8_t kBlank = 1;    // passed between tokens
 constexpr uint8_t kEnds = 2;     // ends a token
@@ -139,6 +137,14 @@ bool ParseNumberToken(std::string_view t, double& value) {
   return true;
 }
 
+TokenKind ParseNumericToken(std::string_view token, int32_t& integer, double& number) {
+  if (ParseIntegerToken(token, integer)) {
+    number = integer;
+    return TokenKind::Integer;
+  }
+  return ParseNumberToken(token, number) ? TokenKind::Number : TokenKind::None;
+}
+
 TPadsLexer::TPadsLexer() { Close(); }
 
 TPadsLexer::~TPadsLexer() { Close(); }
@@ -224,12 +230,16 @@ void TPadsLexer::SkipBlanks() {
   }
 }
 
-// Inlined into NextToken: it reads most tokens of a file. `first` is the class of the current character,
-// which is no blank and no line end; on success `after` is that of the character that ends the number.
+// The fast path of the number grammar (ParseNumericToken), inlined into NextToken: most tokens of a file
+// are plain decimals, and this reads them in one scan without the word and its classification. `first` is
+// the class of the current character, which is no blank and no line end; on success `after` is that of the
+// character that ends the number.
 [[gnu::always_inline]] inline bool TPadsLexer::ReadPlainNumber(uint8_t first, uint8_t& after) {
-  // Most tokens of a file are plain decimals: [sign] digits [. digits], up to 15 digits. They are
-  // converted while they are scanned (exactly, and rounded correctly, as mantissa / 10^k); any other
-  // token, and one that the block end cuts, is left to ReadWord and Classify.
+  // Taken here: [sign] digits [. [digits]], up to 15 digits, ended by a blank or a line end inside the
+  // block, and as an integer only within 32 bits. The value is converted while it is scanned, as the
+  // grammar's: the mantissa and 10^k are exact doubles, so mantissa / 10^k is the correctly rounded
+  // value. Everything else, and a token the block end cuts, is answered false, and NextToken leaves it to
+  // ReadWord and the grammar in Classify; tests/padsreader/NumberGrammarTest.cpp checks that the two agree.
   static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* const start = p_;
@@ -460,13 +470,9 @@ void TPadsLexer::Classify() {
     kind_ = TokenKind::SignalKeyword;
     return;
   } else if ((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '+' || c0 == '.') {
-    if (ParseIntegerToken(t, integer_)) {
-      number_ = integer_;
-      kind_ = TokenKind::Integer;
-      return;
-    }
-    if (ParseNumberToken(t, number_)) {
-      kind_ = TokenKind::Number;
+    // Only a token that can begin a number is given to the grammar: most words here are names.
+    if (const TokenKind numeric = ParseNumericToken(t, integer_, number_); numeric != TokenKind::None) {
+      kind_ = numeric;
       return;
     }
   }

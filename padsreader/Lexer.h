@@ -63,13 +63,24 @@ inline constexpr char kEndOfFileMark = 26;
 
 // The section type a header text names (exact comparison), or 0 when it names none.
 uint8_t SectionTypeOfHeader(std::string_view token);
-// Whole-token conversions as the lexer classifies: a signed 32-bit decimal integer ("+" or "-" allowed),
-// and a finite floating value with "." and an optional exponent.
+// The number grammar, on whole tokens. An integer is a signed 32-bit decimal: [+|-] digits. A number is a
+// finite decimal value: [+|-] digits [. [digits]] or [+|-] . digits, then an optional exponent (e or E,
+// [+|-] digits); a value too small to hold is zero, one too large is no number. No other form ("inf",
+// "nan", hexadecimal) is a number.
+// ParseNumericToken gives the token's kind: Integer (the value in both `integer` and `number`), Number
+// (the value in `number`) or None, when it is neither (nothing is written then). The lexer classifies every
+// token by it; its fast path takes only plain decimals, with the values this grammar gives them.
+TokenKind ParseNumericToken(std::string_view token, int32_t& integer, double& number);
+// The two halves of the grammar: whether the whole token is an integer, whether it is a number (an integer
+// is one too); the value is written only when it is.
 bool ParseIntegerToken(std::string_view token, int32_t& value);
 bool ParseNumberToken(std::string_view token, double& value);
 
 class TPadsLexer {
  public:
+  // The file is read in blocks of this size.
+  static constexpr size_t kBlockSize = size_t{1} << 20;
+
   TPadsLexer();
   ~TPadsLexer();
   TPadsLexer(const TPadsLexer&) = delete;

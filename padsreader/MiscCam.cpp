@@ -92,6 +92,7 @@ bool ReadDocumentList(TPADSReader& reader) {
 
 }  // namespace
 
+// { CAM_DOC_LIST {...} | table-keyword {...} | CAM_AUGMENT_ON_THE_FLY value ... }, CAM_SECTION consumed
 bool ReadCamSection(TPADSReader& reader) {
   if (!Accept(reader, "{")) return false;
   bool ok = true;

@@ -62,8 +62,8 @@ bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_v
   return CloseBlock(reader);
 }
 
-// The scope block after FOR : or AGAINST :. Several NET entries in a FOR scope become one net class made
-// for the rule.
+// { DEFAULT [:] | NET name ... | NET_CLASS name | GROUP name | CONNECTION pins }: the scope after FOR : or AGAINST :
+// Several NET entries in a FOR scope become one net class made for the rule.
 bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   if (!Accept(reader, "{")) {
     ReportExpected(reader, "{");
@@ -150,6 +150,7 @@ int ClearanceKeyIndex(const TPADSReader& reader) {
   return -1;
 }
 
+// : { clearance-key value ... }, CLEARANCE_RULE consumed
 bool ReadClearanceRule(TPADSReader& reader, TPadsRule& rule) {
   reader.Structure().HasClearanceRules = true;
   rule.Kind = RuleKind::Clearance;
@@ -168,6 +169,7 @@ bool ReadClearanceRule(TPADSReader& reader, TPadsRule& rule) {
   return ok;
 }
 
+// : { LENGTH_MINIMIZATION_TYPE n | ROUTE_PRIORITY n | VALID_LAYER n | VALID_VIA_TYPE via | key word ... }
 bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string>& viaTypes) {
   reader.Structure().HasRoutingRules = true;
   rule.Kind = RuleKind::Routing;
@@ -217,6 +219,7 @@ bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string
   return ok;
 }
 
+// : { SHIELD_NET net | key value ... }, HIGH_SPEED_RULE consumed
 bool ReadHighSpeedRule(TPADSReader& reader, TPadsRule& rule) {
   reader.Structure().HasHighSpeedRules = true;
   rule.Kind = RuleKind::HighSpeed;
@@ -367,6 +370,7 @@ void ReadDifferentialPair(TPADSReader& reader) {
     reader.LogError("Error loading differential pair rule: " + rule->Name, 1);
 }
 
+// DESIGN RULES { RULE_SET ... | DIF_PAIR ... }
 bool ReadDesignRules(TPADSReader& reader) {
   bool ok = true;
   if (!Accept(reader, "DESIGN")) {
@@ -394,6 +398,7 @@ bool ReadDesignRules(TPADSReader& reader) {
 
 }  // namespace
 
+// [units] { NET_CLASS DATA {...} GROUP DATA {...} DESIGN RULES {...} }, RULES_SECTION consumed
 bool ReadRulesSection(TPADSReader& reader) {
   TPadsFileStructure& design = reader.Structure();
   TPadsRulesCollection& rules = design.Rules;

@@ -110,8 +110,8 @@ const LayerKey kLayerKeys[] = {
     {"ASSOCIATED_ASSEMBLY", LayerValue::RestOfLine, &TPadsLayer::AssociatedAssembly, nullptr},
 };
 
-// One LAYER n block, with its number read. Keys PADS writes that the model does not keep (costs and
-// other settings) are passed over token by token.
+// { key value ... }, LAYER n read; the names of the layer and of its associated layers run to the line end
+// Keys PADS writes that the model does not keep (costs and other settings) are passed over token by token.
 bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
   TPadsFileStructure& design = reader.Structure();
   bool ok = Accept(reader, "{");
@@ -168,6 +168,7 @@ bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
 
 }  // namespace
 
+// LAYER DATA { LAYER n {...} ... }
 bool ReadLayerData(TPADSReader& reader) {
   reader.SkipLine();
   reader.LogEvent("Information about layers found in file.", 3);
@@ -198,6 +199,7 @@ bool ReadLayerData(TPADSReader& reader) {
 
 }  // namespace misc
 
+// LAYER DATA {...} | RULES_SECTION ... | CAM_SECTION {...}, anything else passed
 bool ReadMiscSection(TPADSReader& reader) {
   bool ok = true;
   const TPadsFileStructure& design = reader.Structure();
