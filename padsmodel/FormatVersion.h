@@ -45,7 +45,7 @@ struct FormatCode {
 // The code of a parsed version: a release the table does not know keeps its program's "other" code.
 uint8_t FormatCodeFor(const TPadsVersion& version) noexcept;
 
-// The layout decisions, worked out from the code (and, for releases to come, from the parsed version).
+// The layout decisions, worked out from the code.
 struct TFormatLayout {
   // PADS2000 and PADS-PCB: via definitions among the decals, arc corners with seven values.
   bool ViasAmongDecals = false;
@@ -64,7 +64,7 @@ struct TFormatLayout {
   bool JumperHasLabelCount = false;
 };
 
-constexpr TFormatLayout LayoutOf(uint8_t code, const TPadsVersion& /*version*/ = {}) noexcept {
+constexpr TFormatLayout LayoutOf(uint8_t code) noexcept {
   TFormatLayout layout;
   const bool oldWriter = code < FormatCode::PerformOther;     // PADS2000, PADS-PCB
   const bool v3OrLater = code >= FormatCode::PowerPcbV3;      // PowerPCB V3 and later

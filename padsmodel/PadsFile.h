@@ -91,7 +91,7 @@ class TPadsFileStructure : public TPADSItem {
   // Stores the format code of a parsed header version, and the version beside it.
   void SetFormat(const TPadsVersion& version) noexcept;
   // The grammar layouts of the file's format.
-  TFormatLayout Layout() const noexcept { return LayoutOf(FormatVersion, Version); }
+  TFormatLayout Layout() const noexcept { return LayoutOf(FormatVersion); }
 
   // Sets UnitFactor for the units (MILS for units not given; any other value keeps it), then the origin
   // defaults.

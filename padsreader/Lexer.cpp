@@ -12,7 +12,8 @@
 namespace kestrane {
 namespace {
 
-// Character classes of the scanning loops.
+// Character classes of the scanning loops: one table lookup per character answers every test a loop makes
+// (blank, end of a token, line end, odd character, digit) without a chain of comparisons.
 constexpr uint8_t kBlank = 1;    // passed between tokens
 constexpr uint8_t kEnds = 2;     // ends a token
 constexpr uint8_t kLineEnd = 4;  // CR or LF
@@ -294,7 +295,8 @@ void TPadsLexer::SkipBlanks() {
   return true;
 }
 
-// The line end just passed: the next line starts here.
+// The line end just passed: the next line starts here. Inlined, as the three below: NextToken passes every
+// line end and nearly every blank through them.
 [[gnu::always_inline]] inline void TPadsLexer::StartLine() {
   ++line_;
   lineBias_ = Address(p_);
@@ -338,13 +340,15 @@ void TPadsLexer::NextToken() {
   ++tokenCount_;
   // Every step ends past the blanks that follow its token, so a token starts at the current character
   // but after the grammar's own moves (passing a line, a character). The class of that character picks
-  // the way; the block's end is its sentinel line feed, so it is asked only on the line-end way.
+  // the way; the block's end is its sentinel line feed, so it is asked only on the line-end way. The
+  // likely branches are the way of most steps: a token that is no line end, and of those, a plain number.
   for (;;) {
     const uint8_t first = ClassOf(*p_);
     if (!(first & (kBlank | kLineEnd))) [[likely]] {
       uint8_t after = 0;
       if (ReadPlainNumber(first, after)) [[likely]] {
         if (after & kBlank) {
+          // PassBlanks, but the number's end is known to be a blank: the scan starts behind it.
           const char* p = p_ + 1;
           while (ClassOf(*p) & kBlank) ++p;  // the sentinel is no blank
           p_ = p;

@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +22,9 @@ namespace kestrane {
 
 class TReportManager;
 
-// Token kinds: the numbers are those the report and the grammars use.
+// The kinds of token the lexer tells apart.
 enum class TokenKind : uint8_t {
   None = 0,
-  Remark = 1,         // "*REMARK*"; seen only inside the lexer
   SignalKeyword = 2,  // "*SIGNAL*", "SIGPIN" or "PAD", ignoring case
   Integer = 4,        // the whole token is a signed 32-bit integer
   Number = 5,         // the whole token is a floating value and no integer
@@ -108,7 +106,7 @@ class TPadsLexer {
   TokenKind Kind() const { return kind_; }
   bool AtLineEnd() const { return kind_ == TokenKind::LineEnd; }
   bool AtEnd() const { return kind_ == TokenKind::EndOfFile; }
-  // Kind 4 or 5: IntegerValue and NumberValue then hold the converted token (NumberValue also for 4).
+  // Integer or Number: IntegerValue and NumberValue then hold the converted token (NumberValue for both).
   bool IsNumeric() const { return kind_ == TokenKind::Integer || kind_ == TokenKind::Number; }
   int32_t IntegerValue() const { return integer_; }
   double NumberValue() const { return number_; }
@@ -135,7 +133,8 @@ class TPadsLexer {
   // Passes the current character; a line end is passed as one (CR LF together).
   void PassCharacter();
   // Sets the odd-character flag of the current section when the text holds a character outside the
-  // accepted set (0, 9, 10, 13, 26, 32 to 126). Runs only while the flag is clear.
+  // accepted set (0, 9, 10, 13, 26, 32 to 126). Runs only while the flag is clear: once set, the flag has
+  // nothing more to learn, and the texts of the section are not scanned again.
   void CheckOddCharacters(std::string_view text);
 
   TReportManager* report_ = nullptr;

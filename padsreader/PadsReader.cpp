@@ -91,6 +91,7 @@ void TPADSReader::ReadSections() {
   }
 }
 
+// [line end] .REUSE.|REUSE word [word], or R ... (a line passed unread); V3 and later only
 bool TPADSReader::ReadReuseWords(TShortString& first, TShortString& second, bool& read) {
   read = false;
   if (!structure_->Layout().HasReuseSuffix) return true;

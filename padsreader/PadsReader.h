@@ -12,7 +12,7 @@
 //   the line (the line end becomes the token) and leave the value unchanged.
 // - A section header read anywhere switches SectionType(); every loop of a grammar ends when the type of
 //   its section has changed. Counts read from the file bound loops, never allocations, and a counted loop
-//   also ends when the section changes (the end of the file sets section::End).
+//   also ends when the section changes (the end of the file sets section::End), as ReadCounted does.
 // - Per-token events are logged through templates (LogTemplated), so that millions of them stay small.
 
 #include <cstdint>

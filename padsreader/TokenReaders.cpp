@@ -1,4 +1,4 @@
-// The token readers, keyword tests and positioning of the reader.
+// The logging, token readers, keyword tests and positioning of the reader.
 #include <string>
 
 #include "padsmodel/PadsFile.h"
@@ -6,15 +6,13 @@
 
 namespace kestrane {
 
-// Defined in the order they always were, so that each keeps its template number.
+// Members: ReadInteger and ReadNumber log them inline.
 const MessageTemplate TPADSReader::kLoadedInteger("Loaded integer from position %1 in line: %2.");
-namespace {
-const MessageTemplate kExpectedInteger("Expected integer in line: %2 at position %1");
-}  // namespace
 const MessageTemplate TPADSReader::kLoadedNumber("Loaded number from position %1 in line: %2.");
 
 namespace {
 
+const MessageTemplate kExpectedInteger("Expected integer in line: %2 at position %1");
 const MessageTemplate kLoadedString("Loaded string from position %1 in line: %2.");
 const MessageTemplate kLoadedPlotType("Loaded plot type from position %1 in line: %2.");
 const MessageTemplate kLoadedDeviceType("Loaded CAM device type from position %1 in line: %2.");
