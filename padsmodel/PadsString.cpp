@@ -1,6 +1,5 @@
 #include "padsmodel/PadsString.h"
 
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -71,61 +70,6 @@ void TShortString::Assign(std::string_view text) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TShortString& text) { return out << text.view(); }
-
-namespace {
-
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kTopBits = 0x8080808080808080ull;
-
-// Up to eight characters as a number, the first in the lowest byte.
-uint64_t WordAt(const char* p) noexcept {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-uint64_t HalfWordAt(const char* p) noexcept {
-  uint32_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// Fold on eight characters at once: a byte that is 'A' to 'Z' gains 0x20, every other stays.
-uint64_t FoldWord(uint64_t w) noexcept {
-  const uint64_t low = w & ~kTopBits;  // adding to seven bits cannot carry into the next byte
-  const uint64_t fromA = low + (0x80 - 'A') * kEveryByte;
-  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
-  const uint64_t upper = fromA & ~pastZ & ~w & kTopBits;
-  return w | (upper >> 2);
-}
-
-}  // namespace
-
-// Eight at a time. A last part shorter than eight is read as the word that ends with it, overlapping
-// characters already compared, or for fewer than eight characters in all as two overlapping halves (or
-// three single characters), so that nothing past the texts is read.
-bool SameFoldedText(const char* a, const char* b, size_t n) noexcept {
-  if constexpr (std::endian::native != std::endian::little) {
-    for (size_t i = 0; i < n; ++i)
-      if (FoldedChar(a[i]) != FoldedChar(b[i])) return false;
-    return true;
-  } else {
-    const auto same = [](uint64_t wa, uint64_t wb) { return FoldWord(wa) == FoldWord(wb); };
-    if (n >= 8) {
-      for (size_t i = 0; i + 8 <= n; i += 8)
-        if (!same(WordAt(a + i), WordAt(b + i))) return false;
-      return n % 8 == 0 || same(WordAt(a + n - 8), WordAt(b + n - 8));
-    }
-    if (n >= 4) {
-      return same(HalfWordAt(a) | (HalfWordAt(a + n - 4) << 32), HalfWordAt(b) | (HalfWordAt(b + n - 4) << 32));
-    }
-    if (n == 0) return true;
-    const auto three = [n](const char* p) {
-      return uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
-             uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
-    };
-    return same(three(a), three(b));
-  }
-}
 
 size_t FindText(std::string_view text, std::string_view part, size_t from) noexcept {
   if (part.empty()) return from <= text.size() ? from : std::string_view::npos;

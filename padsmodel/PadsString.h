@@ -132,8 +132,63 @@ constexpr unsigned char FoldedChar(char c) noexcept {
   const auto u = static_cast<unsigned char>(c);
   return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
+namespace folding {
+
+inline constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+inline constexpr uint64_t kTopBits = 0x8080808080808080ull;
+
+// Up to eight characters as a number, the first in the lowest byte.
+inline uint64_t WordAt(const char* p) noexcept {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+inline uint64_t HalfWordAt(const char* p) noexcept {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+// FoldedChar on eight characters at once: a byte that is 'A' to 'Z' gains 0x20, every other stays.
+inline uint64_t FoldWord(uint64_t w) noexcept {
+  const uint64_t low = w & ~kTopBits;  // adding to seven bits cannot carry into the next byte
+  const uint64_t fromA = low + (0x80 - 'A') * kEveryByte;
+  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kEveryByte;
+  const uint64_t upper = fromA & ~pastZ & ~w & kTopBits;
+  return w | (upper >> 2);
+}
+
+}  // namespace folding
+
 // Whether n characters at a and at b agree, letter case aside.
-bool SameFoldedText(const char* a, const char* b, size_t n) noexcept;
+//
+// Eight at a time. A last part shorter than eight is read as the word that ends with it, overlapping
+// characters already compared, or for fewer than eight characters in all as two overlapping halves (or
+// three single characters), so that nothing past the texts is read. Inline: the grammars compare nearly
+// every token with keywords whose length the compiler knows, which leaves a load or two and a compare.
+inline bool SameFoldedText(const char* a, const char* b, size_t n) noexcept {
+  using namespace folding;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i < n; ++i)
+      if (FoldedChar(a[i]) != FoldedChar(b[i])) return false;
+    return true;
+  } else {
+    const auto same = [](uint64_t wa, uint64_t wb) { return FoldWord(wa) == FoldWord(wb); };
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 <= n; i += 8)
+        if (!same(WordAt(a + i), WordAt(b + i))) return false;
+      return n % 8 == 0 || same(WordAt(a + n - 8), WordAt(b + n - 8));
+    }
+    if (n >= 4) {
+      return same(HalfWordAt(a) | (HalfWordAt(a + n - 4) << 32), HalfWordAt(b) | (HalfWordAt(b + n - 4) << 32));
+    }
+    if (n == 0) return true;
+    const auto three = [n](const char* p) {
+      return uint64_t{static_cast<unsigned char>(p[0])} | uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+             uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+    };
+    return same(three(a), three(b));
+  }
+}
 // Whether two names or keywords are the same, letter case aside. Inline: most tests fail on the length.
 inline bool SameName(std::string_view a, std::string_view b) noexcept {
   return a.size() == b.size() && SameFoldedText(a.data(), b.data(), a.size());
