@@ -114,7 +114,7 @@ class TPadBuilder {
       else if (entry.Layer == PadsLayer::StackBottom)
         bottom = &entry;
       else if (entry.Layer == PadsLayer::StackInner ||
-               (entry.Layer >= 1 && entry.Layer <= PadsLayer::MaxNumber && entry.Layer < design_.Board.MaxLayer))
+               (design_.Board.LayerSpace.Contains(entry.Layer) && entry.Layer < design_.Board.MaxLayer))
         inner = true;
     }
     if (inner || (top != nullptr) == (bottom != nullptr)) return nullptr;

@@ -18,7 +18,8 @@ inline constexpr const char* kNotImportedText = "Not Imported";
 
 class TTranslateDialog : public runtime::TServerDialog {
  public:
-  // Builds the form for the design: its file name and the mapping proposed from its layers.
+  // Builds the form for the design: its file name, a grid row for each layer of its layer space and the
+  // mapping proposed from its layers.
   explicit TTranslateDialog(const TPadsFileStructure& design);
 
   // Each of the eight boxes is checked and enabled exactly when its switch is on.
@@ -64,7 +65,13 @@ class TTranslateDialog : public runtime::TServerDialog {
   void HideLayerList();
   bool LayerListShowing() const;
 
+  int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+  // The PADS layer of a grid row (0 <= row < RowCount()) and its entry in the mapping.
+  int32_t LayerOfRow(int32_t row) const { return rows_[static_cast<size_t>(row)]; }
+  PcbLayer EntryOfRow(int32_t row) const { return layerMap_[static_cast<size_t>(LayerOfRow(row))]; }
+
   const TPadsFileStructure& design_;
+  const TPadsLayerRows rows_;
   TLayerMap layerMap_{};
 };
 

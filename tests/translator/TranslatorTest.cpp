@@ -263,7 +263,7 @@ TEST_F(TranslatorTest, ConstructionRecordsTheBoardItWorksOn) {
 // ---- Layer codes ---------------------------------------------------------------------------------
 
 TEST_F(TranslatorTest, MapPadsLayerThroughTheMapAndTheFixedCodes) {
-  for (int n = 1; n <= kPadsLayerCount; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
+  for (int n = 1; n <= TPadsLayerSpace::Classic; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
   translator_->LayerMap[7] = 0;  // left unmapped by the Enter key
   const std::pair<int32_t, PcbLayer> table[] = {
       {1, 41},   {30, 70},  {7, 0},     {-100, 1},  {-110, 32}, {-120, 56}, {-130, 33},
