@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,19 +227,25 @@ TEST(LayerSpace, RowsAreTheLayersOfTheSpaceInOrder) {
   EXPECT_EQ(wide.back(), 250);
 }
 
+// A four-layer design in a layer space of that many layers; with the usual stack and one definition more
+// when one is given.
+void FourLayersInSpace(TPadsFileStructure& design, int32_t highest, const std::optional<LayerDef>& extra = {}) {
+  design.Board.LayerSpace = TPadsLayerSpace(highest);
+  design.Board.MaxLayer = 4;
+  if (!extra) return;
+  std::vector<LayerDef> defs = test::FourLayerStack();
+  defs.push_back(*extra);
+  AddLayers(design, defs);
+}
+
 // Both rules propose a host layer for every layer of the space and leave the entries above it alone; a
 // definition numbered above 30 counts in a space that holds it.
 TEST(LayerSpace, ProposalsCoverTheSpaceAndNothingAbove) {
   for (const int32_t highest : {TPadsLayerSpace::Classic, TPadsLayerSpace::Largest}) {
     TPadsFileStructure plain;
-    plain.Board.LayerSpace = TPadsLayerSpace(highest);
-    plain.Board.MaxLayer = 4;
+    FourLayersInSpace(plain, highest);
     TPadsFileStructure layered;
-    layered.Board.LayerSpace = TPadsLayerSpace(highest);
-    layered.Board.MaxLayer = 4;
-    std::vector<LayerDef> defs = test::FourLayerStack();
-    defs.push_back(Doc(40, "Forty", "ASSEMBLY"));
-    AddLayers(layered, defs);
+    FourLayersInSpace(layered, highest, Doc(40, "Forty", "ASSEMBLY"));
     for (const TLayerMap& map : {BuildMappingByNumber(plain), BuildMappingFromLayerData(layered)}) {
       EXPECT_EQ(map[0], 0) << highest;
       for (int32_t n = 1; n <= TPadsLayerSpace::Largest; ++n)
@@ -276,11 +283,7 @@ TEST_F(LayerSpaceTranslation, PlaneNetsAboveThirtyFollowTheSpace) {
   for (const int32_t highest : {TPadsLayerSpace::Classic, TPadsLayerSpace::Largest}) {
     report_.ClearMessages();
     TPadsFileStructure design;
-    design.Board.LayerSpace = TPadsLayerSpace(highest);
-    design.Board.MaxLayer = 4;
-    std::vector<LayerDef> defs = test::FourLayerStack();
-    defs.push_back(Routing(31, "Deep", "CAM"));
-    AddLayers(design, defs);
+    FourLayersInSpace(design, highest, Routing(31, "Deep", "CAM"));
     test::AddPlaneNet(design, "DEEP", 31);
     Attach(design);
     translator_->AssignPlaneNets();
