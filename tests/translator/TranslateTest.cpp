@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/client/OptionsDialogDriver.h"
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "padsreader/PadsReader.h"
 #include "support/LayerDesigns.h"
@@ -55,7 +54,7 @@ class TranslateTest : public test::TranslatorTest {
 TEST_F(TranslateTest, OKRunsTheStepsAndWritesTheBoardBack) {
   User({"--select", "cmbDetailLevel=Full", "--check", "chbViewEvents"});
   harnix::ClearEventLog();
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_EQ(OptionsForm().result, modal::OK);
   EXPECT_EQ(OptionsForm().parentWindow, corvane::kMainWindowHandle);
   ASSERT_FALSE(harnix::EventLog().empty());
@@ -68,7 +67,7 @@ TEST_F(TranslateTest, OKRunsTheStepsAndWritesTheBoardBack) {
   EXPECT_TRUE(translator_->Options.CreateClearanceRules);
   EXPECT_FALSE(translator_->Options.CreateRoutingRules);
   EXPECT_TRUE(translator_->Options.ChangeLayerNames);
-  EXPECT_TRUE(TeardropsRequested);
+  EXPECT_TRUE(result_.TeardropsRequested);
   for (const MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning, MessageKind::LoadEvent,
                                  MessageKind::ImportError, MessageKind::ImportWarning, MessageKind::ImportEvent})
     EXPECT_EQ(report_.Threshold(kind), 3) << static_cast<int>(kind);
@@ -92,9 +91,9 @@ TEST_F(TranslateTest, BoxesTheUserClearedAreOffAndNoViewBoxMeansNoReport) {
         "--uncheck", "chbViewWarnings"});
   const std::string topName = HostBoard().LayerObject(1)->Name;
   design_.FileUnits = 2;  // shown in millimetres
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_FALSE(translator_->Options.GenerateTeardrops);
-  EXPECT_FALSE(TeardropsRequested);
+  EXPECT_FALSE(result_.TeardropsRequested);
   for (const MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning, MessageKind::LoadEvent,
                                  MessageKind::ImportError, MessageKind::ImportWarning, MessageKind::ImportEvent})
     EXPECT_EQ(report_.Threshold(kind), 0) << static_cast<int>(kind);
@@ -106,12 +105,12 @@ TEST_F(TranslateTest, BoxesTheUserClearedAreOffAndNoViewBoxMeansNoReport) {
 TEST_F(TranslateTest, CancelEndsBeforeAnythingReachesTheBoard) {
   User({"--cancel"});
   const TPcbBoard before = HostBoard();
-  EXPECT_FALSE(translator_->Translate(design_));
+  EXPECT_FALSE(TranslateWithDialog(design_));
   EXPECT_EQ(OptionsForm().result, modal::Cancel);
   EXPECT_EQ(report_.Messages(MessageKind::ImportWarning),
             (std::vector<std::pair<std::string, DetailLevel>>{{"WARNING: User canceled import.", 1}}));
   EXPECT_EQ(harnix::Progress().finishes, 1u);
-  EXPECT_FALSE(TeardropsRequested);
+  EXPECT_FALSE(result_.TeardropsRequested);
   translator_.reset();
   EXPECT_EQ(HostBoard().OriginX, before.OriginX);
   EXPECT_EQ(HostBoard().LayerObject(39)->Name, before.LayerObject(39)->Name);
@@ -119,7 +118,7 @@ TEST_F(TranslateTest, CancelEndsBeforeAnythingReachesTheBoard) {
 
 TEST_F(TranslateTest, EnterLeavesAnUnmappedLayerOnNoHostLayer) {
   User({"--map", "2=Not Imported", "--enter"});
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_EQ(translator_->LayerMap[2], 0);
   EXPECT_EQ(translator_->MapPadsLayer(2), 0);
   EXPECT_EQ(translator_->LayerMap[0], 0);
@@ -129,7 +128,7 @@ TEST_F(TranslateTest, EnterLeavesAnUnmappedLayerOnNoHostLayer) {
 TEST_F(TranslateTest, FailedCheckOfTheScriptedOKCancels) {
   User({"--map", "7=Not Imported"});
   corvane::CompleteOptionsDialogScript(corvane::Script(), false);
-  EXPECT_FALSE(translator_->Translate(design_));
+  EXPECT_FALSE(TranslateWithDialog(design_));
   ASSERT_FALSE(corvane::MessageBoxLog().empty());
   EXPECT_EQ(corvane::MessageBoxLog()[0].caption, "Tindale Error");
   ASSERT_FALSE(OptionsForm().actions.empty());
