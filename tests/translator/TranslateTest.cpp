@@ -16,6 +16,42 @@
 namespace kestrane {
 namespace {
 
+// The switches the dialog starts from: missing vias always, each other one exactly when the design holds
+// what it is about.
+TEST(DefaultImportOptions, EachSwitchFollowsItsOwnFlagOfTheDesign) {
+  struct Case {
+    const char* name;
+    uint8_t TPadsFileStructure::*flag;
+    bool TImportOptions::*option;
+  };
+  const Case cases[] = {
+      {"layers", &TPadsFileStructure::LayersLoaded, &TImportOptions::ChangeLayerNames},
+      {"clearance", &TPadsFileStructure::HasClearanceRules, &TImportOptions::CreateClearanceRules},
+      {"routing", &TPadsFileStructure::HasRoutingRules, &TImportOptions::CreateRoutingRules},
+      {"high speed", &TPadsFileStructure::HasHighSpeedRules, &TImportOptions::CreateHighSpeedRules},
+      {"teardrops", &TPadsFileStructure::HasTeardrops, &TImportOptions::GenerateTeardrops},
+      {"thermals", &TPadsFileStructure::HasThermals, &TImportOptions::GenerateThermalRules},
+      {"inner pads", &TPadsFileStructure::HasInnerPads, &TImportOptions::OverrideInnerWithLargest},
+  };
+  const auto on = [](const TImportOptions& o) {
+    std::vector<bool> v = {o.AddMissingVias,       o.OverrideInnerWithLargest, o.CreateClearanceRules,
+                           o.CreateRoutingRules,   o.CreateHighSpeedRules,     o.ChangeLayerNames,
+                           o.GenerateTeardrops,    o.GenerateThermalRules};
+    return v;
+  };
+  TImportOptions onlyVias;
+  onlyVias.AddMissingVias = true;
+  EXPECT_EQ(on(DefaultImportOptions(TPadsFileStructure{})), on(onlyVias));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPadsFileStructure design;
+    design.*c.flag = 1;
+    TImportOptions expected = onlyVias;
+    expected.*c.option = true;
+    EXPECT_EQ(on(DefaultImportOptions(design)), on(expected));
+  }
+}
+
 class TranslateTest : public test::TranslatorTest {
  protected:
   void SetUp() override {
