@@ -2,10 +2,11 @@
 // Rounding a double to a 32-bit integer the way the plug-in and the simulated editor both must: to the
 // nearest integer, halves to even, NaN to 0, anything beyond the range held at its ends.
 //
-// Every coordinate of a board passes here, so it is written without a library call and without the
-// floating-point rounding mode: the host process may have changed the mode, and a result must not depend
-// on it. Truncation and the subtraction of the integer part are exact for every double below 2^52, which
-// covers the whole 32-bit range.
+// Every coordinate of a board passes here, so it is written without a library call: adding and taking away
+// 1.5 * 2^52 leaves no fraction bits, and the sum is rounded as the floating-point rounding mode says. The
+// answer is halves to even only in the default mode, to nearest; the host process may have changed it, so
+// whatever computes values to round (the import as a whole, the conversions the catalogue offers) runs
+// under a DefaultRounding.
 
 #include <cfenv>
 #include <cstdint>
@@ -15,16 +16,17 @@ static_assert(std::numeric_limits<double>::is_iec559, "the rounding below relies
 
 namespace kestrane {
 
+// The value must lie strictly between -2147483648.5 and 2147483647.5 (NaN does not).
+inline int32_t RoundHalfEvenInRange(double value) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: a sum with it keeps no fraction bits
+  return static_cast<int32_t>((value + kShift) - kShift);
+}
+
 inline int32_t RoundHalfEvenToInt32(double value) {
-  // NaN fails both comparisons and ends as 0 below.
+  if (value > -2147483648.5 && value < 2147483647.5) return RoundHalfEvenInRange(value);
   if (value >= 2147483647.5) return std::numeric_limits<int32_t>::max();
   if (value <= -2147483648.5) return std::numeric_limits<int32_t>::min();
-  if (!(value == value)) return 0;
-  auto whole = static_cast<int64_t>(value);  // towards zero
-  const double fraction = value - static_cast<double>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
-  else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) --whole;
-  return static_cast<int32_t>(whole);
+  return 0;  // NaN
 }
 
 

@@ -6,7 +6,10 @@
 
 namespace kestrane {
 
-Coord RoundToCoord(double value) { return RoundHalfEvenToInt32(value); }
+Coord RoundToCoord(double value) {
+  DefaultRounding const rounding;
+  return RoundHalfEvenToInt32(value);
+}
 
 Coord MilsToCoord(double mils) {
   DefaultRounding const rounding;

@@ -38,7 +38,7 @@ void TPadsTranslator::AssignPlaneNets() {
     if (d == nullptr) {
       ReportMessage("Plane net " + net + " for PADS layer " + std::to_string(n) + " is not assigned: " +
                         (mapped ? "the layer has no layer definition." : "there is no such PADS layer."),
-                    4, 1);
+                    MessageKind::ImportWarning, 1);
       continue;
     }
     const PcbLayer h = LayerMap[static_cast<size_t>(n)];
@@ -48,16 +48,16 @@ void TPadsTranslator::AssignPlaneNets() {
         Board->SetPlaneNetName(h, net);
         netGiven[static_cast<size_t>(n)] = true;
       } else {
-        ReportMessage("Multiple nets assigned to PADS CAM layer: " + PadsLayerDisplayName(*Design, n) + ".", 4, 1);
-        ReportMessage("First found net will be assigned, others will be discarded.", 4, 2);
+        ReportMessage("Multiple nets assigned to PADS CAM layer: " + PadsLayerDisplayName(*Design, n) + ".", MessageKind::ImportWarning, 1);
+        ReportMessage("First found net will be assigned, others will be discarded.", MessageKind::ImportWarning, 2);
       }
       continue;
     }
     if (d->Component == "Y") continue;
     ReportMessage("Invalid internal plane assignment: " + PadsLayerDisplayName(*Design, n) + " => " +
                       LayerDisplayName(h) + ".",
-                  5, 1);
-    ReportMessage("This error may cause other DRC errors. Please import file with correct layer assignation.", 5,
+                  MessageKind::ImportError, 1);
+    ReportMessage("This error may cause other DRC errors. Please import file with correct layer assignation.", MessageKind::ImportError,
                   2);
   }
 }
@@ -68,7 +68,7 @@ void TPadsTranslator::RenameHostLayer(PcbLayer layer, const std::string& name) {
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u > 127) {
-      ReportMessage("WARNING: Layer name:" + record->Name + " can't be changed to: " + name, 4, 1);
+      ReportMessage("WARNING: Layer name:" + record->Name + " can't be changed to: " + name, MessageKind::ImportWarning, 1);
       return;
     }
   }

@@ -15,16 +15,6 @@ namespace {
 
 constexpr double kMilsFactor = 10000.0;
 
-// Round half to even (the default rounding direction) and keep the result inside a Coord: a value read
-// from a damaged file must not turn into an undefined conversion.
-Coord RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
-  if (r >= static_cast<double>(std::numeric_limits<Coord>::max())) return std::numeric_limits<Coord>::max();
-  if (r <= static_cast<double>(std::numeric_limits<Coord>::min())) return std::numeric_limits<Coord>::min();
-  return static_cast<Coord>(r);
-}
-
 Coord ClampToCoord(int64_t value) {
   if (value > std::numeric_limits<Coord>::max()) return std::numeric_limits<Coord>::max();
   if (value < std::numeric_limits<Coord>::min()) return std::numeric_limits<Coord>::min();
@@ -62,7 +52,7 @@ TPadsTranslator::~TPadsTranslator() {
 Coord TPadsTranslator::ClampToRange(double value) const {
   // Anything that does not round into a Coord (NaN included) is clamped and counted.
   ++ClampedValues;
-  return RoundHalfEven(value);
+  return RoundHalfEvenToInt32(value);
 }
 
 void TPadsTranslator::SetUnitsFactor(uint8_t units) {
@@ -73,18 +63,18 @@ void TPadsTranslator::SetUnitsFactor(uint8_t units) {
   }
   Factor = kMilsFactor;
   if (Report == nullptr) return;
-  ReportMessage("Error setting conversion factor!", 5, 1);
-  ReportMessage("This could lead to serious problems and unpredicted program behaviour.", 5, 2);
-  ReportMessage("Please make sure, that all data in file use valid PADS units (Basic, Mils, Milimeters, Inches).", 5,
+  ReportMessage("Error setting conversion factor!", MessageKind::ImportError, 1);
+  ReportMessage("This could lead to serious problems and unpredicted program behaviour.", MessageKind::ImportError, 2);
+  ReportMessage("Please make sure, that all data in file use valid PADS units (Basic, Mils, Milimeters, Inches).", MessageKind::ImportError,
                 3);
 }
 
 Coord TPadsTranslator::OriginCoordX() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginX * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginX * FileFactor) : 0;
 }
 
 Coord TPadsTranslator::OriginCoordY() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginY * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginY * FileFactor) : 0;
 }
 
 std::string TPadsTranslator::FormatX(Coord x) const {
@@ -98,32 +88,25 @@ std::string TPadsTranslator::FormatY(Coord y) const {
 // ---- Reporting, progress, names ------------------------------------------------------------------
 
 namespace {
-// The report list of a stage's message kind: 3 import events, 4 warnings, 5 errors; false for any other.
-bool ImportList(uint8_t kind, MessageKind& list) {
-  switch (kind) {
-    case 3: list = MessageKind::ImportEvent; return true;
-    case 4: list = MessageKind::ImportWarning; return true;
-    case 5: list = MessageKind::ImportError; return true;
-    default: return false;
-  }
+// The stages write the import lists only: the load lists are the reader's.
+bool IsImportList(MessageKind kind) {
+  return kind == MessageKind::ImportEvent || kind == MessageKind::ImportWarning || kind == MessageKind::ImportError;
 }
 }  // namespace
 
-void TPadsTranslator::ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const {
-  MessageKind list{};
-  if (Report != nullptr && ImportList(kind, list)) Report->Add(list, text, level);  // Add cuts long texts
+void TPadsTranslator::ReportMessage(std::string_view text, MessageKind kind, DetailLevel level) const {
+  if (Report != nullptr && IsImportList(kind)) Report->Add(kind, text, level);  // Add cuts long texts
 }
 
-void TPadsTranslator::ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1,
-                                      Coord y1, Coord x2, Coord y2) const {
-  MessageKind list{};
-  if (Report == nullptr || !ImportList(kind, list)) return;
+void TPadsTranslator::ReportPositions(const TPositionMessage& message, MessageKind kind, DetailLevel level,
+                                      Coord x1, Coord y1, Coord x2, Coord y2) const {
+  if (Report == nullptr || !IsImportList(kind)) return;
   // The values FormatX and FormatY show, kept as numbers.
   const Coord originX = OriginCoordX(), originY = OriginCoordY();
   const auto at = [&](Coord x, Coord y) {
     return PackCoordinates(ClampToCoord(int64_t{x} - originX), ClampToCoord(int64_t{y} - originY));
   };
-  Report->AddTemplated(list, level, Board->ImperialUnits ? message.Mil : message.Mm, at(x1, y1), at(x2, y2));
+  Report->AddTemplated(kind, level, Board->ImperialUnits ? message.Mil : message.Mm, at(x1, y1), at(x2, y2));
 }
 
 void TPadsTranslator::BeginStage(std::string_view caption, int32_t count) {
@@ -206,7 +189,7 @@ TImportOptions TPadsTranslator::PrepareOptions(const TPadsFileStructure& design)
 }
 
 void TPadsTranslator::Cancel() {
-  ReportMessage("WARNING: User canceled import.", 4, 1);
+  ReportMessage("WARNING: User canceled import.", MessageKind::ImportWarning, 1);
   pcbapi::PcbApi_Percent_Finish();
 }
 
@@ -244,8 +227,8 @@ TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, 
   if (ClampedValues > 0) {
     ReportMessage("Coordinates or sizes beyond the host's range were clamped to its edge " +
                       std::to_string(ClampedValues) + " times.",
-                  4, 1);
-    ReportMessage("The host's coordinates reach 214748 mil from its origin.", 4, 2);
+                  MessageKind::ImportWarning, 1);
+    ReportMessage("The host's coordinates reach 214748 mil from its origin.", MessageKind::ImportWarning, 2);
   }
   Result.TeardropsRequested = Options.GenerateTeardrops;
   pcbapi::PcbApi_Percent_Finish();

@@ -4,7 +4,9 @@
 // fixed order with the options chosen there.
 //
 // The stages live in one source each (Nets.cpp, Rules.cpp, Texts.cpp, Components.cpp, Pads.cpp,
-// Routes.cpp, Polygons.cpp) as members of this class, so that they share its conversions and lookups.
+// Routes.cpp, Polygons.cpp; their parts in Jumpers.cpp, Pieces.cpp, Masks.cpp, ClearanceRules.cpp,
+// PlaneRules.cpp, RuleScopes.cpp, LayerSteps.cpp) as members of this class or beside it, so that they
+// share its conversions and lookups.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "report/ReportManager.h"
+#include "hostapi/Rounding.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
 #include "layers/LayerMapping.h"
@@ -124,8 +127,8 @@ class TPadsTranslator {
   // A PADS layer code to the host layer an object on it goes to.
   PcbLayer MapPadsLayer(int32_t code) const;
 
-  // kind 3 import event, 4 import warning, 5 import error; anything else, or no report manager: nothing.
-  void ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const;
+  // Into one of the import lists; a load list, or no report manager: nothing.
+  void ReportMessage(std::string_view text, MessageKind kind, DetailLevel level) const;
 
   void BeginStage(std::string_view caption, int32_t count);
   void AdvanceProgress(int32_t count);
@@ -144,7 +147,7 @@ class TPadsTranslator {
     explicit TPositionMessage(const char* format) : Mil(format, CoordinateText::Mil), Mm(format, CoordinateText::Millimetre) {}
     MessageTemplate Mil, Mm;
   };
-  void ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1, Coord y1,
+  void ReportPositions(const TPositionMessage& message, MessageKind kind, DetailLevel level, Coord x1, Coord y1,
                        Coord x2 = 0, Coord y2 = 0) const;
 
   // Host net of a PADS net name (exact comparison), 0 when there is none.
@@ -165,7 +168,7 @@ class TPadsTranslator {
   void RenameHostLayer(PcbLayer layer, const std::string& name);
   void MarkUsedHostLayers();
 
-  // ---- Stages (one source each; those of later work are still empty) -----------------------------
+  // ---- Stages (one source each, with the sources of their parts beside them) ---------------------
   void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
   void ChooseJumperLayer();   // Texts.cpp: reserves a free mid layer for jumper wires
   void CreateRules();         // Rules.cpp: net classes, from-tos and design rules
@@ -253,10 +256,7 @@ class TPadsTranslator {
 // stage can fold them into its own code.
 
 inline Coord TPadsTranslator::ToCoord(double value) const {
-  // Adding and taking away 1.5 * 2^52 leaves the integer that the default rounding (to nearest, halves to
-  // even) gives, with no library call, for any value that rounds into a Coord.
-  constexpr double kShift = 6755399441055744.0;
-  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<Coord>((value + kShift) - kShift);
+  if (value > -2147483648.5 && value < 2147483647.5) return RoundHalfEvenInRange(value);
   return ClampToRange(value);
 }
 

@@ -51,16 +51,16 @@ void TPadsTranslator::CreateFreeTexts() {
     text.Layer = MapPadsLayer(item.Layer);
     text.Update(WriteToHost);
     if (text.Handle != 0 && pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, text.Handle) == 0) {
-      ReportMessage("Text: '" + text.Text + "' added to the board.", 3, 4);
+      ReportMessage("Text: '" + text.Text + "' added to the board.", MessageKind::ImportEvent, 4);
     } else {
-      ReportMessage("Error importing text item: '" + item.Content, 5, 1);
-      ReportMessage("Text item won't be added to board.", 5, 2);
+      ReportMessage("Error importing text item: '" + item.Content, MessageKind::ImportError, 1);
+      ReportMessage("Text item won't be added to board.", MessageKind::ImportError, 2);
       if (text.Handle != 0) pcbapi::PcbApi_DestroyObject(text.Handle);
     }
     if (Design->OddCharsInSection[kTextSection] != 0 && HasUnsupportedCharacters(item.Content))
       ReportMessage("Unsupported characters found in text string: " + item.Content + " at: (" + FormatX(text.X) +
                         "; " + FormatY(text.Y) + ")",
-                    5, 1);
+                    MessageKind::ImportError, 1);
     AdvanceProgress(1);
   }
 }
@@ -83,7 +83,7 @@ void TPadsTranslator::CreateLineTexts(const TPADSLine& line) {
     if (Design->OddCharsInSection[kLinesSection] != 0 && HasUnsupportedCharacters(item.Content))
       ReportMessage("Unsupported characters found in dimension string at: (" + FormatX(text.X) + "; " +
                         FormatY(text.Y) + ")",
-                    5, 1);
+                    MessageKind::ImportError, 1);
   }
 }
 

@@ -165,19 +165,19 @@ TEST_F(TranslatorTest, FormatShowsPadsCoordinatesInTheBoardUnit) {
 
 TEST_F(TranslatorTest, ReportMessageByKind) {
   const std::string longText(300, 'x');
-  translator_->ReportMessage("event", 3, 2);
-  translator_->ReportMessage("warning", 4, 1);
-  translator_->ReportMessage("error", 5, 3);
-  translator_->ReportMessage("load error?", 2, 1);
-  translator_->ReportMessage(longText, 6, 1);
-  translator_->ReportMessage(longText, 5, 1);
+  translator_->ReportMessage("event", MessageKind::ImportEvent, 2);
+  translator_->ReportMessage("warning", MessageKind::ImportWarning, 1);
+  translator_->ReportMessage("error", MessageKind::ImportError, 3);
+  translator_->ReportMessage("load error?", MessageKind::LoadError, 1);
+  translator_->ReportMessage(longText, static_cast<MessageKind>(6), 1);
+  translator_->ReportMessage(longText, MessageKind::ImportError, 1);
   EXPECT_EQ(Texts(MessageKind::ImportEvent), std::vector<std::string>{"event @2"});
   EXPECT_EQ(Texts(MessageKind::ImportWarning), std::vector<std::string>{"warning @1"});
   ASSERT_EQ(report_.ListSize(MessageKind::ImportError), 2u);
   EXPECT_EQ(report_.Messages(MessageKind::ImportError)[1].first.size(), 255u);
   EXPECT_EQ(report_.ListSize(MessageKind::LoadError), 0u);
   translator_->SetReportManager(nullptr);
-  translator_->ReportMessage("nobody hears", 5, 1);
+  translator_->ReportMessage("nobody hears", MessageKind::ImportError, 1);
   EXPECT_EQ(report_.ListSize(MessageKind::ImportError), 2u);
 }
 
