@@ -35,6 +35,14 @@ std::string HostLayerText(PcbLayer layer) { return layer == 0 ? kNotImportedText
 
 }  // namespace
 
+DetailLevel DetailLevelFromText(std::string_view text) {
+  if (text == "None") return 0;
+  if (text == "Brief") return 1;
+  if (text == "Full") return 3;
+  if (text == "Detailed") return 4;
+  return 2;
+}
+
 TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
     : TServerDialog("TTranslateDialog"), design_(design), rows_(PadsLayerRows(design.Board.LayerSpace)) {
   Caption = "PADS PCB ASCII File Importer";
@@ -183,6 +191,18 @@ std::string TTranslateDialog::DetailLevelText() const {
   if (detail->ItemIndex >= 0 && detail->ItemIndex < static_cast<int32_t>(detail->Items.size()))
     return detail->Items[static_cast<size_t>(detail->ItemIndex)];
   return detail->Caption;
+}
+
+TImportChoices TTranslateDialog::Choices() const {
+  TImportChoices choices;
+  choices.Options = Options();
+  choices.LayerMap = LayerMapping();
+  choices.LayerMap[0] = 0;
+  const DetailLevel level = DetailLevelFromText(DetailLevelText());
+  choices.ErrorLevel = ViewErrors() ? level : 0;
+  choices.WarningLevel = ViewWarnings() ? level : 0;
+  choices.EventLevel = ViewEvents() ? level : 0;
+  return choices;
 }
 
 std::string TTranslateDialog::StatusText() const {

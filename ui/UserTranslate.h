@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/ServerDialog.h"
 #include "layers/LayerMapping.h"
@@ -15,6 +16,10 @@ class TPadsFileStructure;
 
 inline constexpr int32_t kModalResultOK = modal::OK;
 inline constexpr const char* kNotImportedText = "Not Imported";
+
+// The report detail level a text of the detail list names: "None" 0, "Brief" 1, "Full" 3, "Detailed" 4,
+// anything else 2.
+DetailLevel DetailLevelFromText(std::string_view text);
 
 class TTranslateDialog : public runtime::TServerDialog {
  public:
@@ -35,6 +40,9 @@ class TTranslateDialog : public runtime::TServerDialog {
   bool ViewErrors() const { return Checked("chbViewErrors"); }
   bool ViewWarnings() const { return Checked("chbViewWarnings"); }
   bool ViewEvents() const { return Checked("chbViewEvents"); }
+  // Everything above at once, as the dialog closed with OK hands it on: the detail level for each
+  // kind of message shown, 0 for the others.
+  TImportChoices Choices() const;
 
   // "n layers require mapping." or "All used layers mapped."
   std::string StatusText() const;

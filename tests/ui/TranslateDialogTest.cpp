@@ -55,6 +55,13 @@ class TranslateDialogTest : public test::DialogTest {
   TPadsFileStructure layered_;
 };
 
+TEST(DetailLevelFromText, ExactTextsElseNormal) {
+  const std::pair<const char*, DetailLevel> table[] = {
+      {"None", 0}, {"Brief", 1}, {"Normal", 2}, {"Full", 3}, {"Detailed", 4},
+      {"full", 2}, {" Full", 2}, {"", 2},       {"Verbose", 2}};
+  for (const auto& [text, level] : table) EXPECT_EQ(DetailLevelFromText(text), level) << text;
+}
+
 TEST_F(TranslateDialogTest, StartsWithTheCaptionsAndStatesOfTheForm) {
   TTranslateDialog d(plain_);
   EXPECT_STREQ(d.FormCaption(), "PADS PCB ASCII File Importer");
