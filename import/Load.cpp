@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "hostapi/Rounding.h"
 #include "import/FinishReport.h"
 #include "import/HostReadProgress.h"
 #include "import/PostImport.h"
@@ -94,6 +95,9 @@ bool RecognisedPCBFile(std::string_view path) noexcept {
 const char* GetPcbImporterDescription() noexcept { return kImporterDescription; }
 
 bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noexcept {
+  // Every conversion of the import rounds to nearest, whatever mode the host process runs in, and the
+  // host gets its own mode back.
+  DefaultRounding const rounding;
   std::unique_ptr<TReportManager> report;
   try {
     report = std::make_unique<TReportManager>();

@@ -2,8 +2,10 @@
 // error passing through, and the plug-in's exported functions as the host calls them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <cfenv>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,24 @@ std::vector<EventRecord> ExpectedNotifications(int32_t board, const std::vector<
 
 std::vector<EventRecord> Tail(const std::vector<EventRecord>& log, size_t n) {
   return std::vector<EventRecord>(log.end() - static_cast<std::ptrdiff_t>(std::min(n, log.size())), log.end());
+}
+
+TEST_F(PipelineTest, TheHostsRoundingModeChangesNothingOnTheBoardAndIsGivenBack) {
+  // The four-layer board has arcs, rotated pads and rule values: coordinates that round at halves.
+  const std::string file = Scratch().Write("four.asc", test::ReadFile(test::TestData("translator_four-layer.asc")));
+  const auto importUnder = [&](int mode) {
+    corvane::ResetHost();
+    harnix::ClearLogs();
+    const int saved = std::fegetround();
+    std::fesetround(mode);
+    const bool imported = ImportFileIntoPcb(file, "");
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(saved);
+    EXPECT_TRUE(imported);
+    return harnix::BoardToJson().dump();
+  };
+  const std::string nearest = importUnder(FE_TONEAREST);
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) EXPECT_EQ(importUnder(mode), nearest) << mode;
 }
 
 TEST_F(PipelineTest, BadInputGivesTheUnsupportedVersionErrorAndFalse) {
