@@ -66,10 +66,18 @@ const TPadsLayer* FirstLayerDefinition(const TPadsFileStructure& design, int32_t
   return design.FindLayerDefinition(number);
 }
 
+TPadsLayerRows PadsLayerRows(const TPadsLayerSpace& space) {
+  TPadsLayerRows rows;
+  rows.reserve(static_cast<size_t>(space.Highest()));
+  for (int32_t n = 1; n <= space.Highest(); ++n) rows.push_back(n);
+  return rows;
+}
+
 TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
   TLayerMap map{};
-  std::array<bool, kPadsLayerCount + 1> proposed{};
+  std::array<bool, TPadsLayerSpace::Largest + 1> proposed{};
   TUsedHostLayers used;
+  const TPadsLayerSpace space = design.Board.LayerSpace;
   const int32_t maxLayer = MaxLayerOf(design);
 
   bool firstComponentPending = true;
@@ -81,7 +89,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     const TPadsLayer* d = design.GetLayerDefinition(i);
     if (d == nullptr) break;
     const int32_t n = d->Number;
-    if (n < 1 || n > kPadsLayerCount || proposed[static_cast<size_t>(n)]) continue;
+    if (!space.Contains(n) || proposed[static_cast<size_t>(n)]) continue;
 
     bool componentProposal = false;
     PcbLayer proposal = 0;
@@ -134,7 +142,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     havePrevious = true;
   }
 
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+  for (int32_t n = 1; n <= space.Highest(); ++n) {
     if (proposed[static_cast<size_t>(n)]) continue;
     const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
     Use(used, proposal);
@@ -147,7 +155,7 @@ TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) {
   TLayerMap map{};
   TUsedHostLayers used;
   const int32_t maxLayer = MaxLayerOf(design);
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+  for (int32_t n = 1; n <= design.Board.LayerSpace.Highest(); ++n) {
     const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
     Use(used, proposal);
     map[static_cast<size_t>(n)] = proposal;

@@ -22,9 +22,8 @@ bool ReadLineItem(TPADSReader& r) {
   const uint8_t kind = LineKind::FromKeyword(r.Token());
   if (kind == LineKind::Unknown) {
     ok = false;
-    r.LogError("Unknown line type in line: " + std::to_string(r.Line()) + " at position: " +
-                   std::to_string(r.Position()) + ".",
-               1);
+    r.LogAtLine(MessageKind::LoadError, 1, {"Unknown line type in line: "},
+                " at position: " + std::to_string(r.Position()) + ".");
     r.LogJoined(MessageKind::LoadError, 2, {"Line kind: ", r.Token()});
   } else {
     item->Kind = kind;
@@ -114,7 +113,7 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
       r.NextToken();
       ok &= r.ReadInteger(via.PadCount);
     } else {
-      r.LogError("Error in line: " + std::to_string(r.Line()) + " at position " + std::to_string(r.Position()), 1);
+      r.LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, " at position " + std::to_string(r.Position()));
       r.LogJoined(MessageKind::LoadError, 2, {"Expected 'PAD' and found this: ", r.Token()});
     }
   }

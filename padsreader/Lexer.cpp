@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "report/ReportManager.h"
-#include "runtime/RuntimeAPI.h"
 
 namespace kestrane {
 namespace {
@@ -376,7 +375,7 @@ void TPadsLexer::NextToken() {
     }
   }
   // Last, so that the scan above keeps its registers across no call.
-  runtimeapi::RuntimeUI_ProcessMessages();
+  if (breathe_ != nullptr) breathe_();
 }
 
 void TPadsLexer::EndOfFileReached() {

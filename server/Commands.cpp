@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/MessageBox.h"

@@ -15,7 +15,7 @@ namespace kestrane {
 // ---- Translation steps that act on the layers as a whole -------------------------------------------
 
 PcbLayer TPadsTranslator::MapPadsLayer(int32_t code) const {
-  if (code >= 1 && code <= kPadsLayerCount) return LayerMap[static_cast<size_t>(code)];
+  if (LayerSpaceOfDesign(Design).Contains(code)) return LayerMap[static_cast<size_t>(code)];
   switch (code) {
     case -100: return kTopLayer;
     case -110: return kBottomLayer;
@@ -27,13 +27,13 @@ PcbLayer TPadsTranslator::MapPadsLayer(int32_t code) const {
 
 void TPadsTranslator::AssignPlaneNets() {
   if (Design == nullptr) return;
-  std::array<bool, kPadsLayerCount + 1> netGiven{};
+  std::array<bool, TPadsLayerSpace::Largest + 1> netGiven{};
   for (const TPlaneNet& pair : Design->PlaneNets) {
     const std::string net = pair.NetName.str();
     const int32_t n = pair.Layer;
     // Without a definition nothing says what kind of layer this is, so the net cannot be given to a
-    // plane safely; a number outside 1..30 has no entry in the mapping at all.
-    const bool mapped = n >= 1 && n <= kPadsLayerCount;
+    // plane safely; a number outside the layer space has no entry in the mapping at all.
+    const bool mapped = Design->Board.LayerSpace.Contains(n);
     const TPadsLayer* d = mapped ? FirstLayerDefinition(*Design, n) : nullptr;
     if (d == nullptr) {
       ReportMessage("Plane net " + net + " for PADS layer " + std::to_string(n) + " is not assigned: " +
@@ -77,7 +77,7 @@ void TPadsTranslator::RenameHostLayer(PcbLayer layer, const std::string& name) {
 
 void TPadsTranslator::ApplyLayerAttributes() {
   if (Design == nullptr) return;
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+  for (int32_t n = 1; n <= Design->Board.LayerSpace.Highest(); ++n) {
     const PcbLayer h = LayerMap[static_cast<size_t>(n)];
     TLayerObject* record = Board->LayerObject(h);
     // An entry left "Not Imported" (the Enter key skips the check) has no host layer to change.

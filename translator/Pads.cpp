@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
@@ -78,7 +77,7 @@ class TPadBuilder {
     pad.Update(WriteToHostFull);
     pcbapi::PcbApi_AddObjectToContainer(component, handle);
 
-    if (ends.Teardrop && t_.Options.GenerateTeardrops) TeardropObjects.push_back(handle);
+    if (ends.Teardrop && t_.Options.GenerateTeardrops) t_.Result.TeardropObjects.push_back(handle);
     if (stack == nullptr) return;
     if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
       CreatePadThermalRule(t_, *stack, reference_);
@@ -114,7 +113,7 @@ class TPadBuilder {
       else if (entry.Layer == PadsLayer::StackBottom)
         bottom = &entry;
       else if (entry.Layer == PadsLayer::StackInner ||
-               (entry.Layer >= 1 && entry.Layer <= PadsLayer::MaxNumber && entry.Layer < design_.Board.MaxLayer))
+               (design_.Board.LayerSpace.Contains(entry.Layer) && entry.Layer < design_.Board.MaxLayer))
         inner = true;
     }
     if (inner || (top != nullptr) == (bottom != nullptr)) return nullptr;

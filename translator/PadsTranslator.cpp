@@ -3,13 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "runtime/RuntimeAPI.h"
-#include "ui/UserTranslate.h"
 
 namespace kestrane {
 
@@ -27,14 +25,6 @@ void SendBoardMessage(uint16_t code, int32_t data) { pcbapi::PcbApi_EventRouter_
 
 }  // namespace
 
-DetailLevel DetailLevelFromText(std::string_view text) {
-  if (text == "None") return 0;
-  if (text == "Brief") return 1;
-  if (text == "Full") return 3;
-  if (text == "Detailed") return 4;
-  return 2;
-}
-
 double UnitsFactor(uint8_t units) {
   switch (units) {
     case 0: return 0.26246719160104987;
@@ -48,7 +38,7 @@ double UnitsFactor(uint8_t units) {
 TPadsTranslator::TPadsTranslator(int32_t boardHandle) {
   BindPcbApi();
   if (boardHandle == 0) boardHandle = pcbapi::PcbApi_GetCurrentBoardHandle();
-  TargetBoardHandle = boardHandle;
+  Result.TargetBoard = boardHandle;
   Board = std::make_unique<TPcbBoard>(boardHandle);
   Board->Update(ReadFromHost);
 }
@@ -175,17 +165,6 @@ bool TPadsTranslator::HostLayerHasObject(PcbLayer layer) const {
 
 // ---- The translation -----------------------------------------------------------------------------
 
-void TPadsTranslator::SetDefaultOptions() {
-  Options.AddMissingVias = true;
-  Options.ChangeLayerNames = Design->LayersLoaded != 0;
-  Options.CreateClearanceRules = Design->HasClearanceRules != 0;
-  Options.CreateRoutingRules = Design->HasRoutingRules != 0;
-  Options.CreateHighSpeedRules = Design->HasHighSpeedRules != 0;
-  Options.GenerateTeardrops = Design->HasTeardrops != 0;
-  Options.GenerateThermalRules = Design->HasThermals != 0;
-  Options.OverrideInnerWithLargest = Design->HasInnerPads != 0;
-}
-
 void TPadsTranslator::CountWork() {
   const auto& board = Design->Board;
   const size_t total = Design->Rules.Rules.size() + board.Texts.size() + board.Jumpers.size() +
@@ -195,43 +174,30 @@ void TPadsTranslator::CountWork() {
                       : static_cast<int32_t>(total);
 }
 
-bool TPadsTranslator::RunOptionsDialog() {
-  TTranslateDialog dialog(*Design);
-  dialog.SetOptions(Options);
-  if (dialog.ShowModalOverHost() != kModalResultOK) return false;
-  Options = dialog.Options();
-  LayerMap = dialog.LayerMapping();
-  LayerMap[0] = 0;
-  if (Report != nullptr) {
-    const DetailLevel level = DetailLevelFromText(dialog.DetailLevelText());
-    const DetailLevel errors = dialog.ViewErrors() ? level : 0;
-    const DetailLevel warnings = dialog.ViewWarnings() ? level : 0;
-    const DetailLevel events = dialog.ViewEvents() ? level : 0;
-    Report->SetLoadErrorLevel(errors);
-    Report->SetImportErrorLevel(errors);
-    Report->SetLoadWarningLevel(warnings);
-    Report->SetImportWarningLevel(warnings);
-    Report->SetLoadEventLevel(events);
-    Report->SetImportEventLevel(events);
-  }
-  return true;
-}
-
-bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
+void TPadsTranslator::AttachDesign(const TPadsFileStructure& design) {
   Design = &design;
-  SetDefaultOptions();
   FileFactor = design.UnitFactor;
   RestoreFileFactor();
   CountWork();
+}
 
+TImportOptions TPadsTranslator::PrepareOptions(const TPadsFileStructure& design) {
+  AttachDesign(design);
   runtimeapi::RuntimeUI_UpdateWindow(Board->WindowHandle);
   NotifyBeforeOptionsDialog();
+  return DefaultImportOptions(design);
+}
 
-  if (!RunOptionsDialog()) {
-    ReportMessage("WARNING: User canceled import.", MessageKind::ImportWarning, 1);
-    pcbapi::PcbApi_Percent_Finish();
-    return false;
-  }
+void TPadsTranslator::Cancel() {
+  ReportMessage("WARNING: User canceled import.", MessageKind::ImportWarning, 1);
+  pcbapi::PcbApi_Percent_Finish();
+}
+
+TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, const TImportChoices& choices) {
+  AttachDesign(design);
+  Options = choices.Options;
+  LayerMap = choices.LayerMap;
+  LayerMap[0] = 0;
 
   Board->OriginX = ConvertLength(design.OriginX);
   Board->OriginY = ConvertLength(design.OriginY);
@@ -264,9 +230,9 @@ bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
                   MessageKind::ImportWarning, 1);
     ReportMessage("The host's coordinates reach 214748 mil from its origin.", MessageKind::ImportWarning, 2);
   }
-  TeardropsRequested = Options.GenerateTeardrops;
+  Result.TeardropsRequested = Options.GenerateTeardrops;
   pcbapi::PcbApi_Percent_Finish();
-  return true;
+  return std::move(Result);
 }
 
 }  // namespace kestrane

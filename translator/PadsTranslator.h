@@ -1,6 +1,7 @@
 #pragma once
-// Turns one loaded design model into objects on one host board: shows the options dialog, converts
-// PADS values into host values and runs the translation stages in their fixed order.
+// Turns one loaded design model into objects on one host board: proposes the options the pipeline's
+// dialog starts from, converts PADS values into host values and runs the translation stages in their
+// fixed order with the options chosen there.
 //
 // The stages live in one source each (Nets.cpp, Rules.cpp, Texts.cpp, Components.cpp, Pads.cpp,
 // Routes.cpp, Polygons.cpp; their parts in Jumpers.cpp, Pieces.cpp, Masks.cpp, ClearanceRules.cpp,
@@ -25,6 +26,7 @@
 #include "pcb/Pcbtypes.h"
 #include "layers/LayerMapping.h"
 #include "layers/ImportOptions.h"
+#include "translator/TranslationResult.h"
 
 namespace kestrane {
 
@@ -90,9 +92,6 @@ class TPinConnectionIndex {
   size_t count_ = 0;
 };
 
-// "None" 0, "Brief" 1, "Full" 3, "Detailed" 4, anything else 2.
-DetailLevel DetailLevelFromText(std::string_view text);
-
 // Coord per file unit for a PadsUnits value (0 BASIC, 1 MILS, 2 METRIC, 3 INCHES); 0 for any other.
 double UnitsFactor(uint8_t units);
 
@@ -106,8 +105,15 @@ class TPadsTranslator {
   TPadsTranslator& operator=(const TPadsTranslator&) = delete;
 
   void SetReportManager(TReportManager* manager) { Report = manager; }
-  // False when the user cancelled the options dialog.
-  bool Translate(const TPadsFileStructure& design);
+  // The translation in two parts, either side of the options dialog, on the same design.
+  // Before it: attaches the design, brings the board's window up to date and tells the board the dialog
+  // comes; answers the options the dialog starts from.
+  TImportOptions PrepareOptions(const TPadsFileStructure& design);
+  // The dialog was cancelled: the warning, and the progress bar closed; nothing reaches the board.
+  void Cancel();
+  // The dialog closed with OK: the stages with the options and layer map chosen there. Answers what the
+  // translation left for the pipeline (Result, handed over).
+  TTranslationResult Translate(const TPadsFileStructure& design, const TImportChoices& choices);
 
   // ---- Conversions and lookups shared by the stages ----------------------------------------------
   // Absolute board coordinates: the PADS origin and the value in file units, rounded half to even.
@@ -217,6 +223,8 @@ class TPadsTranslator {
   std::array<bool, 83> LayerUsed{};
   TImportOptions Options;
   TLayerMap LayerMap{};
+  // What the translation leaves for the pipeline, gathered by the stages; the board from the start.
+  TTranslationResult Result;
   TReportManager* Report = nullptr;
   double Factor = 10000.0;
   double FileFactor = 10000.0;
@@ -235,10 +243,9 @@ class TPadsTranslator {
   // goes to ClampToRange.
   Coord ToCoord(double value) const;
   Coord ClampToRange(double value) const;
-  void SetDefaultOptions();
+  // The design, its file units and the work it makes, for both parts of the translation.
+  void AttachDesign(const TPadsFileStructure& design);
   void CountWork();
-  // Shows the options dialog and takes its choices; false when it was cancelled.
-  bool RunOptionsDialog();
   // The first object of the board on that layer exists.
   bool HostLayerHasObject(PcbLayer layer) const;
   Coord OriginCoordX() const;

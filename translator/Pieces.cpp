@@ -6,7 +6,6 @@
 #include <numbers>
 #include <string>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
@@ -388,7 +387,7 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   t.ReportMessage("Polygon Added, Bounding Rect: " + BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(),
                                                                 polygon.GetBoundRight(), polygon.GetBoundTop()),
                   MessageKind::ImportEvent, 3);
-  PouredPolygons.push_back(polygon.Handle);
+  t.Result.PouredPolygons.push_back(polygon.Handle);
   return polygon.Handle;
 }
 

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
@@ -207,7 +206,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
     if (named || missing) {
       const int32_t via = CreateVia(t, r, net, missing);
       if (named && via != 0 && t.Options.GenerateTeardrops && (r.TeardropP != 0 || r.TeardropN != 0))
-        TeardropObjects.push_back(via);
+        t.Result.TeardropObjects.push_back(via);
     }
     prev = &r;
   }

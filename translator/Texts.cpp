@@ -23,7 +23,7 @@ constexpr double kLineTextFactor = 0.5;
 
 // The highest mid layer that no PADS routing layer is mapped to becomes the jumper layer.
 void TPadsTranslator::ChooseJumperLayer() {
-  const int32_t maxLayer = std::min<int32_t>(Design->Board.MaxLayer, kPadsLayerCount);
+  const int32_t maxLayer = std::min<int32_t>(Design->Board.MaxLayer, Design->Board.LayerSpace.Highest());
   for (int layer = kLastMidLayer; layer >= kFirstMidLayer; --layer) {
     bool taken = false;
     for (int32_t i = 1; i <= maxLayer && !taken; ++i) taken = LayerMap[static_cast<size_t>(i)] == layer;

@@ -14,6 +14,8 @@ set(_kestrane_layering_cases
   kestrane_padsreader  translator/PadsTranslator.h          missing
   kestrane_padsreader  import/Load.h                        missing
   kestrane_padsreader  ui/UserTranslate.h                   missing
+  kestrane_padsreader  pcb/PCBProcs.h                       missing
+  kestrane_padsreader  runtime/RuntimeAPI.h                 missing
   kestrane_layers      layers/LayerMapping.h                found
   kestrane_layers      pcb/PcbBoard.h                       missing
   kestrane_layers      ui/UserTranslate.h                   missing
@@ -31,6 +33,8 @@ set(_kestrane_layering_cases
   kestrane_translator  translator/PadsTranslator.h          found
   kestrane_translator  padsreader/PadsReader.h              missing
   kestrane_translator  server/ServerModule.h                missing
+  kestrane_translator  ui/UserTranslate.h                   missing
+  kestrane_translator  import/Load.h                        missing
   kestrane_import      import/Load.h                        found
   kestrane_import      server/Commands.h                    missing
   Harnix               hostapi/PcbApiTable.h                found

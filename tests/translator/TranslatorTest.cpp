@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsPlaced.h"
 #include "pcb/PcbclassBase.h"
 #include "support/LayerDesigns.h"
@@ -22,13 +21,6 @@ TPadsFileStructure& InUnits(TPadsFileStructure& design, uint8_t units) {
   design.OriginX = 0;
   design.OriginY = 0;
   return design;
-}
-
-TEST(DetailLevelFromText, ExactTextsElseNormal) {
-  const std::pair<const char*, DetailLevel> table[] = {
-      {"None", 0}, {"Brief", 1}, {"Normal", 2}, {"Full", 3}, {"Detailed", 4},
-      {"full", 2}, {" Full", 2}, {"", 2},       {"Verbose", 2}};
-  for (const auto& [text, level] : table) EXPECT_EQ(DetailLevelFromText(text), level) << text;
 }
 
 TEST(HasUnsupportedCharacters, OnlyPrintableAsciiPasses) {
@@ -253,17 +245,17 @@ TEST_F(TranslatorTest, BoardNotificationsInTheirOrder) {
 }
 
 TEST_F(TranslatorTest, ConstructionRecordsTheBoardItWorksOn) {
-  EXPECT_EQ(TargetBoardHandle, board_);
+  EXPECT_EQ(translator_->Result.TargetBoard, board_);
   EXPECT_EQ(translator_->Board->BoardHandle, board_);
   const int32_t other = harnix::NewBoard();
   TPadsTranslator explicitBoard(other);
-  EXPECT_EQ(TargetBoardHandle, other);
+  EXPECT_EQ(explicitBoard.Result.TargetBoard, other);
 }
 
 // ---- Layer codes ---------------------------------------------------------------------------------
 
 TEST_F(TranslatorTest, MapPadsLayerThroughTheMapAndTheFixedCodes) {
-  for (int n = 1; n <= kPadsLayerCount; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
+  for (int n = 1; n <= TPadsLayerSpace::Classic; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
   translator_->LayerMap[7] = 0;  // left unmapped by the Enter key
   const std::pair<int32_t, PcbLayer> table[] = {
       {1, 41},   {30, 70},  {7, 0},     {-100, 1},  {-110, 32}, {-120, 56}, {-130, 33},
