@@ -1,5 +1,5 @@
 #pragma once
-// Types that the rows of hostapi/PcbApiTable.def refer to; include before expanding the table.
+// Types and records that the rows of hostapi/PcbApiTable.def refer to; include before expanding the table.
 
 #include <cstdint>
 
@@ -32,3 +32,6 @@ struct PcbApiVertex {
 };
 #pragma pack(pop)
 static_assert(sizeof(PcbApiVertex) == 37, "the host's vertex record is 37 bytes");
+
+// The records the queries of the table exchange.
+#include "hostapi/records/Records.h"

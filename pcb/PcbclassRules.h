@@ -101,7 +101,7 @@ class TPcbRuleExt : public TPCBObject {
   static constexpr size_t kMaxName = 255;
 
   uint8_t RuleKind = 0;
-  std::string RuleName;
+  KESTRANE_MIRROR_FIELDS(PCBREC_RULE_NAME)
   uint8_t Option1 = 0;  // Parallel Segment Constraint: 0 same layer, 1 adjacent layers
   uint8_t Option2 = 0;  // Clearance Constraint: 1 same-net clearance
   TPcbScope FirstScope{0};
@@ -123,9 +123,7 @@ class TPCBObjectClass : public TPCBObject {
   static constexpr uint8_t kNetClass = 0;
   static constexpr uint8_t kFromToClass = 2;
 
-  std::string ClassName;
-  uint8_t ClassKind = 0;
-  uint8_t Option = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_CLASS)
   std::vector<std::string> Members;
 
   TPCBObjectClass() { ObjectKind = kClassObject; }
