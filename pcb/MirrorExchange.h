@@ -16,18 +16,12 @@
 
 namespace kestrane::mirror {
 
-// The member type that holds a field of the kind.
+// The member type that holds a field of the kind: a flag as a bool.
 template <class T, class Kind>
-struct MemberOf {
-  using type = T;
-};
+struct MemberOf : pcbrec::HeldOf<T, Kind> {};
 template <>
 struct MemberOf<uint8_t, pcbrec::Flag> {
   using type = bool;
-};
-template <std::size_t P, std::size_t H>
-struct MemberOf<char, pcbrec::Text<P, H>> {
-  using type = std::string;
 };
 template <class T, class Kind>
 using Member = typename MemberOf<T, Kind>::type;
@@ -84,18 +78,21 @@ int32_t Exchange(TransferMode mode, Call&& call, Field&&... fields) {
 }  // namespace kestrane::mirror
 
 // The members of a mirror that hold the record's own fields (the F rows), in record order.
-#define KESTRANE_MIRROR_MEMBER(type, param, Mirror, store, ...) \
-  ::kestrane::mirror::Member<type, PCBREC_KIND(__VA_ARGS__)> Mirror{};
+#define KESTRANE_MIRROR_MEMBER(type, param, mirrorField, storeField, ...) \
+  ::kestrane::mirror::Member<type, PCBREC_KIND(__VA_ARGS__)> mirrorField{};
 #define KESTRANE_MIRROR_FIELDS(LIST) LIST(KESTRANE_MIRROR_MEMBER, PCBREC_SKIP)
 
 // Inside a member function with `mode` in scope: the host's answer of the query fn called with the given
 // leading arguments and then every field of the record.
-#define KESTRANE_MIRROR_ARG(type, param, Mirror, store, ...) \
-  , ::kestrane::mirror::FieldArg<type, PCBREC_KIND(__VA_ARGS__)>(mode, *this, Mirror)
+#define KESTRANE_MIRROR_ARG(type, param, mirrorField, storeField, ...) \
+  , ::kestrane::mirror::FieldArg<type, PCBREC_KIND(__VA_ARGS__)>(mode, *this, mirrorField)
 #define KESTRANE_EXCHANGE(LIST, fn, ...)                                                                  \
   ::kestrane::mirror::Exchange(                                                                           \
       mode, [&](auto*... fields) { return ::kestrane::pcbapi::fn(__VA_ARGS__, fields...); } LIST( \
                 KESTRANE_MIRROR_ARG, KESTRANE_MIRROR_ARG))
+
+// Inside a mirror's Update: the two flag calls every kind's exchange begins with, then the record query.
+#define KESTRANE_KIND_EXCHANGE(LIST, fn) (ExchangeBitFields(mode), KESTRANE_EXCHANGE(LIST, fn, mode, Handle))
 
 // A property of the mirrors' interface that a kind answers from its own member of the same name.
 #define KESTRANE_PROPERTY(Name)                              \

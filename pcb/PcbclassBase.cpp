@@ -50,25 +50,10 @@ void TPCBObject::SetTentingBottom(bool on) {
   BitField3 = on ? (BitField3 | kBottomTentingBit) : (BitField3 & ~kBottomTentingBit);
 }
 
-Coord TPCBObject::GetBoundLeft() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return l;
-}
-Coord TPCBObject::GetBoundBottom() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return b;
-}
-Coord TPCBObject::GetBoundRight() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return r;
-}
-Coord TPCBObject::GetBoundTop() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return t;
+TPCBObject::TBounds TPCBObject::HostBounds() const {
+  TBounds bounds;
+  GetBoundingRect(bounds.Left, bounds.Bottom, bounds.Right, bounds.Top);
+  return bounds;
 }
 
 TCornerPoint RectangleCorner(int corner, double cx, double cy, double w, double h, double rotationDegrees,
@@ -136,20 +121,11 @@ uint8_t TPcbVia::GetShapeOnLayer(PcbLayer layer) const {
   return shape;
 }
 
-int32_t TPcbFill::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_FILL, PcbApi_QueryFill, mode, Handle);
-}
+int32_t TPcbFill::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_FILL, PcbApi_QueryFill); }
 
-int32_t TPcbArc::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_ARC, PcbApi_QueryArc, mode, Handle);
-}
+int32_t TPcbArc::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_ARC, PcbApi_QueryArc); }
 
-int32_t TPcbText::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_TEXT, PcbApi_QueryText, mode, Handle);
-}
+int32_t TPcbText::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_TEXT, PcbApi_QueryText); }
 
 void TPcbText::SetText(std::string_view v) { Text.assign(v.substr(0, kMaxText)); }
 

@@ -155,10 +155,10 @@ class TPCBObject {
   virtual double GetEndAngle() const { return 0.0; }
   virtual Coord GetLineWidth() const { return 0; }
   // The bounds are asked from the host each time.
-  Coord GetBoundLeft() const;
-  Coord GetBoundBottom() const;
-  Coord GetBoundRight() const;
-  Coord GetBoundTop() const;
+  Coord GetBoundLeft() const { return HostBounds().Left; }
+  Coord GetBoundBottom() const { return HostBounds().Bottom; }
+  Coord GetBoundRight() const { return HostBounds().Right; }
+  Coord GetBoundTop() const { return HostBounds().Top; }
   virtual int32_t GetStyle() const { return 0; }
   virtual bool GetMirrored() const { return false; }
   virtual std::string GetText() const { return {}; }
@@ -235,17 +235,28 @@ class TPCBObject {
   virtual void SetToLayer(PcbLayer) {}
 
  protected:
+  struct TBounds {
+    Coord Left = 0, Bottom = 0, Right = 0, Top = 0;
+  };
+  TBounds HostBounds() const;
   // The two flag calls every kind's exchange begins with.
   void ExchangeBitFields(TransferMode mode);
   void SetFlagBit(uint16_t bit, bool on) { Flags = on ? (Flags | bit) : (Flags & ~bit); }
 };
 
-class TPcbTrack : public TPCBObject {
+// A mirror of one host object kind, made empty or for a handle.
+template <uint8_t Kind, class Base = TPCBObject>
+class TKindMirror : public Base {
+ public:
+  TKindMirror() { this->ObjectKind = Kind; }
+  explicit TKindMirror(int32_t handle) : TKindMirror() { this->Handle = handle; }
+};
+
+class TPcbTrack : public TKindMirror<kTrackObject> {
  public:
   KESTRANE_MIRROR_FIELDS(PCBREC_TRACK)
 
-  TPcbTrack() { ObjectKind = kTrackObject; }
-  explicit TPcbTrack(int32_t handle) : TPcbTrack() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
   // The record alone, without the flag words: one host call, for reads that need only the geometry.
   int32_t ExchangeRecord(TransferMode mode);
@@ -254,12 +265,11 @@ class TPcbTrack : public TPCBObject {
   KESTRANE_PROPERTY(Aux1) KESTRANE_PROPERTY(Aux2) KESTRANE_PROPERTY(Aux3)
 };
 
-class TPcbVia : public TPCBObject {
+class TPcbVia : public TKindMirror<kViaObject> {
  public:
   KESTRANE_MIRROR_FIELDS(PCBREC_VIA)
 
-  TPcbVia() { ObjectKind = kViaObject; }
-  explicit TPcbVia(int32_t handle) : TPcbVia() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
   // The record alone, without the flag words: one host call, for reads that need only the geometry.
   int32_t ExchangeRecord(TransferMode mode);
@@ -270,37 +280,34 @@ class TPcbVia : public TPCBObject {
   uint8_t GetShapeOnLayer(PcbLayer layer) const override;
 };
 
-class TPcbFill : public TPCBObject {
+class TPcbFill : public TKindMirror<kFillObject> {
  public:
   KESTRANE_MIRROR_FIELDS(PCBREC_FILL)
 
-  TPcbFill() { ObjectKind = kFillObject; }
-  explicit TPcbFill(int32_t handle) : TPcbFill() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   KESTRANE_PROPERTY(X2) KESTRANE_PROPERTY(Y2) KESTRANE_PROPERTY(Aux1) KESTRANE_PROPERTY(Rotation)
 };
 
-class TPcbArc : public TPCBObject {
+class TPcbArc : public TKindMirror<kArcObject> {
  public:
   KESTRANE_MIRROR_FIELDS(PCBREC_ARC)
 
-  TPcbArc() { ObjectKind = kArcObject; }
-  explicit TPcbArc(int32_t handle) : TPcbArc() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   KESTRANE_PROPERTY(Radius) KESTRANE_PROPERTY(StartAngle) KESTRANE_PROPERTY(EndAngle)
   KESTRANE_PROPERTY(LineWidth) KESTRANE_PROPERTY(Aux1)
 };
 
-class TPcbText : public TPCBObject {
+class TPcbText : public TKindMirror<kTextObject> {
  public:
   static constexpr size_t kMaxText = 254;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_TEXT)
 
-  TPcbText() { ObjectKind = kTextObject; }
-  explicit TPcbText(int32_t handle) : TPcbText() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   KESTRANE_PROPERTY(Size) KESTRANE_PROPERTY(Style) KESTRANE_PROPERTY(Rotation) KESTRANE_PROPERTY(Mirrored)
@@ -310,7 +317,7 @@ class TPcbText : public TPCBObject {
   Coord GetWidth() const override { return LineWidth; }  // the stroke width; SetWidth does nothing
 };
 
-class TPcbPad : public TPCBObject {
+class TPcbPad : public TKindMirror<kPadObject> {
  public:
   static constexpr size_t kMaxName = 20;
   static constexpr int kStackLayers = 32;   // signal layers 1 to 32
@@ -323,8 +330,7 @@ class TPcbPad : public TPCBObject {
   std::array<Coord, kStackLayers> YSizeOnLayer{};
   std::array<uint8_t, kStackLayers> ShapeOnLayer{};
 
-  TPcbPad() { ObjectKind = kPadObject; }
-  explicit TPcbPad(int32_t handle) : TPcbPad() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   KESTRANE_PROPERTY(TopXSize) KESTRANE_PROPERTY(TopYSize) KESTRANE_PROPERTY(MidXSize)

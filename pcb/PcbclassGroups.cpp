@@ -14,30 +14,14 @@ int32_t BoundedCorners(int32_t count) { return std::clamp<int32_t>(count, 0, TPc
 using HostVertices = std::array<PcbApiVertex, TPcbPolygon::kMaxVertices>;
 
 // The first `count` entries (at most the whole array) of one list into the other.
+#define KESTRANE_VERTEX_TO_HOST(type, param, mirrorField, ...) to[i].param = from[i].mirrorField;
+#define KESTRANE_VERTEX_FROM_HOST(type, param, mirrorField, ...) to[i].mirrorField = from[i].param;
 void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, HostVertices& to, size_t count) {
-  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
-    to[i].kind = from[i].Kind;
-    to[i].x = from[i].X;
-    to[i].y = from[i].Y;
-    to[i].centreX = from[i].CentreX;
-    to[i].centreY = from[i].CentreY;
-    to[i].radius = from[i].Radius;
-    to[i].startAngle = from[i].StartAngle;
-    to[i].endAngle = from[i].EndAngle;
-  }
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) { PCBREC_VERTEX(KESTRANE_VERTEX_TO_HOST, PCBREC_SKIP) }
 }
 
 void FromHost(const HostVertices& from, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& to, size_t count) {
-  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
-    to[i].Kind = from[i].kind;
-    to[i].X = from[i].x;
-    to[i].Y = from[i].y;
-    to[i].CentreX = from[i].centreX;
-    to[i].CentreY = from[i].centreY;
-    to[i].Radius = from[i].radius;
-    to[i].StartAngle = from[i].startAngle;
-    to[i].EndAngle = from[i].endAngle;
-  }
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) { PCBREC_VERTEX(KESTRANE_VERTEX_FROM_HOST, PCBREC_SKIP) }
 }
 
 }  // namespace
@@ -72,10 +56,7 @@ struct mirror::FieldArg<PcbApiVertex, pcbrec::VertexList> {
 
 // ---- polygon ---------------------------------------------------------------------------------------
 
-int32_t TPcbPolygon::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_POLYGON, PcbApi_QueryPolygon, mode, Handle);
-}
+int32_t TPcbPolygon::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_POLYGON, PcbApi_QueryPolygon); }
 
 void TPcbPolygon::ClearVertices() {
   Vertices.fill(TPolygonVertex{});
@@ -143,25 +124,13 @@ int32_t TDimensionReference::Exchange(TransferMode mode, int32_t dimension, int3
 
 // ---- net, from-tos, coordinate, dimension ---------------------------------------------------------
 
-int32_t TPcbNet::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_NET, PcbApi_QueryNet, mode, Handle);
-}
+int32_t TPcbNet::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_NET, PcbApi_QueryNet); }
 
-int32_t TPcbFromTo::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_FROM_TO, PcbApi_QueryFromTo, mode, Handle);
-}
+int32_t TPcbFromTo::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_FROM_TO, PcbApi_QueryFromTo); }
 
-int32_t TPcbManualFromTo::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_MANUAL_FROM_TO, PcbApi_QueryManualFromTo, mode, Handle);
-}
+int32_t TPcbManualFromTo::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_MANUAL_FROM_TO, PcbApi_QueryManualFromTo); }
 
-int32_t TPcbCoordinate::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return KESTRANE_EXCHANGE(PCBREC_COORDINATE, PcbApi_QueryCoordinate, mode, Handle);
-}
+int32_t TPcbCoordinate::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_COORDINATE, PcbApi_QueryCoordinate); }
 
 int32_t TPcbDimension::Update(TransferMode mode) {
   ExchangeBitFields(mode);

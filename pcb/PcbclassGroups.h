@@ -23,14 +23,7 @@ class TPcbGroupObject : public TPCBObject {
 // (PcbApiVertex); the mirror keeps naturally aligned entries, so that its fields can be used like any
 // other (bound to references, passed to std::min), and converts at the exchange.
 struct TPolygonVertex {
-  uint8_t Kind = 0;  // 0 straight vertex, the only kind the import writes
-  Coord X = 0;
-  Coord Y = 0;
-  Coord CentreX = 0;  // arc data, 0 for a straight vertex
-  Coord CentreY = 0;
-  Coord Radius = 0;
-  double StartAngle = 0.0;
-  double EndAngle = 0.0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_VERTEX)
 
   bool operator==(const TPolygonVertex&) const = default;
 };
@@ -42,7 +35,7 @@ struct MemberOf<PcbApiVertex, pcbrec::VertexList> {
 };
 }  // namespace mirror
 
-class TPcbPolygon : public TPcbGroupObject {
+class TPcbPolygon : public TKindMirror<kPolygonObject, TPcbGroupObject> {
  public:
   // The array holds kMaxVertices entries and the entry after the last corner repeats corner 0, so a
   // polygon keeps at most kMaxCorners corners. AddVertex never writes past the array: it refuses a
@@ -57,8 +50,7 @@ class TPcbPolygon : public TPcbGroupObject {
   KESTRANE_MIRROR_FIELDS(PCBREC_POLYGON)
   int32_t DroppedVertices = 0;
 
-  TPcbPolygon() { ObjectKind = kPolygonObject; }
-  explicit TPcbPolygon(int32_t handle) : TPcbPolygon() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   // Starts an empty vertex list.
@@ -77,7 +69,7 @@ class TPcbBoardOutline : public TPcbPolygon {
   explicit TPcbBoardOutline(int32_t handle) : TPcbBoardOutline() { Handle = handle; }
 };
 
-class TPcbComponent : public TPcbGroupObject {
+class TPcbComponent : public TKindMirror<kComponentObject, TPcbGroupObject> {
  public:
   static constexpr size_t kMaxPattern = 250;
   static constexpr size_t kMaxSourceLink = 255;
@@ -88,8 +80,7 @@ class TPcbComponent : public TPcbGroupObject {
   KESTRANE_MIRROR_FIELDS(PCBREC_COMPONENT_EX)
   std::array<std::string, kPcbApiSourceLinkCount> SourceLinks;
 
-  TPcbComponent() { ObjectKind = kComponentObject; }
-  explicit TPcbComponent(int32_t handle) : TPcbComponent() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The answer of the component query.
   int32_t Update(TransferMode mode) override;
 
@@ -99,48 +90,44 @@ class TPcbComponent : public TPcbGroupObject {
   KESTRANE_PROPERTY(Rotation)
 };
 
-class TPcbNet : public TPcbGroupObject {
+class TPcbNet : public TKindMirror<kNetObject, TPcbGroupObject> {
  public:
   static constexpr size_t kMaxName = 255;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_NET)
 
-  TPcbNet() { ObjectKind = kNetObject; }
-  explicit TPcbNet(int32_t handle) : TPcbNet() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   std::string GetName() const override { return Name; }
   void SetName(std::string_view v) override { Name.assign(v.substr(0, kMaxName)); }
 };
 
-class TPcbFromTo : public TPCBObject {
+class TPcbFromTo : public TKindMirror<kFromToObject> {
  public:
   KESTRANE_MIRROR_FIELDS(PCBREC_FROM_TO)
 
-  TPcbFromTo() { ObjectKind = kFromToObject; }
-  explicit TPcbFromTo(int32_t handle) : TPcbFromTo() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   KESTRANE_PROPERTY(X2) KESTRANE_PROPERTY(Y2) KESTRANE_PROPERTY(FromLayer) KESTRANE_PROPERTY(ToLayer)
 };
 
-class TPcbManualFromTo : public TPCBObject {
+class TPcbManualFromTo : public TKindMirror<kManualFromToObject> {
  public:
   static constexpr size_t kMaxText = 255;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_MANUAL_FROM_TO)
 
-  TPcbManualFromTo() { ObjectKind = kManualFromToObject; }
-  explicit TPcbManualFromTo(int32_t handle) : TPcbManualFromTo() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 
-class TPcbCoordinate : public TPcbGroupObject {
+class TPcbCoordinate : public TKindMirror<kCoordinateObject, TPcbGroupObject> {
  public:
   std::array<int32_t, 6> CoordValues{};  // CoordValue1 to CoordValue6
 
-  TPcbCoordinate() { ObjectKind = kCoordinateObject; }
-  explicit TPcbCoordinate(int32_t handle) : TPcbCoordinate() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 
@@ -152,7 +139,7 @@ struct TDimensionReference {
   int32_t Exchange(TransferMode mode, int32_t dimension, int32_t index);
 };
 
-class TPcbDimension : public TPcbGroupObject {
+class TPcbDimension : public TKindMirror<kDimensionObject, TPcbGroupObject> {
  public:
   // More references than a dimension can sensibly have means a confused host; reading stops there.
   static constexpr int32_t kMaxReferences = 1024;
@@ -162,8 +149,7 @@ class TPcbDimension : public TPcbGroupObject {
   KESTRANE_MIRROR_FIELDS(PCBREC_EXT_DIMENSION)
   std::vector<TDimensionReference> References;
 
-  TPcbDimension() { ObjectKind = kDimensionObject; }
-  explicit TPcbDimension(int32_t handle) : TPcbDimension() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The two dimension query answers combined with bitwise and.
   int32_t Update(TransferMode mode) override;
 };

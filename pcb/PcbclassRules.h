@@ -96,7 +96,7 @@ class TPcbScope {
 };
 
 // A host rule with its kind, name, two option bytes and its two scopes.
-class TPcbRuleExt : public TPCBObject {
+class TPcbRuleExt : public TKindMirror<kRuleObject> {
  public:
   static constexpr size_t kMaxName = 255;
 
@@ -107,8 +107,7 @@ class TPcbRuleExt : public TPCBObject {
   TPcbScope FirstScope{0};
   TPcbScope SecondScope{1};
 
-  TPcbRuleExt() { ObjectKind = kRuleObject; }
-  explicit TPcbRuleExt(int32_t handle) : TPcbRuleExt() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   void SetRuleName(std::string_view v) { RuleName = std::string(v.substr(0, kMaxName)); }
@@ -116,7 +115,7 @@ class TPcbRuleExt : public TPCBObject {
 };
 
 // A host object class: net class (kind 0) or from-to class (kind 2) with its member names.
-class TPCBObjectClass : public TPCBObject {
+class TPCBObjectClass : public TKindMirror<kClassObject> {
  public:
   static constexpr size_t kMaxName = 255;
   static constexpr int32_t kMaxMembers = 1 << 20;  // stops a host that never says "no more"
@@ -126,8 +125,7 @@ class TPCBObjectClass : public TPCBObject {
   KESTRANE_MIRROR_FIELDS(PCBREC_CLASS)
   std::vector<std::string> Members;
 
-  TPCBObjectClass() { ObjectKind = kClassObject; }
-  explicit TPCBObjectClass(int32_t handle) : TPCBObjectClass() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The class query's answer; members are exchanged only when it succeeds.
   int32_t Update(TransferMode mode) override;
 
@@ -136,12 +134,11 @@ class TPCBObjectClass : public TPCBObject {
 };
 
 // A host rule read as a whole, for mirroring existing rules generically.
-class TPcbRule : public TPCBObject {
+class TPcbRule : public TKindMirror<kRuleObject> {
  public:
   std::array<uint8_t, kPcbApiRuleRecordSize> Record{};
 
-  TPcbRule() { ObjectKind = kRuleObject; }
-  explicit TPcbRule(int32_t handle) : TPcbRule() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 

@@ -68,14 +68,6 @@ HARNIX_EXPORT int32_t PcbApi_QueryRuleExt(uint8_t mode, int32_t rule, uint8_t* r
   return 0;
 }
 
-HARNIX_EXPORT int32_t PcbApi_QueryRuleExtEx(uint8_t mode, int32_t rule, char* name) {
-  const Dir d = xc::DirOf(mode);
-  RuleRec* r = Get<RuleRec>(rule);
-  if (r == nullptr || d == Dir::Invalid) return 1;
-  xc::Text(d, r->name, name);
-  return 0;
-}
-
 HARNIX_EXPORT int32_t PcbApi_RuleSubScopes_DeleteAll(int32_t rule, uint8_t scope) {
   auto* s = ScopeOf(rule, scope);
   if (s == nullptr) return 1;
@@ -118,18 +110,6 @@ HARNIX_EXPORT int32_t PcbApi_RuleSubScopes_GetAt(int32_t rule, uint8_t scope, in
   xc::Field(Dir::Read, sub.objectKinds, objectKinds);
   xc::Field(Dir::Read, sub.layer, layer);
   xc::TextOut(sub.name, name);
-  return 0;
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryClass(uint8_t mode, int32_t object, int16_t* tag, char* name, uint8_t* option,
-                                        uint8_t* classKind) {
-  const Dir d = xc::DirOf(mode);
-  ClassRec* c = Get<ClassRec>(object);
-  if (c == nullptr || d == Dir::Invalid) return 1;
-  xc::Field(d, c->tag, tag);
-  xc::Text(d, c->name, name);
-  xc::Field(d, c->option, option);
-  xc::Field(d, c->classKind, classKind);
   return 0;
 }
 

@@ -18,6 +18,7 @@
 // store their member (an F row), and both exchanges pass it on in its place.
 
 #include <cstddef>
+#include <string>
 
 #include "hostapi/PcbApiTable.h"
 
@@ -40,6 +41,17 @@ struct VertexList {};   // kPcbApiMaxVertices PcbApiVertex entries, VertexCount 
 template <class K = Value>
 using Kind = K;
 
+// The type that holds a field of the kind, on both sides; each side holds flags and vertex lists in a
+// form of its own.
+template <class T, class K>
+struct HeldOf {
+  using type = T;
+};
+template <std::size_t P, std::size_t H>
+struct HeldOf<char, Text<P, H>> {
+  using type = std::string;
+};
+
 }  // namespace pcbrec
 
 // The kind tag of a row's optional last column.
@@ -56,3 +68,13 @@ using Kind = K;
 #include "hostapi/records/Groups.def"
 #include "hostapi/records/Objects.def"
 #include "hostapi/records/Rules.def"
+
+// A field as the member of the same name as its parameter, and one entry of a polygon's vertex list as
+// the host lays it out.
+#define PCBREC_HOST_MEMBER(type, param, ...) type param;
+#pragma pack(push, 1)
+struct PcbApiVertex {
+  PCBREC_VERTEX(PCBREC_HOST_MEMBER, PCBREC_SKIP)
+};
+#pragma pack(pop)
+static_assert(sizeof(PcbApiVertex) == 37, "the host's vertex record is 37 bytes");
