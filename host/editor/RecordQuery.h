@@ -2,7 +2,9 @@
 // The editor's record queries from the records' descriptions (hostapi/records): a query's definition is
 // its parameter list and one exchange per field, in the description's order.
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include "host/editor/Exchange.h"
@@ -34,6 +36,17 @@ inline std::int32_t Exchange(std::uint8_t mode, std::int32_t object, F&& body) {
     body(xchg::kWrite, *r);
     store::EndChange(token);
   }
+  return 0;
+}
+
+// A constraint query: only a rule of one of the given kinds answers; body exchanges its values.
+template <class F>
+std::int32_t Constraint(std::uint8_t mode, std::int32_t rule, std::initializer_list<int> kinds, F&& body) {
+  const xchg::Dir d = xchg::DirOf(mode);
+  store::RuleRec* r = store::Get<store::RuleRec>(rule);
+  if (r == nullptr || d == xchg::Dir::Invalid) return 1;
+  if (std::find(kinds.begin(), kinds.end(), static_cast<int>(r->ruleKind)) == kinds.end()) return 1;
+  body(d, r->values);
   return 0;
 }
 
@@ -78,3 +91,9 @@ struct FieldOf<pcbrec::VertexList> {
 // The whole definition of a query that exchanges the record of kind R as its description lists it.
 #define HARNIX_RECORD_QUERY(name, R, LIST) \
   HARNIX_EXPORT int32_t name PCBREC_PARAMS(LIST) { return ::harnix::Exchange<R>(mode, object, HARNIX_FIELDS(LIST)); }
+
+// The definition of a constraint query: the rule's values of its description, for the rule kinds given.
+#define HARNIX_CONSTRAINT_QUERY(name, LIST, ...)                                          \
+  HARNIX_EXPORT int32_t name PCBREC_PARAMS(LIST) {                                          \
+    return ::harnix::Constraint(mode, object, {__VA_ARGS__}, HARNIX_FIELDS(LIST));        \
+  }
