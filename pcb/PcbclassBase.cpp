@@ -7,6 +7,7 @@
 #include "pcb/PCBProcs.h"
 
 namespace kestrane {
+
 // ---- TPCBObject ------------------------------------------------------------------------------------
 
 void TPCBObject::ExchangeBitFields(TransferMode mode) {
@@ -107,7 +108,9 @@ int32_t TPcbVia::Update(TransferMode mode) {
   return ExchangeRecord(mode);
 }
 
-int32_t TPcbVia::ExchangeRecord(TransferMode mode) { return KESTRANE_EXCHANGE(PCBREC_VIA, PcbApi_QueryVia, mode, Handle); }
+int32_t TPcbVia::ExchangeRecord(TransferMode mode) {
+  return KESTRANE_EXCHANGE(PCBREC_VIA, PcbApi_QueryVia, mode, Handle);
+}
 
 Coord TPcbVia::GetSizeOnLayer(PcbLayer layer) const {
   Coord x = 0, y = 0;

@@ -128,9 +128,13 @@ int32_t TPcbNet::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBRE
 
 int32_t TPcbFromTo::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_FROM_TO, PcbApi_QueryFromTo); }
 
-int32_t TPcbManualFromTo::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_MANUAL_FROM_TO, PcbApi_QueryManualFromTo); }
+int32_t TPcbManualFromTo::Update(TransferMode mode) {
+  return KESTRANE_KIND_EXCHANGE(PCBREC_MANUAL_FROM_TO, PcbApi_QueryManualFromTo);
+}
 
-int32_t TPcbCoordinate::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_COORDINATE, PcbApi_QueryCoordinate); }
+int32_t TPcbCoordinate::Update(TransferMode mode) {
+  return KESTRANE_KIND_EXCHANGE(PCBREC_COORDINATE, PcbApi_QueryCoordinate);
+}
 
 int32_t TPcbDimension::Update(TransferMode mode) {
   ExchangeBitFields(mode);
