@@ -104,7 +104,9 @@ ImportResult TimeImport(const std::string& path, const std::string& jsonDir) {
   harnix::SetCurrentBoard(board);
 
   std::array<Clock::time_point, 6> at{};
-  kestrane::ImportProbe = [&at](kestrane::ImportStage stage) { at[static_cast<size_t>(stage)] = Clock::now(); };
+  kestrane::ImportProbe = [&at](kestrane::ImportStage stage, kestrane::TTranslationResult&) {
+    at[static_cast<size_t>(stage)] = Clock::now();
+  };
   ImportResult r;
   const double systemBefore = SystemSeconds();
   const Clock::time_point start = Clock::now();

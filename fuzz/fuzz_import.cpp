@@ -14,7 +14,6 @@
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "runtime/SettingsFile.h"
 
@@ -57,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   corvane::ResetHost();
   corvane::Settings().echo = false;
   corvane::Settings().projectPath = Folder() + "/";
-  kestrane::ResetImportState();
-  kestrane::TargetBoardHandle = 0;
   kestrane::CommandBoardHandle = 0;
   kestrane::ImportFileIntoPcb(path, "");
   std::error_code ignored;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "padsmodel/PadsPlaced.h"
 #include "padsreader/PadsReader.h"

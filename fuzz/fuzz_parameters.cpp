@@ -12,7 +12,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace {
 

@@ -77,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
 
+  const kestrane::TPadsLayerRows rows = kestrane::PadsLayerRows(kestrane::TPadsLayerSpace());
   kestrane::TLayerMap map{};
-  for (size_t i = 1; i < map.size(); ++i) map[i] = static_cast<kestrane::PcbLayer>(i);
-  kestrane::LoadLayerMapFromSettings(map);
+  for (const int32_t n : rows) map[static_cast<size_t>(n)] = static_cast<kestrane::PcbLayer>(n);
+  kestrane::LoadLayerMapFromSettings(map, rows);
   Check(map[0] == 0);
   for (const kestrane::PcbLayer layer : map) Check(layer <= kestrane::kMultiLayer);
-  Check(kestrane::SaveLayerMapToSettings(map));
+  Check(kestrane::SaveLayerMapToSettings(map, rows));
 
   kestrane::runtime::TIniFile ini(path);
   for (const std::string& k : ini.ReadSection(kestrane::kLayerSection))

@@ -1,15 +1,10 @@
-// Writing the translation report and showing the status dialog at the end of an import.
-//
-// The report goes where the host wants reports: the folder of the client's focused project (or that
-// folder itself when the project path names one). A host that offers no place gets the report beside the
-// PADS file. Its name is the PADS file's name with the extension replaced by ".rep" ("board.asc" gives
-// "board.rep"; a name without a stem gives "Kestrane.rep").
+#include "import/FinishReport.h"
 
 #include <fstream>
 
-#include "import/ReportManager.h"
 #include "import/TranslationComplete.h"
-#include "server/Client.h"
+#include "report/ReportManager.h"
+#include "runtime/Client.h"
 
 namespace kestrane {
 namespace {
@@ -35,42 +30,48 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, end);
 }
 
-}  // namespace
-
-std::string TReportManager::ChooseReportPath() const {
+std::string ChooseReportPath(const std::string& padsPath) {
   std::string folder = ClientReportLocation();
-  if (folder.empty()) folder = FolderOf(fileName_);
+  if (folder.empty()) folder = FolderOf(padsPath);
 #if defined(_WIN32)
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
 #else
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '/';
 #endif
-  return folder + ReportFileName(fileName_);
+  return folder + ReportFileName(padsPath);
 }
 
-void TReportManager::FinishReport() {
+}  // namespace
+
+void SetReportFile(TReportManager& report, std::string_view path) {
+  report.SetFileName(path);
+  report.SetShownName(ClientExtractFileName(report.FileName()));
+}
+
+void FinishReport(TReportManager& report) {
   bool anyOn = false;
-  for (DetailLevel t : thresholds_) anyOn = anyOn || t > 0;
+  for (int kind = 0; kind < kMessageKindCount; ++kind) anyOn = anyOn || report.Threshold(static_cast<MessageKind>(kind)) > 0;
   if (!anyOn) return;
 
-  reportPath_ = ChooseReportPath();
+  report.SetReportPath(ChooseReportPath(report.FileName()));
   {
     std::string text;
-    BuildReportText(text);
-    std::ofstream out(reportPath_, std::ios::binary | std::ios::trunc);
+    report.BuildReportText(text);
+    std::ofstream out(report.ReportPath(), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
-  const bool errors = CountMessages(MessageKind::LoadError) > 0 || CountMessages(MessageKind::ImportError) > 0;
+  const bool errors =
+      report.CountMessages(MessageKind::LoadError) > 0 || report.CountMessages(MessageKind::ImportError) > 0;
   const bool warnings =
-      CountMessages(MessageKind::LoadWarning) > 0 || CountMessages(MessageKind::ImportWarning) > 0;
+      report.CountMessages(MessageKind::LoadWarning) > 0 || report.CountMessages(MessageKind::ImportWarning) > 0;
   if (!errors && !warnings) return;
 
   TTranslationStatus dialog;
   dialog.SetViewReport(true);
   dialog.SetStatusText(errors ? kStatusErrors : kStatusWarnings);
   const int32_t result = dialog.ShowModalOverHost();
-  if (result == modal::OK && dialog.ViewReport()) OpenDocumentInHost(reportPath_);
+  if (result == modal::OK && dialog.ViewReport()) OpenDocumentInHost(report.ReportPath());
 }
 
 }  // namespace kestrane

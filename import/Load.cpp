@@ -2,47 +2,62 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
-#include "import/ImportState.h"
+#include "hostapi/Rounding.h"
+#include "import/FinishReport.h"
+#include "import/HostReadProgress.h"
 #include "import/PostImport.h"
 #include "import/Recognition.h"
-#include "import/ReportManager.h"
+#include "import/Translation.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {
 namespace {
 
-void Probe(ImportStage stage) {
-  if (ImportProbe) ImportProbe(stage);
+void Probe(ImportStage stage, TTranslationResult& result) {
+  if (ImportProbe) ImportProbe(stage, result);
 }
 
-// Reader, model and translator live only here. They are freed in this order (reader, model, translator)
-// whether or not an error passes: the translator's destruction writes the board record back.
-bool ReadAndTranslate(std::string_view path, TReportManager& report) {
-  std::unique_ptr<TPadsTranslator> translator;
+// Reader, translator and model live only here, the model longest: the reader fills it and the translator
+// reads it, and each keeps a pointer to it. They are freed in this order (reader, translator, model)
+// whether or not an error passes, so that no pointer outlives the model; the translator's destruction
+// writes the board record back. The reader's progress outlives the reader. True when the translation ran
+// to its end; `result` then holds what it left.
+bool ReadAndTranslate(std::string_view path, TReportManager& report, TTranslationResult& result) {
+  THostReadProgress progress;
   auto model = std::make_unique<TPadsFileStructure>();
+  std::unique_ptr<TPadsTranslator> translator;
   auto reader = std::make_unique<TPADSReader>();
   model->FileName = std::string(path);
   reader->SetReportManager(&report);
-  Probe(ImportStage::ReaderCreated);
-  bool result = false;
+  reader->SetReadProgress(&progress);
+  Probe(ImportStage::ReaderCreated, result);
+  bool completed = false;
   if (reader->Load(*model, path)) {
     translator = std::make_unique<TPadsTranslator>(CommandBoardHandle);
     translator->SetReportManager(&report);
-    Probe(ImportStage::TranslatorCreated);
-    result = translator->Translate(*model);
-    Probe(ImportStage::Translated);
+    // The board is the translation's from here on, whatever way the translation ends.
+    result.TargetBoard = translator->Result.TargetBoard;
+    Probe(ImportStage::TranslatorCreated, result);
+    if (std::optional<TTranslationResult> translated = TranslateWithOptionsDialog(*translator, *model, &report)) {
+      result = std::move(*translated);
+      completed = true;
+    }
+    Probe(ImportStage::Translated, result);
   }
   reader.reset();
-  model.reset();
   translator.reset();
-  Probe(ImportStage::Freed);
-  return result;
+  model.reset();
+  Probe(ImportStage::Freed, result);
+  return completed;
 }
 
 std::string Describe(std::exception_ptr error) {
@@ -80,6 +95,9 @@ bool RecognisedPCBFile(std::string_view path) noexcept {
 const char* GetPcbImporterDescription() noexcept { return kImporterDescription; }
 
 bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noexcept {
+  // Every conversion of the import rounds to nearest, whatever mode the host process runs in, and the
+  // host gets its own mode back.
+  DefaultRounding const rounding;
   std::unique_ptr<TReportManager> report;
   try {
     report = std::make_unique<TReportManager>();
@@ -98,27 +116,27 @@ bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noex
     }
   };
 
+  TTranslationResult translation;  // what the translation leaves for the steps after it
   bool recognised = false;
   step([&] {
     BindHostFunctions();
-    ResetImportState();
-    report->SetFileName(path);
-    Probe(ImportStage::Started);
+    SetReportFile(*report, path);
+    Probe(ImportStage::Started, translation);
     recognised = IsRecognisedPcbFile(path);
   });
   if (failure.empty()) {
     if (!recognised) {
       step([&] { report->AddLoadError(kUnsupportedFileVersion, 1); });
     } else {
-      step([&] { result = ReadAndTranslate(path, *report); });
+      step([&] { result = ReadAndTranslate(path, *report, translation); });
       // These run also after an error in reading or translating (the teardrops the translation asked
       // for are still made); the notifications only follow a translation that ran to its end.
       step([&] {
-        if (TeardropsRequested) RunTeardropCommand();
+        if (translation.TeardropsRequested) RunTeardropCommand(translation);
       });
       step([&] {
-        if (result) NotifyPolygonsAdded();
-        Probe(ImportStage::PostImportDone);
+        if (result) NotifyPolygonsAdded(translation);
+        Probe(ImportStage::PostImportDone, translation);
       });
     }
   }
@@ -131,7 +149,7 @@ bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noex
     }
   }
   try {
-    report->FinishReport();
+    FinishReport(*report);
   } catch (...) {
   }
   return result;

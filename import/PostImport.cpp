@@ -2,12 +2,10 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
-#include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbclass.h"
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace kestrane {
 
@@ -31,9 +29,8 @@ int32_t BoardWindowHandle(int32_t board) {
   return answer == 0 ? window : 0;
 }
 
-void RunTeardropCommand() {
-  const std::vector<int32_t> objects = TeardropObjects;  // the host may call back while we work
-  for (const int32_t handle : objects) SetSelectionFlag(handle);
+void RunTeardropCommand(const TTranslationResult& translation) {
+  for (const int32_t handle : translation.TeardropObjects) SetSelectionFlag(handle);
 
   std::array<char, kTeardropParameterSize> parameters{};
   const char* const settings[][2] = {
@@ -42,17 +39,16 @@ void RunTeardropCommand() {
   };
   for (const auto& setting : settings) SetParameter(parameters.data(), parameters.size(), setting[0], setting[1]);
 
-  const int32_t window = BoardWindowHandle(TargetBoardHandle);
+  const int32_t window = BoardWindowHandle(translation.TargetBoard);
   pcbapi::PcbApi_SendCommand(kTeardropCommand, parameters.data(), static_cast<uint16_t>(parameters.size()), window);
 }
 
-void NotifyPolygonsAdded() {
-  const int32_t board = TargetBoardHandle;
+void NotifyPolygonsAdded(const TTranslationResult& translation) {
+  const int32_t board = translation.TargetBoard;
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 14, 0);
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 12, board);
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 7, 0);
-  const std::vector<int32_t> polygons = PouredPolygons;
-  for (const int32_t polygon : polygons) pcbapi::PcbApi_EventRouter_SendMessage(board, 0, 2, polygon);
+  for (const int32_t polygon : translation.PouredPolygons) pcbapi::PcbApi_EventRouter_SendMessage(board, 0, 2, polygon);
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 8, 0);
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 10, 0);
   pcbapi::PcbApi_EventRouter_SendMessage(0, 0, 11, board);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "padsmodel/PadsItem.h"
+
 namespace kestrane {
 
 enum class PadsProgram : uint8_t { None = 0, Pads2000, PadsPcb, Perform, PowerPcb };
@@ -80,6 +82,11 @@ constexpr TFormatLayout LayoutOf(uint8_t code, const TPadsVersion& /*version*/ =
   layout.PartLineHasLabelPosition = !v3OrLater;
   layout.JumperHasLabelCount = v3OrLater;
   return layout;
+}
+
+// The layers a format numbers: every format read so far has the space of 30.
+constexpr TPadsLayerSpace LayerSpaceOf(uint8_t /*code*/, const TPadsVersion& /*version*/ = {}) noexcept {
+  return TPadsLayerSpace(TPadsLayerSpace::Classic);
 }
 
 }  // namespace kestrane

@@ -21,6 +21,10 @@ constexpr uint8_t kDevicesByPreference[] = {CamDeviceType::Photo, CamDeviceType:
 
 }  // namespace
 
+void TPADSCamDocument::IncludeLayer(int32_t layer) noexcept {
+  if (LayerSpaceOfDesign(GetFileStructure(this)).Contains(layer)) included_.set(static_cast<size_t>(layer));
+}
+
 double TPADSCamDocumentSection::LargestOversize(uint8_t plotType, uint8_t deviceType, int32_t layer) const {
   double largest = 0;
   bool found = false;

@@ -26,19 +26,17 @@ class TPADSCamDocument : public TPADSItem {
   explicit TPADSCamDocument(TPADSItem* owner) noexcept : TPADSItem(owner) {}
 
   bool IncludesLayer(int32_t layer) const noexcept {
-    return layer >= 1 && layer <= PadsLayer::MaxNumber && included_.test(static_cast<size_t>(layer));
+    return layer >= 1 && layer <= TPadsLayerSpace::Largest && included_.test(static_cast<size_t>(layer));
   }
-  // Layers outside 1 .. 30 are not recorded.
-  void IncludeLayer(int32_t layer) noexcept {
-    if (layer >= 1 && layer <= PadsLayer::MaxNumber) included_.set(static_cast<size_t>(layer));
-  }
+  // Layers outside the layer space of the document's design are not recorded.
+  void IncludeLayer(int32_t layer) noexcept;
 
   uint8_t PlotType = CamPlotType::Custom;
   uint8_t DeviceType = CamDeviceType::Printer;
   double PadOversize = 0;  // PADS basic units (1/38100 mil), whatever the file's units
 
  private:
-  std::bitset<PadsLayer::MaxNumber + 1> included_;  // bit n for PADS layer n
+  std::bitset<TPadsLayerSpace::Largest + 1> included_;  // bit n for PADS layer n
 };
 
 // The documents by name, sorted, names unique without regard to case.

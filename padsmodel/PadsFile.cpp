@@ -78,6 +78,7 @@ TPadsFileStructure::~TPadsFileStructure() = default;
 void TPadsFileStructure::SetFormat(const TPadsVersion& version) noexcept {
   Version = version;
   FormatVersion = FormatCodeFor(version);
+  Board.LayerSpace = LayerSpaceOf(FormatVersion, Version);
 }
 
 void TPadsFileStructure::SetUnits(uint8_t units) noexcept {

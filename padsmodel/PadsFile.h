@@ -46,9 +46,10 @@ class TPADSPCBBoard : public TPADSItem {
   // The decal name FindDecalForPart looks up; empty when the part type has none at that position.
   std::string DecalNameForPart(const TPadsPart& part) const;
 
-  // Raises MaxLayer to n when n is at most 30 and above it. Inline: the reader asks for every route corner.
+  // Raises MaxLayer to n when n is above it and in the layer space. Inline: the reader asks for every
+  // route corner.
   void SetMaxLayer(int32_t n) noexcept {
-    if (n <= PadsLayer::MaxNumber && n > MaxLayer) MaxLayer = n;
+    if (n <= LayerSpace.Highest() && n > MaxLayer) MaxLayer = n;
   }
 
   // Walk every connection of every signal, signals in list order, connections in file order. One walk at
@@ -60,6 +61,9 @@ class TPADSPCBBoard : public TPADSItem {
   // Splits at the first "," and finds that pin pair.
   const TPadsPinPairConnection* FindConnectionByPair(std::string_view pair) const;
 
+  // The layers the file numbers, from its format (the root's SetFormat); MaxLayer, the highest
+  // electrical layer, lies in it.
+  TPadsLayerSpace LayerSpace;
   int32_t MaxLayer = 2;
 
   TList_AutoDestructItems<TPadsText> Texts;  // free texts, in file order
@@ -88,7 +92,8 @@ class TPadsFileStructure : public TPADSItem {
 
   const TPadsFileStructure* AsFileStructure() const noexcept override { return this; }
 
-  // Stores the format code of a parsed header version, and the version beside it.
+  // Stores the format code of a parsed header version, the version beside it, and the board's layer
+  // space that the format gives.
   void SetFormat(const TPadsVersion& version) noexcept;
   // The grammar layouts of the file's format.
   TFormatLayout Layout() const noexcept { return LayoutOf(FormatVersion, Version); }
@@ -152,5 +157,11 @@ class TPadsFileStructure : public TPADSItem {
   bool PinPairGroupHolds(std::string_view group, std::string_view pinA, std::string_view pinB) const;
   // End of the *MISC* block
 };
+
+// The layer space of the design; a part of the model attached to none has the space of the formats read
+// so far.
+inline TPadsLayerSpace LayerSpaceOfDesign(const TPadsFileStructure* design) noexcept {
+  return design != nullptr ? design->Board.LayerSpace : TPadsLayerSpace{};
+}
 
 }  // namespace kestrane

@@ -24,7 +24,8 @@ struct PadsUnits {
 // Coord (1/10000 mil) per file unit; units not given, and any other value, use the MILS factor.
 double UnitFactorFor(uint8_t units);
 
-// Codes of the layer fields of the model: 1 .. 30 are numbered layers, the rest are these.
+// Codes of the layer fields of the model: the numbered layers of the file's layer space
+// (TPadsLayerSpace), and these.
 struct PadsLayer {
   enum : int32_t {
     StackTop = -2,     // top layer, inside a pad stack
@@ -38,7 +39,32 @@ struct PadsLayer {
     All = -150,        // keep-out pieces, "ALL"
     None = -200,       // no layer of its own
   };
-  static constexpr int32_t MaxNumber = 30;
+};
+
+// The numbered layers of a file, 1 .. Highest, which its format decides: 30 in every format read so far,
+// up to 250 in the 250-layer mode. Storage indexed by layer number is sized for the largest space, so
+// that a layer test stays one comparison with Highest.
+class TPadsLayerSpace {
+ public:
+  static constexpr int32_t Classic = 30;   // the space of every format read so far
+  static constexpr int32_t Largest = 250;  // the largest space a format has
+
+  // A space beyond the largest is cut to it, so that a number the space contains always has its entry.
+  constexpr explicit TPadsLayerSpace(int32_t highest = Classic) noexcept
+      : highest_(std::clamp<int32_t>(highest, 1, Largest)) {}
+
+  constexpr int32_t Highest() const noexcept { return highest_; }
+  // One unsigned comparison (every object's layer is asked): a number below 1 wraps round above any space.
+  constexpr bool Contains(int32_t number) const noexcept {
+    return static_cast<uint32_t>(number) - 1u < static_cast<uint32_t>(highest_);
+  }
+  // The number just above the last layer, which a rule's layer uses for "every layer".
+  constexpr int32_t EveryLayer() const noexcept { return highest_ + 1; }
+
+  constexpr bool operator==(const TPadsLayerSpace&) const = default;
+
+ private:
+  int32_t highest_;
 };
 
 // A rule scope: its kind byte and its text (a name, "DEFAULT", a layer number or a pin pair).

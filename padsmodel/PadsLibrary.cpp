@@ -92,8 +92,7 @@ bool TPadStack::PadRotation(double& rotation) const {
     rotation = 0;
     return true;
   }
-  int32_t maxLayer = PadsLayer::MaxNumber;
-  MaxLayerOfDesign(maxLayer);
+  const int32_t maxLayer = MaxLayerOrLastLayer();
   rotation = first->Rotation;
   bool agree = true;
   for (int32_t i = 1; i < Pads.Count(); ++i) {
@@ -107,8 +106,7 @@ bool TPadStack::PadRotation(double& rotation) const {
 }
 
 bool TPadStack::HasIgnoredOffset() const {
-  int32_t maxLayer = PadsLayer::MaxNumber;
-  MaxLayerOfDesign(maxLayer);
+  const int32_t maxLayer = MaxLayerOrLastLayer();
   return std::any_of(Pads.begin(), Pads.end(),
                      [maxLayer](const TPad& pad) { return pad.Offset != 0 && pad.Layer > maxLayer; });
 }
@@ -176,8 +174,7 @@ double TPadsVia::MaxPadWidth() const noexcept {
 double TPadsVia::MinPadLength() const {
   const TPad* first = GetPad(0);
   if (first == nullptr) return 0.0;
-  int32_t maxLayer = PadsLayer::MaxNumber;
-  MaxLayerOfDesign(maxLayer);
+  const int32_t maxLayer = MaxLayerOrLastLayer();
   double shortest = first->Length;
   for (int32_t i = 1; i < Pads.Count(); ++i) {
     const TPad* pad = GetPad(i);

@@ -72,6 +72,12 @@ class TPadStack : public TPADSItem {
  protected:
   // MaxLayer of the board the stack belongs to; none when not attached.
   bool MaxLayerOfDesign(int32_t& maxLayer) const;
+  // The same, or for a stack of no design the last layer of the space of the formats read so far.
+  int32_t MaxLayerOrLastLayer() const {
+    int32_t maxLayer = TPadsLayerSpace().Highest();
+    MaxLayerOfDesign(maxLayer);
+    return maxLayer;
+  }
 };
 
 // A via definition, kept in the board's Vias by name.

@@ -68,13 +68,14 @@ struct TPadsRoutingValues {
   TShortString Shove;
   TShortString ShoveProtected;
   int32_t RoutePriority = 0;
-  std::bitset<PadsLayer::MaxNumber + 1> ValidLayers;  // bit n for PADS layer n, 1 .. 30
+  std::bitset<TPadsLayerSpace::Largest + 1> ValidLayers;  // bit n for PADS layer n of the file's space
 
   bool IsValidLayer(int32_t layer) const noexcept {
-    return layer >= 1 && layer <= PadsLayer::MaxNumber && ValidLayers.test(static_cast<size_t>(layer));
+    return layer >= 1 && layer <= TPadsLayerSpace::Largest && ValidLayers.test(static_cast<size_t>(layer));
   }
-  void AddValidLayer(int32_t layer) noexcept {
-    if (layer >= 1 && layer <= PadsLayer::MaxNumber) ValidLayers.set(static_cast<size_t>(layer));
+  // Layers outside the space are not recorded.
+  void AddValidLayer(int32_t layer, const TPadsLayerSpace& space) noexcept {
+    if (space.Contains(layer)) ValidLayers.set(static_cast<size_t>(layer));
   }
 };
 

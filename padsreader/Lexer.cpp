@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "import/ReportManager.h"
-#include "runtime/RuntimeAPI.h"
+#include "report/ReportManager.h"
 
 namespace kestrane {
 namespace {
@@ -371,7 +370,7 @@ void TPadsLexer::NextToken() {
     }
   }
   // Last, so that the scan above keeps its registers across no call.
-  runtimeapi::RuntimeUI_ProcessMessages();
+  if (breathe_ != nullptr) breathe_();
 }
 
 void TPadsLexer::EndOfFileReached() {

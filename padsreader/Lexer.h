@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "padsreader/ReadProgress.h"
+
 namespace kestrane {
 
 class TReportManager;
@@ -97,10 +99,15 @@ class TPadsLexer {
   void SetLexerReport(TReportManager* report) { report_ = report; }
   void SetOddCharFlags(uint8_t* flags) { oddChars_ = flags != nullptr ? flags : ownOddChars_.data(); }
   const uint8_t* OddCharFlags() const { return oddChars_; }
+  // Who hears of the reading's progress (none: nobody); it must outlive the reading.
+  void SetReadProgress(IReadProgress* progress) {
+    progress_ = progress != nullptr ? progress : &NoReadProgress();
+    breathe_ = progress_->Breather();
+  }
 
   // Line 1, column 0, then blanks are skipped, which reads the first character.
   void Start();
-  // One lexer step: blanks are skipped, the host may process its messages, then the next token is read.
+  // One lexer step: blanks are skipped, the next token is read, then the read progress breathes.
   void NextToken();
 
   std::string_view Token() const { return {tokenData_, tokenLength_}; }
@@ -138,8 +145,10 @@ class TPadsLexer {
   void CheckOddCharacters(std::string_view text);
 
   TReportManager* report_ = nullptr;
+  IReadProgress* progress_ = &NoReadProgress();
 
  private:
+  IReadProgress::BreatheFunction breathe_ = nullptr;  // the progress's, called once per step
   bool Refill();
   // Moves a token that lies in the block into token_, before the block is overwritten or freed.
   void KeepToken();

@@ -56,7 +56,7 @@ bool ReadDocument(TPADSReader& reader) {
             ok = false;
             break;
           }
-          document->IncludeLayer(layer);  // only 1 .. 30 are recorded
+          document->IncludeLayer(layer);  // only the layers of the space are recorded
         }
       } else if (Accept(reader, "DOC_PAD_OVERSIZE")) {
         if (!TakeNumber(reader, document->PadOversize)) ok = false;

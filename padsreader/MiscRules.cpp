@@ -120,11 +120,12 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   return ok;
 }
 
-// A layer number of a rule: -1 stands for all layers like 0; outside 0 .. 31 it is reported and not used.
-// Answers whether the number is usable.
+// A layer number of a rule: 0 and the number just above the layer space stand for all layers, -1 is
+// taken for 0, any other number outside the space is reported and not used. Answers whether the number
+// is usable.
 bool CheckRuleLayer(TPADSReader& reader, const TPadsRule& rule, int32_t& layer) {
   if (layer == -1) layer = 0;
-  if (layer >= 0 && layer < 32) return true;
+  if (layer >= 0 && layer <= reader.Structure().Board.LayerSpace.EveryLayer()) return true;
   reader.LogError("Layer information out of range for ruleset :" + rule.Name + " in line: " +
                       std::to_string(reader.Line()),
                   1);
@@ -197,7 +198,7 @@ bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string
       if (!TakeInteger(reader, layer))
         ok = false;
       else if (CheckRuleLayer(reader, rule, layer))
-        values.AddValidLayer(layer);  // 0 and 31 (all layers) add nothing
+        values.AddValidLayer(layer, reader.Structure().Board.LayerSpace);  // 0 and all layers add nothing
       continue;
     }
     if (Accept(reader, "VALID_VIA_TYPE")) {
@@ -291,7 +292,8 @@ void ReadRuleSet(TPADSReader& reader) {
     int32_t layer = 0;
     if (TakeInteger(reader, layer) && CheckRuleLayer(reader, *rule, layer)) {
       rule->LayerScope.Kind = TPadsScope::Layer;
-      rule->LayerScope.Text = layer >= 1 && layer <= PadsLayer::MaxNumber ? std::to_string(layer) : std::string();
+      rule->LayerScope.Text =
+          reader.Structure().Board.LayerSpace.Contains(layer) ? std::to_string(layer) : std::string();
     }
   } else {
     ReportExpected(reader, "LAYER");

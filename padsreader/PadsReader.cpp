@@ -4,8 +4,6 @@
 
 #include "padsmodel/PadsFile.h"
 #include "padsreader/SectionReaders.h"
-#include "pcb/PCBProcs.h"
-#include "runtime/RuntimeAPI.h"
 
 namespace kestrane {
 
@@ -52,19 +50,15 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
   lastRouteLayer_ = 0;
   Start();
 
-  runtimeapi::RuntimeUI_SetWaitCursor(1);
   std::string shortName = FileName();
   if (const size_t slash = shortName.find_last_of("/\\"); slash != std::string::npos) shortName.erase(0, slash + 1);
-  const std::string caption = "Loading " + shortName + " ...";
-  pcbapi::PcbApi_Percent_Init(caption.c_str(), 0);
+  progress_->Begin("Loading " + shortName + " ...");
 
   ReadHeader();
   ReadSections();
 
   Close();
-  pcbapi::PcbApi_Percent_Init("", 0);
-  pcbapi::PcbApi_Percent_Finish();
-  runtimeapi::RuntimeUI_SetWaitCursor(0);
+  progress_->End();
   return true;
 }
 

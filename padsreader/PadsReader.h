@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsString.h"
 #include "padsreader/Lexer.h"
 

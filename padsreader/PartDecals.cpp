@@ -342,7 +342,9 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
   }
   pad.Shape = shape;
   TPadsFileStructure& root = r.Structure();
-  if (pad.Layer >= 1 && pad.Layer <= 29 && PadShape::IsSolid(shape)) root.HasInnerPads = 1;
+  // A solid pad on a numbered layer below the last one of the space counts as an inner pad.
+  if (pad.Layer >= 1 && pad.Layer < root.Board.LayerSpace.Highest() && PadShape::IsSolid(shape))
+    root.HasInnerPads = 1;
 
   if (PadShape::IsThermal(shape)) {
     ok &= r.ReadNumber(pad.ThermalRotation);

@@ -23,6 +23,9 @@ class HostFunction<R(Args...), Unbound> {
 
   const char* Name() const { return name_; }
   bool Bound() const { return fn_ != nullptr; }
+  // The bound function itself (nullptr when unbound), for a caller that calls it too often for the check
+  // above: it calls the pointer directly, after its own test.
+  Pointer Target() const { return fn_; }
   void Bind(void (*raw)()) { fn_ = reinterpret_cast<Pointer>(raw); }
 
  private:

@@ -1,6 +1,6 @@
 #include "runtime/ServerDialog.h"
 
-#include "server/Client.h"
+#include "runtime/Client.h"
 
 namespace kestrane::runtime {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/RuntimeAPI.h"
-#include "server/Client.h"
+#include "runtime/Client.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/MessageBox.h"
-#include "server/Client.h"
+#include "runtime/Client.h"
 #include "hostapi/ClientInterface.h"
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace kestrane {
 

@@ -175,7 +175,7 @@ void TranslateClearanceRule(TPadsTranslator& t, TPadsRule& rule) {
   const double toVia = value(ClearanceKey::CopperToVia), toPad = value(ClearanceKey::CopperToPad);
   if ((toVia > 0 || toPad > 0) && changed({ClearanceKey::CopperToVia, ClearanceKey::CopperToPad})) {
     if (toVia != toPad)
-      t.ReportMessage("Values for copper-to-via and copper-to-pad clearance are different. Bigger value used!", 4, 2);
+      t.ReportMessage("Values for copper-to-via and copper-to-pad clearance are different. Bigger value used!", MessageKind::ImportWarning, 2);
     const Coord clearance = t.ConvertLength(std::max(toPad, toVia));
     CreateHostRule(t, kPlaneClearanceRule, rule,
                    {.Values =

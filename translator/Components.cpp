@@ -22,8 +22,8 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
   const std::string_view partName = part.Name.view();
   const TPADSFootPrint* footprint = design.Board.FindDecalForPart(part);
   if (footprint == nullptr) {
-    t.ReportMessage("Footprint not found for component: " + part.Name + ", of parttype: " + part.PartTypeName, 5, 1);
-    t.ReportMessage("Component can't be imported.", 5, 2);
+    t.ReportMessage("Footprint not found for component: " + part.Name + ", of parttype: " + part.PartTypeName, MessageKind::ImportError, 1);
+    t.ReportMessage("Component can't be imported.", MessageKind::ImportError, 2);
     return;
   }
   const std::string_view footprintName = footprint->Name.view();
@@ -57,7 +57,7 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
     }
   }
   if (design.OddCharsInSection[kPartSection] != 0 && TPadsTranslator::HasUnsupportedCharacters(partName))
-    t.ReportMessage("Unsupported characters found in designator for component:" + part.Name, 5, 1);
+    t.ReportMessage("Unsupported characters found in designator for component:" + part.Name, MessageKind::ImportError, 1);
 
   if (handle != 0 && component.CommentText != 0) {
     TPcbText comment(component.CommentText);
@@ -70,7 +70,7 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
     comment.Update(WriteToHost);
   }
   if (design.OddCharsInSection[kPartDecalSection] != 0 && TPadsTranslator::HasUnsupportedCharacters(footprintName))
-    t.ReportMessage("Unsupported characters found in comment for component:" + part.Name, 5, 1);
+    t.ReportMessage("Unsupported characters found in comment for component:" + part.Name, MessageKind::ImportError, 1);
 
   if (handle != 0) {
     component.CompByteB = 0;
@@ -93,11 +93,11 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
 
   // A host that gave no component object has refused it as surely as one that will not take it.
   if (handle == 0 || pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, handle) != 0) {
-    t.ReportMessage("Error ading component : '" + part.Name + "' to the board.", 5, 1);
-    t.ReportMessage("Component item won't be added to board.", 5, 2);
+    t.ReportMessage("Error ading component : '" + part.Name + "' to the board.", MessageKind::ImportError, 1);
+    t.ReportMessage("Component item won't be added to board.", MessageKind::ImportError, 2);
     return;
   }
-  t.ReportMessage("Component: '" + component.GetName() + "' added to the board.", 3, 4);
+  t.ReportMessage("Component: '" + component.GetName() + "' added to the board.", MessageKind::ImportEvent, 4);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void AddJumperPad(TPadsTranslator& t, const TPadsTrackOrArc& end, const TPadsVia
 
 const TPadsVia* EndVia(TPadsTranslator& t, const TPadsTrackOrArc& end) {
   const TPadsVia* via = t.Design->Board.FindVia(end.ViaName);
-  if (via == nullptr) t.ReportMessage("Can't find PADS via with name: '" + end.ViaName.str(), 5, 1);
+  if (via == nullptr) t.ReportMessage("Can't find PADS via with name: '" + end.ViaName.str(), MessageKind::ImportError, 1);
   return via;
 }
 
@@ -98,14 +98,14 @@ void WriteComponentText(int32_t handle, std::string_view text, Coord x, Coord y,
 void TPadsTranslator::TranslateJumper(const TPadsTrackOrArc& marked, const TPadsTrackOrArc& next) {
   const std::string name = std::string(marked.JumperName());
   if (JumperLayer == 0) {
-    ReportMessage("Can't translate jumper: " + name, 5, 1);
-    ReportMessage("No free signal layers.", 5, 1);
+    ReportMessage("Can't translate jumper: " + name, MessageKind::ImportError, 1);
+    ReportMessage("No free signal layers.", MessageKind::ImportError, 1);
     return;
   }
   const TPadsJumper* definition = Design->Board.FindJumper(name);
   if (definition == nullptr) {
-    ReportMessage("Can't translate jumper: " + name, 5, 1);
-    ReportMessage("Can't find jumper attributes.", 5, 1);
+    ReportMessage("Can't translate jumper: " + name, MessageKind::ImportError, 1);
+    ReportMessage("Can't find jumper attributes.", MessageKind::ImportError, 1);
     return;
   }
 
@@ -113,16 +113,16 @@ void TPadsTranslator::TranslateJumper(const TPadsTrackOrArc& marked, const TPads
   const bool fromEnd = SameName(flag, "E");
   if (!fromEnd && !SameName(flag, "S")) {
     ReportMessage("Invalid jumper flag value: " + std::string(flag) + " (can be S - start jumper or E - end jumper).",
-                  5, 1);
-    ReportMessage("Using defaults value (S).", 5, 2);
+                  MessageKind::ImportError, 1);
+    ReportMessage("Using defaults value (S).", MessageKind::ImportError, 2);
   }
   const TPadsTrackOrArc& s = fromEnd ? next : marked;
   const TPadsTrackOrArc& e = fromEnd ? marked : next;
 
   TPcbComponent component(pcbapi::PcbApi_CreateObject(kComponentObject));
   if (component.Handle == 0) {
-    ReportMessage("Error ading jumper : '" + name + "' to the board.", 5, 1);
-    ReportMessage("Jumper item won't be added to board.", 5, 2);
+    ReportMessage("Error ading jumper : '" + name + "' to the board.", MessageKind::ImportError, 1);
+    ReportMessage("Jumper item won't be added to board.", MessageKind::ImportError, 2);
     return;
   }
   component.Update(ReadFromHost);
@@ -169,16 +169,16 @@ void TPadsTranslator::TranslateJumper(const TPadsTrackOrArc& marked, const TPads
   component.Update(WriteToHostFull);
 
   if (pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, component.Handle) != 0) {
-    ReportMessage("Error ading jumper : '" + name + "' to the board.", 5, 1);
-    ReportMessage("Jumper item won't be added to board.", 5, 2);
+    ReportMessage("Error ading jumper : '" + name + "' to the board.", MessageKind::ImportError, 1);
+    ReportMessage("Jumper item won't be added to board.", MessageKind::ImportError, 2);
     pcbapi::PcbApi_DestroyObject(component.Handle);
     return;
   }
-  ReportMessage("Jumper (as component): '" + component.GetName() + "' added to the board.", 3, 4);
+  ReportMessage("Jumper (as component): '" + component.GetName() + "' added to the board.", MessageKind::ImportEvent, 4);
   if (Design->OddCharsInSection[kJumperSection] != 0 && HasUnsupportedCharacters(name))
     ReportMessage("Unsupported characters found in jumper component name: " + name + " at: (" +
                       FormatX(component.X) + "; " + FormatY(component.Y) + ")",
-                  5, 1);
+                  MessageKind::ImportError, 1);
 }
 
 }  // namespace kestrane

@@ -78,7 +78,7 @@ void ApplyPadMasks(TPadsTranslator& t, TPcbPad& pad, const TPadStackMasks& masks
   static thread_local std::string message;
   const auto report = [&](std::string_view head) {
     message.assign(head).append(padName).append(1, '.');
-    t.ReportMessage(message, 3, 3);
+    t.ReportMessage(message, MessageKind::ImportEvent, 3);
   };
   // The stack gives full-width differences; the host wants the expansion of each side.
   const Coord paste = t.ConvertLength(masks.Paste / 2);
@@ -120,7 +120,7 @@ void ApplyViaMask(TPadsTranslator& t, TPcbVia& via, const TPadsVia& definition) 
   if (solder < 0 && Magnitude(solder) >= via.Size) {
     via.SetTented(true);
     via.Update(WriteToHost);
-    t.ReportPositions(kTentedVia, 3, 3, via.X, via.Y);
+    t.ReportPositions(kTentedVia, MessageKind::ImportEvent, 3, via.X, via.Y);
     return;
   }
   TPcbPadCache cache;
@@ -128,7 +128,7 @@ void ApplyViaMask(TPadsTranslator& t, TPcbVia& via, const TPadsVia& definition) 
   cache.SolderMaskExpansion = solder;
   cache.SolderMaskExpansionMode = TPcbPadCache::kValueGiven;
   cache.Update(WriteToHost, via.Handle);
-  t.ReportPositions(kViaMaskChanged, 3, 3, via.X, via.Y);
+  t.ReportPositions(kViaMaskChanged, MessageKind::ImportEvent, 3, via.X, via.Y);
 }
 
 }  // namespace kestrane

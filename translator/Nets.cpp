@@ -40,12 +40,12 @@ void TPadsTranslator::CreateNets() {
     TPcbNet net(handle);
     net.Update(ReadFromHost);
     if (oddNetNames && HasUnsupportedCharacters(name))
-      ReportMessage(std::string("Unsupported characters found in net name:").append(name), 5, 1);
+      ReportMessage(std::string("Unsupported characters found in net name:").append(name), MessageKind::ImportError, 1);
     net.SetName(name);
     net.Layer = kMultiLayer;
     net.Update(WriteToHost);
     pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, handle);
-    ReportMessage(std::string("Net Added: ").append(name), 3, 3);
+    ReportMessage(std::string("Net Added: ").append(name), MessageKind::ImportEvent, 3);
     // The first net of a name keeps it, so a later signal of that name takes the first one's.
     SignalNets[static_cast<size_t>(i)] = NetHandles.emplace(std::string(name), handle).first->second;
   }

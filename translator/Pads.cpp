@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
+#include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbclass.h"
 #include "translator/PadMasks.h"
@@ -57,7 +57,7 @@ class TPadBuilder {
     const std::string_view number(digits,
                                   static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, terminalNumber).ptr - digits));
     if (partType_ == nullptr)
-      t_.ReportMessage("Information for Part type: " + part_.PartTypeName + " not found.", 5, 1);
+      t_.ReportMessage("Information for Part type: " + part_.PartTypeName + " not found.", MessageKind::ImportError, 1);
     // A part type without pin names (the usual case for numbered pins) lets connections name pins by
     // number, so the reference falls back to the number just as the pad name does.
     const std::string_view pin = pinName.empty() ? number : pinName;
@@ -77,7 +77,7 @@ class TPadBuilder {
     pad.Update(WriteToHostFull);
     pcbapi::PcbApi_AddObjectToContainer(component, handle);
 
-    if (ends.Teardrop && t_.Options.GenerateTeardrops) TeardropObjects.push_back(handle);
+    if (ends.Teardrop && t_.Options.GenerateTeardrops) t_.Result.TeardropObjects.push_back(handle);
     if (stack == nullptr) return;
     if (t_.Options.GenerateThermalRules && ends.Thermal && smd == nullptr)
       CreatePadThermalRule(t_, *stack, reference_);
@@ -113,7 +113,7 @@ class TPadBuilder {
       else if (entry.Layer == PadsLayer::StackBottom)
         bottom = &entry;
       else if (entry.Layer == PadsLayer::StackInner ||
-               (entry.Layer >= 1 && entry.Layer <= PadsLayer::MaxNumber && entry.Layer < design_.Board.MaxLayer))
+               (design_.Board.LayerSpace.Contains(entry.Layer) && entry.Layer < design_.Board.MaxLayer))
         inner = true;
     }
     if (inner || (top != nullptr) == (bottom != nullptr)) return nullptr;
@@ -142,7 +142,7 @@ class TPadBuilder {
     if (entry.Offset != 0)
       t_.ReportMessage("SMD pad " + reference_ + " moved by offset of: " +
                            CoordToUnitText(t_.ConvertLength(entry.Offset), design_.FileUnits != PadsUnits::Metric),
-                       4, 2);
+                       MessageKind::ImportWarning, 2);
   }
 
   void FillThroughHole(TPcbPad& pad, const TPadsPin& terminal, const TPadStack* stack) {
@@ -169,9 +169,9 @@ class TPadBuilder {
       }
       if (different)
         t_.ReportMessage(
-            "WARNING: Different rotations in padstack, top layer rotation taken for pad: " + reference_ + ".", 4, 2);
+            "WARNING: Different rotations in padstack, top layer rotation taken for pad: " + reference_ + ".", MessageKind::ImportWarning, 2);
       // A through-hole pad stands on its terminal: no entry's offset can move it.
-      if (offset) t_.ReportMessage("WARNING: Ignored offset for through-hole pad: " + reference_ + ".", 4, 2);
+      if (offset) t_.ReportMessage("WARNING: Ignored offset for through-hole pad: " + reference_ + ".", MessageKind::ImportWarning, 2);
 
       for (const TPad& entry : stack->Pads)
         if (IsCopperEntry(entry)) TakeThroughHoleEntry(pad, entry, maxLayer);
@@ -179,9 +179,9 @@ class TPadBuilder {
 
     if (pad.TopXSize == 0 && pad.TopYSize == 0 && pad.MidXSize == 0 && pad.MidYSize == 0 && pad.BotXSize == 0 &&
         pad.BotYSize == 0 && pad.HoleSize == 0)
-      t_.ReportMessage("WARNING: Zero sized pad imported: " + reference_ + ".", 4, 2);
+      t_.ReportMessage("WARNING: Zero sized pad imported: " + reference_ + ".", MessageKind::ImportWarning, 2);
     else if (pad.HoleSize == 0)
-      t_.ReportMessage("WARNING: Pad without through board connectivity imported: " + reference_ + ".", 4, 2);
+      t_.ReportMessage("WARNING: Pad without through board connectivity imported: " + reference_ + ".", MessageKind::ImportWarning, 2);
   }
 
   void TakeThroughHoleEntry(TPcbPad& pad, const TPad& entry, int32_t maxLayer) {
@@ -210,12 +210,12 @@ class TPadBuilder {
     if (entry.Layer > maxLayer) {
       t_.ReportMessage(
           "WARNING: Pad values found for layers above highest electrical layer are ignored, pin: " + reference_ + ".",
-          4, 3);
+          MessageKind::ImportWarning, 3);
       return;
     }
     if (x > pad.MidXSize || y > pad.MidYSize) {
       pad.MidXSize = x, pad.MidYSize = y;
-      t_.ReportMessage("WARNING: Found larger values for mid layers for pad:" + reference_ + ".", 4, 2);
+      t_.ReportMessage("WARNING: Found larger values for mid layers for pad:" + reference_ + ".", MessageKind::ImportWarning, 2);
     }
   }
 

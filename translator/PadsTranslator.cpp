@@ -3,28 +3,17 @@
 #include <cmath>
 #include <limits>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
+#include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "runtime/RuntimeAPI.h"
-#include "ui/UserTranslate.h"
 
 namespace kestrane {
 
 namespace {
 
 constexpr double kMilsFactor = 10000.0;
-
-// Round half to even (the default rounding direction) and keep the result inside a Coord: a value read
-// from a damaged file must not turn into an undefined conversion.
-Coord RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
-  if (r >= static_cast<double>(std::numeric_limits<Coord>::max())) return std::numeric_limits<Coord>::max();
-  if (r <= static_cast<double>(std::numeric_limits<Coord>::min())) return std::numeric_limits<Coord>::min();
-  return static_cast<Coord>(r);
-}
 
 Coord ClampToCoord(int64_t value) {
   if (value > std::numeric_limits<Coord>::max()) return std::numeric_limits<Coord>::max();
@@ -35,14 +24,6 @@ Coord ClampToCoord(int64_t value) {
 void SendBoardMessage(uint16_t code, int32_t data) { pcbapi::PcbApi_EventRouter_SendMessage(0, 0, code, data); }
 
 }  // namespace
-
-DetailLevel DetailLevelFromText(std::string_view text) {
-  if (text == "None") return 0;
-  if (text == "Brief") return 1;
-  if (text == "Full") return 3;
-  if (text == "Detailed") return 4;
-  return 2;
-}
 
 double UnitsFactor(uint8_t units) {
   switch (units) {
@@ -57,7 +38,7 @@ double UnitsFactor(uint8_t units) {
 TPadsTranslator::TPadsTranslator(int32_t boardHandle) {
   BindPcbApi();
   if (boardHandle == 0) boardHandle = pcbapi::PcbApi_GetCurrentBoardHandle();
-  TargetBoardHandle = boardHandle;
+  Result.TargetBoard = boardHandle;
   Board = std::make_unique<TPcbBoard>(boardHandle);
   Board->Update(ReadFromHost);
 }
@@ -71,7 +52,7 @@ TPadsTranslator::~TPadsTranslator() {
 Coord TPadsTranslator::ClampToRange(double value) const {
   // Anything that does not round into a Coord (NaN included) is clamped and counted.
   ++ClampedValues;
-  return RoundHalfEven(value);
+  return RoundHalfEvenToInt32(value);
 }
 
 void TPadsTranslator::SetUnitsFactor(uint8_t units) {
@@ -82,18 +63,18 @@ void TPadsTranslator::SetUnitsFactor(uint8_t units) {
   }
   Factor = kMilsFactor;
   if (Report == nullptr) return;
-  ReportMessage("Error setting conversion factor!", 5, 1);
-  ReportMessage("This could lead to serious problems and unpredicted program behaviour.", 5, 2);
-  ReportMessage("Please make sure, that all data in file use valid PADS units (Basic, Mils, Milimeters, Inches).", 5,
+  ReportMessage("Error setting conversion factor!", MessageKind::ImportError, 1);
+  ReportMessage("This could lead to serious problems and unpredicted program behaviour.", MessageKind::ImportError, 2);
+  ReportMessage("Please make sure, that all data in file use valid PADS units (Basic, Mils, Milimeters, Inches).", MessageKind::ImportError,
                 3);
 }
 
 Coord TPadsTranslator::OriginCoordX() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginX * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginX * FileFactor) : 0;
 }
 
 Coord TPadsTranslator::OriginCoordY() const {
-  return Design != nullptr ? RoundHalfEven(Design->OriginY * FileFactor) : 0;
+  return Design != nullptr ? RoundHalfEvenToInt32(Design->OriginY * FileFactor) : 0;
 }
 
 std::string TPadsTranslator::FormatX(Coord x) const {
@@ -107,32 +88,25 @@ std::string TPadsTranslator::FormatY(Coord y) const {
 // ---- Reporting, progress, names ------------------------------------------------------------------
 
 namespace {
-// The report list of a stage's message kind: 3 import events, 4 warnings, 5 errors; false for any other.
-bool ImportList(uint8_t kind, MessageKind& list) {
-  switch (kind) {
-    case 3: list = MessageKind::ImportEvent; return true;
-    case 4: list = MessageKind::ImportWarning; return true;
-    case 5: list = MessageKind::ImportError; return true;
-    default: return false;
-  }
+// The stages write the import lists only: the load lists are the reader's.
+bool IsImportList(MessageKind kind) {
+  return kind == MessageKind::ImportEvent || kind == MessageKind::ImportWarning || kind == MessageKind::ImportError;
 }
 }  // namespace
 
-void TPadsTranslator::ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const {
-  MessageKind list{};
-  if (Report != nullptr && ImportList(kind, list)) Report->Add(list, text, level);  // Add cuts long texts
+void TPadsTranslator::ReportMessage(std::string_view text, MessageKind kind, DetailLevel level) const {
+  if (Report != nullptr && IsImportList(kind)) Report->Add(kind, text, level);  // Add cuts long texts
 }
 
-void TPadsTranslator::ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1,
-                                      Coord y1, Coord x2, Coord y2) const {
-  MessageKind list{};
-  if (Report == nullptr || !ImportList(kind, list)) return;
+void TPadsTranslator::ReportPositions(const TPositionMessage& message, MessageKind kind, DetailLevel level,
+                                      Coord x1, Coord y1, Coord x2, Coord y2) const {
+  if (Report == nullptr || !IsImportList(kind)) return;
   // The values FormatX and FormatY show, kept as numbers.
   const Coord originX = OriginCoordX(), originY = OriginCoordY();
   const auto at = [&](Coord x, Coord y) {
     return PackCoordinates(ClampToCoord(int64_t{x} - originX), ClampToCoord(int64_t{y} - originY));
   };
-  Report->AddTemplated(list, level, Board->ImperialUnits ? message.Mil : message.Mm, at(x1, y1), at(x2, y2));
+  Report->AddTemplated(kind, level, Board->ImperialUnits ? message.Mil : message.Mm, at(x1, y1), at(x2, y2));
 }
 
 void TPadsTranslator::BeginStage(std::string_view caption, int32_t count) {
@@ -191,17 +165,6 @@ bool TPadsTranslator::HostLayerHasObject(PcbLayer layer) const {
 
 // ---- The translation -----------------------------------------------------------------------------
 
-void TPadsTranslator::SetDefaultOptions() {
-  Options.AddMissingVias = true;
-  Options.ChangeLayerNames = Design->LayersLoaded != 0;
-  Options.CreateClearanceRules = Design->HasClearanceRules != 0;
-  Options.CreateRoutingRules = Design->HasRoutingRules != 0;
-  Options.CreateHighSpeedRules = Design->HasHighSpeedRules != 0;
-  Options.GenerateTeardrops = Design->HasTeardrops != 0;
-  Options.GenerateThermalRules = Design->HasThermals != 0;
-  Options.OverrideInnerWithLargest = Design->HasInnerPads != 0;
-}
-
 void TPadsTranslator::CountWork() {
   const auto& board = Design->Board;
   const size_t total = Design->Rules.Rules.size() + board.Texts.size() + board.Jumpers.size() +
@@ -211,43 +174,30 @@ void TPadsTranslator::CountWork() {
                       : static_cast<int32_t>(total);
 }
 
-bool TPadsTranslator::RunOptionsDialog() {
-  TTranslateDialog dialog(*Design);
-  dialog.SetOptions(Options);
-  if (dialog.ShowModalOverHost() != kModalResultOK) return false;
-  Options = dialog.Options();
-  LayerMap = dialog.LayerMapping();
-  LayerMap[0] = 0;
-  if (Report != nullptr) {
-    const DetailLevel level = DetailLevelFromText(dialog.DetailLevelText());
-    const DetailLevel errors = dialog.ViewErrors() ? level : 0;
-    const DetailLevel warnings = dialog.ViewWarnings() ? level : 0;
-    const DetailLevel events = dialog.ViewEvents() ? level : 0;
-    Report->SetLoadErrorLevel(errors);
-    Report->SetImportErrorLevel(errors);
-    Report->SetLoadWarningLevel(warnings);
-    Report->SetImportWarningLevel(warnings);
-    Report->SetLoadEventLevel(events);
-    Report->SetImportEventLevel(events);
-  }
-  return true;
-}
-
-bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
+void TPadsTranslator::AttachDesign(const TPadsFileStructure& design) {
   Design = &design;
-  SetDefaultOptions();
   FileFactor = design.UnitFactor;
   RestoreFileFactor();
   CountWork();
+}
 
+TImportOptions TPadsTranslator::PrepareOptions(const TPadsFileStructure& design) {
+  AttachDesign(design);
   runtimeapi::RuntimeUI_UpdateWindow(Board->WindowHandle);
   NotifyBeforeOptionsDialog();
+  return DefaultImportOptions(design);
+}
 
-  if (!RunOptionsDialog()) {
-    ReportMessage("WARNING: User canceled import.", 4, 1);
-    pcbapi::PcbApi_Percent_Finish();
-    return false;
-  }
+void TPadsTranslator::Cancel() {
+  ReportMessage("WARNING: User canceled import.", MessageKind::ImportWarning, 1);
+  pcbapi::PcbApi_Percent_Finish();
+}
+
+TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, const TImportChoices& choices) {
+  AttachDesign(design);
+  Options = choices.Options;
+  LayerMap = choices.LayerMap;
+  LayerMap[0] = 0;
 
   Board->OriginX = ConvertLength(design.OriginX);
   Board->OriginY = ConvertLength(design.OriginY);
@@ -277,12 +227,12 @@ bool TPadsTranslator::Translate(const TPadsFileStructure& design) {
   if (ClampedValues > 0) {
     ReportMessage("Coordinates or sizes beyond the host's range were clamped to its edge " +
                       std::to_string(ClampedValues) + " times.",
-                  4, 1);
-    ReportMessage("The host's coordinates reach 214748 mil from its origin.", 4, 2);
+                  MessageKind::ImportWarning, 1);
+    ReportMessage("The host's coordinates reach 214748 mil from its origin.", MessageKind::ImportWarning, 2);
   }
-  TeardropsRequested = Options.GenerateTeardrops;
+  Result.TeardropsRequested = Options.GenerateTeardrops;
   pcbapi::PcbApi_Percent_Finish();
-  return true;
+  return std::move(Result);
 }
 
 }  // namespace kestrane

@@ -1,9 +1,12 @@
 #pragma once
-// Turns one loaded design model into objects on one host board: shows the options dialog, converts
-// PADS values into host values and runs the translation stages in their fixed order.
+// Turns one loaded design model into objects on one host board: proposes the options the pipeline's
+// dialog starts from, converts PADS values into host values and runs the translation stages in their
+// fixed order with the options chosen there.
 //
 // The stages live in one source each (Nets.cpp, Rules.cpp, Texts.cpp, Components.cpp, Pads.cpp,
-// Routes.cpp, Polygons.cpp) as members of this class, so that they share its conversions and lookups.
+// Routes.cpp, Polygons.cpp; their parts in Jumpers.cpp, Pieces.cpp, Masks.cpp, ClearanceRules.cpp,
+// PlaneRules.cpp, RuleScopes.cpp, LayerSteps.cpp) as members of this class or beside it, so that they
+// share its conversions and lookups.
 
 #include <array>
 #include <cstdint>
@@ -17,11 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
+#include "hostapi/Rounding.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/Pcbtypes.h"
-#include "translator/LayerMapping.h"
-#include "ui/ImportOptions.h"
+#include "layers/LayerMapping.h"
+#include "layers/ImportOptions.h"
+#include "translator/TranslationResult.h"
 
 namespace kestrane {
 
@@ -87,9 +92,6 @@ class TPinConnectionIndex {
   size_t count_ = 0;
 };
 
-// "None" 0, "Brief" 1, "Full" 3, "Detailed" 4, anything else 2.
-DetailLevel DetailLevelFromText(std::string_view text);
-
 // Coord per file unit for a PadsUnits value (0 BASIC, 1 MILS, 2 METRIC, 3 INCHES); 0 for any other.
 double UnitsFactor(uint8_t units);
 
@@ -103,8 +105,15 @@ class TPadsTranslator {
   TPadsTranslator& operator=(const TPadsTranslator&) = delete;
 
   void SetReportManager(TReportManager* manager) { Report = manager; }
-  // False when the user cancelled the options dialog.
-  bool Translate(const TPadsFileStructure& design);
+  // The translation in two parts, either side of the options dialog, on the same design.
+  // Before it: attaches the design, brings the board's window up to date and tells the board the dialog
+  // comes; answers the options the dialog starts from.
+  TImportOptions PrepareOptions(const TPadsFileStructure& design);
+  // The dialog was cancelled: the warning, and the progress bar closed; nothing reaches the board.
+  void Cancel();
+  // The dialog closed with OK: the stages with the options and layer map chosen there. Answers what the
+  // translation left for the pipeline (Result, handed over).
+  TTranslationResult Translate(const TPadsFileStructure& design, const TImportChoices& choices);
 
   // ---- Conversions and lookups shared by the stages ----------------------------------------------
   // Absolute board coordinates: the PADS origin and the value in file units, rounded half to even.
@@ -118,8 +127,8 @@ class TPadsTranslator {
   // A PADS layer code to the host layer an object on it goes to.
   PcbLayer MapPadsLayer(int32_t code) const;
 
-  // kind 3 import event, 4 import warning, 5 import error; anything else, or no report manager: nothing.
-  void ReportMessage(std::string_view text, uint8_t kind, DetailLevel level) const;
+  // Into one of the import lists; a load list, or no report manager: nothing.
+  void ReportMessage(std::string_view text, MessageKind kind, DetailLevel level) const;
 
   void BeginStage(std::string_view caption, int32_t count);
   void AdvanceProgress(int32_t count);
@@ -138,7 +147,7 @@ class TPadsTranslator {
     explicit TPositionMessage(const char* format) : Mil(format, CoordinateText::Mil), Mm(format, CoordinateText::Millimetre) {}
     MessageTemplate Mil, Mm;
   };
-  void ReportPositions(const TPositionMessage& message, uint8_t kind, DetailLevel level, Coord x1, Coord y1,
+  void ReportPositions(const TPositionMessage& message, MessageKind kind, DetailLevel level, Coord x1, Coord y1,
                        Coord x2 = 0, Coord y2 = 0) const;
 
   // Host net of a PADS net name (exact comparison), 0 when there is none.
@@ -159,7 +168,7 @@ class TPadsTranslator {
   void RenameHostLayer(PcbLayer layer, const std::string& name);
   void MarkUsedHostLayers();
 
-  // ---- Stages (one source each; those of later work are still empty) -----------------------------
+  // ---- Stages (one source each, with the sources of their parts beside them) ---------------------
   void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
   void ChooseJumperLayer();   // Texts.cpp: reserves a free mid layer for jumper wires
   void CreateRules();         // Rules.cpp: net classes, from-tos and design rules
@@ -214,6 +223,8 @@ class TPadsTranslator {
   std::array<bool, 83> LayerUsed{};
   TImportOptions Options;
   TLayerMap LayerMap{};
+  // What the translation leaves for the pipeline, gathered by the stages; the board from the start.
+  TTranslationResult Result;
   TReportManager* Report = nullptr;
   double Factor = 10000.0;
   double FileFactor = 10000.0;
@@ -232,10 +243,9 @@ class TPadsTranslator {
   // goes to ClampToRange.
   Coord ToCoord(double value) const;
   Coord ClampToRange(double value) const;
-  void SetDefaultOptions();
+  // The design, its file units and the work it makes, for both parts of the translation.
+  void AttachDesign(const TPadsFileStructure& design);
   void CountWork();
-  // Shows the options dialog and takes its choices; false when it was cancelled.
-  bool RunOptionsDialog();
   // The first object of the board on that layer exists.
   bool HostLayerHasObject(PcbLayer layer) const;
   Coord OriginCoordX() const;
@@ -246,10 +256,7 @@ class TPadsTranslator {
 // stage can fold them into its own code.
 
 inline Coord TPadsTranslator::ToCoord(double value) const {
-  // Adding and taking away 1.5 * 2^52 leaves the integer that the default rounding (to nearest, halves to
-  // even) gives, with no library call, for any value that rounds into a Coord.
-  constexpr double kShift = 6755399441055744.0;
-  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<Coord>((value + kShift) - kShift);
+  if (value > -2147483648.5 && value < 2147483647.5) return RoundHalfEvenInRange(value);
   return ClampToRange(value);
 }
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
+#include "report/CoordinateText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "pcb/PcbclassGroups.h"
@@ -96,10 +96,10 @@ void AddPieceTrack(const TPieceContext& c, const TPadsLinePrimitive& a, const TP
   // A footprint's own tracks are added without a message: no position text for them.
   if (added && !c.onBoard) return;
   if (!added) {
-    t.ReportPositions(kTrackError, 5, 1, track.X, track.Y, track.X2, track.Y2);
-    if (c.onBoard) t.ReportMessage("Track won't be added to board.", 5, 2);
+    t.ReportPositions(kTrackError, MessageKind::ImportError, 1, track.X, track.Y, track.X2, track.Y2);
+    if (c.onBoard) t.ReportMessage("Track won't be added to board.", MessageKind::ImportError, 2);
   } else {
-    t.ReportPositions(kTrackAdded, 3, 4, track.X, track.Y, track.X2, track.Y2);
+    t.ReportPositions(kTrackAdded, MessageKind::ImportEvent, 4, track.X, track.Y, track.X2, track.Y2);
   }
 }
 
@@ -293,7 +293,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
     }
   }
   if (keepout && IsInternalPlaneLayer(boardLayer))
-    translator.ReportMessage("WARNING: Layer specific keepout area added to " + LayerDisplayName(boardLayer), 4, 1);
+    translator.ReportMessage("WARNING: Layer specific keepout area added to " + LayerDisplayName(boardLayer), MessageKind::ImportWarning, 1);
 }
 
 int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
@@ -321,8 +321,8 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
       t.ReportMessage("Error importing polygon/split plane: its " + std::to_string(DistinctCorners(vertices)) +
                           " corners do not fit a host polygon of " + std::to_string(TPcbPolygon::kMaxCorners) +
                           ". Polygon's bounding Rect: " + BoundsText(t, b.left, b.bottom, b.right, b.top),
-                      5, 1);
-      t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+                      MessageKind::ImportError, 1);
+      t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
       return 0;
     }
     const TBounds b = BoundsOf(vertices);
@@ -330,13 +330,13 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
                         (straight ? std::string("drawn as straight edges")
                                   : "flattened in steps of " + StepText(step) + " degrees") +
                         ". Polygon's bounding Rect: " + BoundsText(t, b.left, b.bottom, b.right, b.top),
-                    4, 1);
+                    MessageKind::ImportWarning, 1);
   }
 
   TPcbPolygon polygon(pcbapi::PcbApi_CreateObject(kPolygonObject));
   if (polygon.Handle == 0) {
-    t.ReportMessage("Error importing polygon/split plane", 5, 1);
-    t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+    t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);
+    t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
     return 0;
   }
   polygon.Update(ReadFromHost);
@@ -369,7 +369,7 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
                             " to:" + CoordToUnitText(polygon.TrackWidth, imperial) +
                             " to comply with appropriate width rule. Polygon's bounding Rect: " +
                             BoundsText(t, b.left, b.bottom, b.right, b.top),
-                        4, 2);
+                        MessageKind::ImportWarning, 2);
       }
     }
   }
@@ -379,15 +379,15 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   polygon.CloseVertexList();
   polygon.Update(WriteToHost);
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, polygon.Handle) != 0) {
-    t.ReportMessage("Error importing polygon/split plane", 5, 1);
-    t.ReportMessage("Polygon/split plane won't be added to board.", 5, 2);
+    t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);
+    t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
     pcbapi::PcbApi_DestroyObject(polygon.Handle);
     return 0;
   }
   t.ReportMessage("Polygon Added, Bounding Rect: " + BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(),
                                                                 polygon.GetBoundRight(), polygon.GetBoundTop()),
-                  3, 3);
-  PouredPolygons.push_back(polygon.Handle);
+                  MessageKind::ImportEvent, 3);
+  t.Result.PouredPolygons.push_back(polygon.Handle);
   return polygon.Handle;
 }
 

@@ -28,7 +28,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
                     TPieceTarget target);
 
 // One host polygon on the board from a closed copper piece of a line item or a polygon of a pour. Its
-// handle when the board took it (also recorded in PouredPolygons), else 0.
+// handle when the board took it (also recorded in the translation's PouredPolygons), else 0.
 int32_t TranslatePieceAsPolygon(TPadsTranslator& translator, const TPadsAbstractPolygon& piece);
 
 // The angle of the point (px, py) seen from the centre (cx, cy), in degrees from 0 to 360; straight up

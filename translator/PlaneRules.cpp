@@ -45,7 +45,7 @@ void ScopeToPad(TPcbRuleExt& rule, const TPadStack& stack, std::string_view padN
 }
 
 void ReportForPad(TPadsTranslator& t, uint8_t ruleKind, std::string_view padName) {
-  t.ReportMessage("Created " + std::string(RuleKindName(ruleKind)) + " for: " + std::string(padName) + ".", 3, 3);
+  t.ReportMessage("Created " + std::string(RuleKindName(ruleKind)) + " for: " + std::string(padName) + ".", MessageKind::ImportEvent, 3);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void CreateDefaultPlaneConnectStyle(TPadsTranslator& t) {
     return;
   }
   WriteName(handle, rule.RuleName);
-  t.ReportMessage("Created default " + kindName + ".", 3, 3);
+  t.ReportMessage("Created default " + kindName + ".", MessageKind::ImportEvent, 3);
 }
 
 void CreatePadThermalRule(TPadsTranslator& t, const TPadStack& stack, std::string_view padName) {

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
@@ -87,18 +86,18 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, boo
   const TPadsVia* definition = t.Design->Board.FindVia(name);
   if (definition == nullptr) {
     if (missing) {
-      t.ReportMessage("Can't find PADS  via with name: 'STANDARDVIA', for autoplacement option.", 5, 1);
+      t.ReportMessage("Can't find PADS  via with name: 'STANDARDVIA', for autoplacement option.", MessageKind::ImportError, 1);
     } else {
-      t.ReportMessage("Can't find PADS via with name: '" + name, 5, 1);
-      t.ReportMessage("Via won't be added to board.", 5, 4);
+      t.ReportMessage("Can't find PADS via with name: '" + name, MessageKind::ImportError, 1);
+      t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 4);
     }
     return 0;
   }
 
   TPcbVia via(pcbapi::PcbApi_CreateObject(kViaObject));
   if (via.Handle == 0) {
-    t.ReportPositions(kViaError, 5, 1, t.ConvertX(r.X), t.ConvertY(r.Y));
-    t.ReportMessage("Via won't be added to board.", 5, 3);
+    t.ReportPositions(kViaError, MessageKind::ImportError, 1, t.ConvertX(r.X), t.ConvertY(r.Y));
+    t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 3);
     return 0;
   }
   via.Update(ReadFromHost);
@@ -127,14 +126,14 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, boo
 
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, via.Handle) == 0) {
     if (missing) {
-      t.ReportPositions(kMissingViaAdded, 3, 3, via.X, via.Y);
+      t.ReportPositions(kMissingViaAdded, MessageKind::ImportEvent, 3, via.X, via.Y);
     } else {
-      t.ReportPositions(kViaAdded, 3, 4, via.X, via.Y);
+      t.ReportPositions(kViaAdded, MessageKind::ImportEvent, 4, via.X, via.Y);
     }
     ApplyViaMask(t, via, *definition);
   } else {
-    t.ReportPositions(kViaError, 5, 1, via.X, via.Y);
-    t.ReportMessage("Via won't be added to board.", 5, 3);
+    t.ReportPositions(kViaError, MessageKind::ImportError, 1, via.X, via.Y);
+    t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 3);
     // Nothing may keep a via the board does not hold: teardrops would be asked for on it after the import.
     pcbapi::PcbApi_DestroyObject(via.Handle);
     return 0;
@@ -207,7 +206,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
     if (named || missing) {
       const int32_t via = CreateVia(t, r, net, missing);
       if (named && via != 0 && t.Options.GenerateTeardrops && (r.TeardropP != 0 || r.TeardropN != 0))
-        TeardropObjects.push_back(via);
+        t.Result.TeardropObjects.push_back(via);
     }
     prev = &r;
   }
@@ -232,8 +231,8 @@ bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t c
       const bool same = other.X == x1 && other.Y == y1 && other.X2 == x2 && other.Y2 == y2;
       const bool reversed = other.X == x2 && other.Y == y2 && other.X2 == x1 && other.Y2 == y1;
       if (!same && !reversed) continue;
-      ReportMessage("Duplicate track object found, second instance will be removed.", 3, 4);
-      ReportPositions(kDuplicateTrack, 3, 4, other.X, other.Y, other.X2, other.Y2);
+      ReportMessage("Duplicate track object found, second instance will be removed.", MessageKind::ImportEvent, 4);
+      ReportPositions(kDuplicateTrack, MessageKind::ImportEvent, 4, other.X, other.Y, other.X2, other.Y2);
       if (!nearby.Destroy()) runtime::ShowErrorBox("Error destroying track iterator");
       return false;
     }

@@ -89,7 +89,7 @@ void AddSubScope(TPadsTranslator& t, TPcbScope& target, const TPadsScope& scope)
   switch (scope.Kind) {
     case TPadsScope::Layer:
       if (scope.Text.empty()) {
-        t.ReportMessage("Unnasigned layer value.", 5, 1);
+        t.ReportMessage("Unnasigned layer value.", MessageKind::ImportError, 1);
         target.Add(kLayerScope);
       } else {
         target.Add(kLayerScope, {}, t.MapPadsLayer(LayerNumber(scope)));
@@ -186,7 +186,7 @@ void PrepareConnectionScope(TPadsTranslator& t, const TPadsRule& rule) {
   for (const TPadsScope* scope : {&rule.ForScope, &rule.AgainstScope}) {
     if (scope->Kind != TPadsScope::Connection) continue;
     if (EnsureFromTo(t, scope->Text).empty())
-      t.ReportMessage("Pin pair " + scope->Text.str() + " of " + RuleDescription(rule) + " is not on the board.", 4,
+      t.ReportMessage("Pin pair " + scope->Text.str() + " of " + RuleDescription(rule) + " is not on the board.", MessageKind::ImportWarning,
                       2);
   }
 }
@@ -200,19 +200,19 @@ bool TranslateScopes(TPadsTranslator& t, TPcbRuleExt& hostRule, const TPadsRule&
   bool ok = true;
 
   if (onLayer && !IsSignalLayer(t.MapPadsLayer(LayerNumber(rule.LayerScope)))) {
-    t.ReportMessage("PADS 'Layer scope' for " + description + " is not mapped to signal layer.", 4, 2);
+    t.ReportMessage("PADS 'Layer scope' for " + description + " is not mapped to signal layer.", MessageKind::ImportWarning, 2);
     ok = false;
   }
   const auto check = [&](uint8_t subScopeKind, std::string_view which) {
     if (Compatible(kind, subScopeKind)) return;
-    t.ReportMessage(std::string(which) + description + " is not compatible with " + kindName, 4, 2);
+    t.ReportMessage(std::string(which) + description + " is not compatible with " + kindName, MessageKind::ImportWarning, 2);
     ok = false;
   };
   check(SubScopeKindOf(rule.ForScope.Kind), "PADS 'For Scope' for ");
   if (twoScopes) check(SubScopeKindOf(rule.AgainstScope.Kind), "PADS 'Against Scope' for ");
   if (onLayer) check(kLayerScope, "PADS 'Layer Scope' for ");
   if (!ok) {
-    t.ReportMessage(kindName + " can't be created from " + description, 4, 1);
+    t.ReportMessage(kindName + " can't be created from " + description, MessageKind::ImportWarning, 1);
     return false;
   }
 

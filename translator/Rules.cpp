@@ -45,7 +45,7 @@ void ReportCreated(TPadsTranslator& t, uint8_t ruleKind, std::string_view source
   if (source.empty()) return;
   t.ReportMessage("Created " + std::string(RuleKindName(ruleKind)) + " from PADS " + std::string(source) +
                       " rule: " + rule.Name.str() + ".",
-                  3, 3);
+                  MessageKind::ImportEvent, 3);
 }
 
 // ---- Host classes ----------------------------------------------------------------------------------
@@ -58,7 +58,7 @@ void CreateHostClass(TPadsTranslator& t, uint8_t classKind, std::string_view nam
                                     ? "Unsupported characters found in net class name:"
                                     : "Unsupported characters found in from-to class name:") +
                         std::string(name),
-                    5, 1);
+                    MessageKind::ImportError, 1);
   }
   const int32_t handle = pcbapi::PcbApi_CreateClassObjectEx(classKind);
   if (handle == 0) return;
@@ -170,7 +170,7 @@ uint8_t DirectionCode(std::string_view direction) {
 void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
   const TPadsRoutingValues& v = rule.Routing;
   if (v.ValidLayers.none()) {
-    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", 4, 3);
+    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", MessageKind::ImportWarning, 3);
     return;
   }
   std::array<uint8_t, kPcbApiSignalLayerCount> directions{};
@@ -178,8 +178,8 @@ void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
   for (int32_t position = 0; position < layers.Count(); ++position) {
     const TPadsLayer* layer = t.Design->GetLayerDefinition(position);
     if (layer == nullptr) {
-      t.ReportMessage("Can't create routing layers rule from PADS routing rule: " + rule.Name.str() + ".", 5, 1);
-      t.ReportMessage("No layer description loaded for layer: " + std::to_string(position) + ".", 5, 2);
+      t.ReportMessage("Can't create routing layers rule from PADS routing rule: " + rule.Name.str() + ".", MessageKind::ImportError, 1);
+      t.ReportMessage("No layer description loaded for layer: " + std::to_string(position) + ".", MessageKind::ImportError, 2);
       return;
     }
     const PcbLayer host = t.MapPadsLayer(layer->Number);
@@ -189,7 +189,7 @@ void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
   // Valid layers that no layer definition gives a direction (a netlist carries rules but no layer data)
   // would make a rule that routes on no layer at all: the file asked for layers, not for none.
   if (std::all_of(directions.begin(), directions.end(), [](uint8_t d) { return d == 0; })) {
-    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", 4, 3);
+    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", MessageKind::ImportWarning, 3);
     return;
   }
   CreateHostRule(t, kRoutingLayersRule, rule,
@@ -215,8 +215,8 @@ void CreateViaStyleRules(TPadsTranslator& t, const TPadsRule& rule) {
     if (type.Rule != &rule) continue;
     const TPadsVia* via = t.Design->Board.FindVia(type.ViaName);
     if (via == nullptr) {
-      t.ReportMessage("Can't find PADS via with name: '" + type.ViaName.str(), 5, 1);
-      t.ReportMessage("Via won't be added to board.", 5, 4);
+      t.ReportMessage("Can't find PADS via with name: '" + type.ViaName.str(), MessageKind::ImportError, 1);
+      t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 4);
       continue;
     }
     // The via's size as the via stage gives it: the smallest of its pads.
@@ -393,7 +393,7 @@ std::string UniqueRuleName(TPadsTranslator& t, std::string_view name) {
 int32_t CreateHostRule(TPadsTranslator& t, uint8_t ruleKind, const TPadsRule& rule, const THostRuleRecipe& recipe) {
   const int32_t handle = pcbapi::PcbApi_CreateRuleObject(ruleKind);
   if (handle == 0) {
-    t.ReportMessage(std::string(RuleKindName(ruleKind)) + " can't be created from " + RuleDescription(rule), 5, 1);
+    t.ReportMessage(std::string(RuleKindName(ruleKind)) + " can't be created from " + RuleDescription(rule), MessageKind::ImportError, 1);
     return 0;
   }
   TPcbRuleExt hostRule(handle);

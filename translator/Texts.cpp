@@ -4,7 +4,7 @@
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "pcb/PcbclassBase.h"
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 #include "translator/PadsTranslator.h"
 
 namespace kestrane {
@@ -23,7 +23,7 @@ constexpr double kLineTextFactor = 0.5;
 
 // The highest mid layer that no PADS routing layer is mapped to becomes the jumper layer.
 void TPadsTranslator::ChooseJumperLayer() {
-  const int32_t maxLayer = std::min<int32_t>(Design->Board.MaxLayer, kPadsLayerCount);
+  const int32_t maxLayer = std::min<int32_t>(Design->Board.MaxLayer, Design->Board.LayerSpace.Highest());
   for (int layer = kLastMidLayer; layer >= kFirstMidLayer; --layer) {
     bool taken = false;
     for (int32_t i = 1; i <= maxLayer && !taken; ++i) taken = LayerMap[static_cast<size_t>(i)] == layer;
@@ -51,16 +51,16 @@ void TPadsTranslator::CreateFreeTexts() {
     text.Layer = MapPadsLayer(item.Layer);
     text.Update(WriteToHost);
     if (text.Handle != 0 && pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, text.Handle) == 0) {
-      ReportMessage("Text: '" + text.Text + "' added to the board.", 3, 4);
+      ReportMessage("Text: '" + text.Text + "' added to the board.", MessageKind::ImportEvent, 4);
     } else {
-      ReportMessage("Error importing text item: '" + item.Content, 5, 1);
-      ReportMessage("Text item won't be added to board.", 5, 2);
+      ReportMessage("Error importing text item: '" + item.Content, MessageKind::ImportError, 1);
+      ReportMessage("Text item won't be added to board.", MessageKind::ImportError, 2);
       if (text.Handle != 0) pcbapi::PcbApi_DestroyObject(text.Handle);
     }
     if (Design->OddCharsInSection[kTextSection] != 0 && HasUnsupportedCharacters(item.Content))
       ReportMessage("Unsupported characters found in text string: " + item.Content + " at: (" + FormatX(text.X) +
                         "; " + FormatY(text.Y) + ")",
-                    5, 1);
+                    MessageKind::ImportError, 1);
     AdvanceProgress(1);
   }
 }
@@ -83,7 +83,7 @@ void TPadsTranslator::CreateLineTexts(const TPADSLine& line) {
     if (Design->OddCharsInSection[kLinesSection] != 0 && HasUnsupportedCharacters(item.Content))
       ReportMessage("Unsupported characters found in dimension string at: (" + FormatX(text.X) + "; " +
                         FormatY(text.Y) + ")",
-                    5, 1);
+                    MessageKind::ImportError, 1);
   }
 }
 

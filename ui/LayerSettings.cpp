@@ -1,5 +1,6 @@
 #include "ui/LayerSettings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace {
 
 constexpr const char* kNotImported = "Not Imported";
 
-bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map) {
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map, std::span<const int32_t> rows) {
+  for (const int32_t n : rows) {
     const PcbLayer layer = map[static_cast<size_t>(n)];
     if (layer == 0) continue;
     ini.WriteString(kLayerSection, std::to_string(n), LayerDisplayName(layer));
@@ -43,27 +44,27 @@ TLayerMap DefaultSettingsLayerMap() {
 
 std::string LayerSettingsPath() { return runtime::SettingsFilePath(kSettingsFileName); }
 
-void LoadLayerMapFromSettings(TLayerMap& map) {
+void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows) {
   runtime::TIniFile ini(LayerSettingsPath());
   if (!ini.Existed()) {
     map = DefaultSettingsLayerMap();
-    WriteLayerMap(ini, map);
+    WriteLayerMap(ini, map, rows);
     return;
   }
-  // Keys beyond the thirtieth have no PADS layer to go to.
+  // Keys beyond the last row have no PADS layer to go to.
   const std::vector<std::string> keys = ini.ReadSection(kLayerSection);
-  for (size_t k = 0; k < keys.size() && k < static_cast<size_t>(kPadsLayerCount); ++k) {
+  for (size_t k = 0; k < keys.size() && k < rows.size(); ++k) {
     const PcbLayer layer = LayerFromName(ini.ReadString(kLayerSection, keys[k], kNotImported));
     // Only the layers the dialog's list offers can be a mapping; the display-only layers after
     // "Multi Layer" load as "Not Imported" like any unknown name.
-    map[k + 1] = layer <= kMultiLayer ? layer : 0;
+    map[static_cast<size_t>(rows[k])] = layer <= kMultiLayer ? layer : 0;
   }
   map[0] = 0;
 }
 
-bool SaveLayerMapToSettings(const TLayerMap& map) {
+bool SaveLayerMapToSettings(const TLayerMap& map, std::span<const int32_t> rows) {
   runtime::TIniFile ini(LayerSettingsPath());
-  return WriteLayerMap(ini, map);
+  return WriteLayerMap(ini, map, rows);
 }
 
 }  // namespace kestrane

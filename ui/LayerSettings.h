@@ -1,10 +1,12 @@
 #pragma once
-// The user's preferred layer mapping, kept in the settings file Kestrane.ini: section "Layer", keys "1"
-// to "30" (PADS layer numbers), values host layer names.
+// The user's preferred layer mapping, kept in the settings file Kestrane.ini: section "Layer", keys the
+// PADS layer numbers of the dialog's rows ("1" to "30" for the formats read so far), values host layer
+// names.
 
+#include <span>
 #include <string>
 
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 
 namespace kestrane {
 
@@ -17,13 +19,14 @@ TLayerMap DefaultSettingsLayerMap();
 // Path of the settings file (its folder is created when missing).
 std::string LayerSettingsPath();
 
-// Reads the mapping into map: the k-th key of the section gives PADS layer k (up to 30 keys; the key
-// names are not looked at), an unknown name gives "Not Imported", entries beyond the keys stay. Without
-// a settings file the built-in defaults are taken and written to a new file.
-void LoadLayerMapFromSettings(TLayerMap& map);
+// Reads the mapping into map: the k-th key of the section gives the PADS layer of row k (up to one key
+// per row; the key names are not looked at), an unknown name gives "Not Imported", entries beyond the
+// keys stay. Without a settings file the built-in defaults are taken and the rows' entries written to a
+// new file.
+void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows);
 
-// Writes every mapped entry (entries "Not Imported" keep whatever the file held). False when the file
-// cannot be written.
-bool SaveLayerMapToSettings(const TLayerMap& map);
+// Writes the entry of every row that is mapped (entries "Not Imported" keep whatever the file held).
+// False when the file cannot be written.
+bool SaveLayerMapToSettings(const TLayerMap& map, std::span<const int32_t> rows);
 
 }  // namespace kestrane

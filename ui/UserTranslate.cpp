@@ -35,8 +35,16 @@ std::string HostLayerText(PcbLayer layer) { return layer == 0 ? kNotImportedText
 
 }  // namespace
 
+DetailLevel DetailLevelFromText(std::string_view text) {
+  if (text == "None") return 0;
+  if (text == "Brief") return 1;
+  if (text == "Full") return 3;
+  if (text == "Detailed") return 4;
+  return 2;
+}
+
 TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
-    : TServerDialog("TTranslateDialog"), design_(design) {
+    : TServerDialog("TTranslateDialog"), design_(design), rows_(PadsLayerRows(design.Board.LayerSpace)) {
   Caption = "PADS PCB ASCII File Importer";
   ClientWidth = 590;
   ClientHeight = 448;
@@ -63,7 +71,7 @@ TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
   AddControl("chbSaveAsDefault", ControlKind::CheckBox, "&Save As .Ini Defaults On Exit", 100, 76, 178, 17, 0, kTab);
 
   TControl& grid = AddControl(kGrid, ControlKind::StringGrid, "", kGridLeft, kGridTop, 270, 228, 1, kTab);
-  grid.SetGridSize(3, kPadsLayerCount);
+  grid.SetGridSize(3, RowCount());
   grid.ColWidths = {103, 20, 125};
   grid.DefaultRowHeight = kRowHeight;
 
@@ -185,26 +193,37 @@ std::string TTranslateDialog::DetailLevelText() const {
   return detail->Caption;
 }
 
+TImportChoices TTranslateDialog::Choices() const {
+  TImportChoices choices;
+  choices.Options = Options();
+  choices.LayerMap = LayerMapping();
+  choices.LayerMap[0] = 0;
+  const DetailLevel level = DetailLevelFromText(DetailLevelText());
+  choices.ErrorLevel = ViewErrors() ? level : 0;
+  choices.WarningLevel = ViewWarnings() ? level : 0;
+  choices.EventLevel = ViewEvents() ? level : 0;
+  return choices;
+}
+
 std::string TTranslateDialog::StatusText() const {
   int32_t unmapped = 0;
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n)
-    if (layerMap_[static_cast<size_t>(n)] == 0) ++unmapped;
+  for (int32_t row = 0; row < RowCount(); ++row)
+    if (EntryOfRow(row) == 0) ++unmapped;
   if (unmapped > 0) return std::to_string(unmapped) + " layers require mapping.";
   return "All used layers mapped.";
 }
 
 void TTranslateDialog::FillGridNames() {
   TControl* grid = Control(kGrid);
-  for (int32_t row = 0; row < kPadsLayerCount; ++row) {
-    grid->SetCell(0, row, PadsLayerDisplayName(design_, row + 1));
+  for (int32_t row = 0; row < RowCount(); ++row) {
+    grid->SetCell(0, row, PadsLayerDisplayName(design_, LayerOfRow(row)));
     grid->SetCell(1, row, "=>");
   }
 }
 
 void TTranslateDialog::RefreshGrid() {
   TControl* grid = Control(kGrid);
-  for (int32_t row = 0; row < kPadsLayerCount; ++row)
-    grid->SetCell(2, row, HostLayerText(layerMap_[static_cast<size_t>(row + 1)]));
+  for (int32_t row = 0; row < RowCount(); ++row) grid->SetCell(2, row, HostLayerText(EntryOfRow(row)));
   RefreshStatus();
 }
 
@@ -215,12 +234,12 @@ bool TTranslateDialog::LayerListShowing() const { return Control(kList)->Visible
 void TTranslateDialog::ShowLayerList(int32_t row) {
   TControl* grid = Control(kGrid);
   TControl* list = Control(kList);
-  if (row < 0 || row >= kPadsLayerCount) return;
+  if (row < 0 || row >= RowCount()) return;
   const int32_t shown = row - grid->TopRow;
   list->Left = grid->ColWidths[0] + grid->Left + grid->ColWidths[1] + 2;
   list->Top = shown * kRowHeight + grid->Top + shown;
   list->Width = grid->ColWidths[2];
-  const PcbLayer layer = layerMap_[static_cast<size_t>(row + 1)];
+  const PcbLayer layer = EntryOfRow(row);
   list->ItemIndex = layer < list->Items.size() ? layer : 0;
   list->Caption = list->Items[static_cast<size_t>(list->ItemIndex)];
   list->DroppedDown = false;
@@ -248,7 +267,7 @@ void TTranslateDialog::ViewBoxClick() {
 
 void TTranslateDialog::ButtonResetDefaultsClick() {
   FillGridNames();
-  LoadLayerMapFromSettings(layerMap_);
+  LoadLayerMapFromSettings(layerMap_, rows_);
   RefreshGrid();
   if (LayerListShowing()) ShowLayerList(Control(kGrid)->Row);
 }
@@ -261,11 +280,10 @@ void TTranslateDialog::ButtonResetToInfoFromFileClick() {
 
 void TTranslateDialog::ButtonOKClick() {
   TControl* grid = Control(kGrid);
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
-    if (layerMap_[static_cast<size_t>(n)] != 0) continue;
-    const int32_t row = n - 1;
+  for (int32_t row = 0; row < RowCount(); ++row) {
+    if (EntryOfRow(row) != 0) continue;
     runtime::ShowErrorBox("All used PADS layers must be mapped to a Corvane layer.\r" + grid->Cell(0, row) +
-                          " is not mapped and, is PADS layer type: " + PadsLayerTypeText(design_, n));
+                          " is not mapped and, is PADS layer type: " + PadsLayerTypeText(design_, LayerOfRow(row)));
     grid->Row = row;
     if (row < grid->TopRow) grid->TopRow = row;
     const int32_t visible = GridVisibleRows(IndexOf(kGrid));
@@ -273,7 +291,7 @@ void TTranslateDialog::ButtonOKClick() {
     if (LayerListShowing()) ShowLayerList(row);
     return;
   }
-  if (Checked("chbSaveAsDefault")) SaveLayerMapToSettings(layerMap_);
+  if (Checked("chbSaveAsDefault")) SaveLayerMapToSettings(layerMap_, rows_);
   SetModalResult(modal::OK);
 }
 
@@ -317,14 +335,14 @@ void TTranslateDialog::ComboBoxCorvaneLayersChange() {
   TControl* grid = Control(kGrid);
   const TControl* list = Control(kList);
   const int32_t row = grid->Row;
-  if (row < 0 || row >= kPadsLayerCount) return;
+  if (row < 0 || row >= RowCount()) return;
   if (list->ItemIndex < 0 || list->ItemIndex >= static_cast<int32_t>(list->Items.size())) return;
   const auto layer = static_cast<PcbLayer>(list->ItemIndex);
   grid->SetCell(2, row, list->Items[static_cast<size_t>(list->ItemIndex)]);
-  layerMap_[static_cast<size_t>(row + 1)] = layer;
+  layerMap_[static_cast<size_t>(LayerOfRow(row))] = layer;
   RefreshStatus();
   if (design_.LayersLoaded && IsInternalPlaneLayer(layer)) {
-    const TPadsLayer* d = FirstLayerDefinition(design_, row + 1);
+    const TPadsLayer* d = FirstLayerDefinition(design_, LayerOfRow(row));
     if (d != nullptr && (d->LayerType != "ROUTING" || d->Component == "Y"))
       runtime::ShowInformationBox("Mapping non plane layer types to internal planes can cause problems or system hangs.");
   }

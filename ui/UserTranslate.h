@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/ServerDialog.h"
-#include "translator/LayerMapping.h"
-#include "ui/ImportOptions.h"
+#include "layers/LayerMapping.h"
+#include "layers/ImportOptions.h"
 
 namespace kestrane {
 
@@ -16,9 +17,14 @@ class TPadsFileStructure;
 inline constexpr int32_t kModalResultOK = modal::OK;
 inline constexpr const char* kNotImportedText = "Not Imported";
 
+// The report detail level a text of the detail list names: "None" 0, "Brief" 1, "Full" 3, "Detailed" 4,
+// anything else 2.
+DetailLevel DetailLevelFromText(std::string_view text);
+
 class TTranslateDialog : public runtime::TServerDialog {
  public:
-  // Builds the form for the design: its file name and the mapping proposed from its layers.
+  // Builds the form for the design: its file name, a grid row for each layer of its layer space and the
+  // mapping proposed from its layers.
   explicit TTranslateDialog(const TPadsFileStructure& design);
 
   // Each of the eight boxes is checked and enabled exactly when its switch is on.
@@ -34,6 +40,9 @@ class TTranslateDialog : public runtime::TServerDialog {
   bool ViewErrors() const { return Checked("chbViewErrors"); }
   bool ViewWarnings() const { return Checked("chbViewWarnings"); }
   bool ViewEvents() const { return Checked("chbViewEvents"); }
+  // Everything above at once, as the dialog closed with OK hands it on: the detail level for each
+  // kind of message shown, 0 for the others.
+  TImportChoices Choices() const;
 
   // "n layers require mapping." or "All used layers mapped."
   std::string StatusText() const;
@@ -64,7 +73,13 @@ class TTranslateDialog : public runtime::TServerDialog {
   void HideLayerList();
   bool LayerListShowing() const;
 
+  int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+  // The PADS layer of a grid row (0 <= row < RowCount()) and its entry in the mapping.
+  int32_t LayerOfRow(int32_t row) const { return rows_[static_cast<size_t>(row)]; }
+  PcbLayer EntryOfRow(int32_t row) const { return layerMap_[static_cast<size_t>(LayerOfRow(row))]; }
+
   const TPadsFileStructure& design_;
+  const TPadsLayerRows rows_;
   TLayerMap layerMap_{};
 };
 

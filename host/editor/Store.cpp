@@ -9,6 +9,8 @@
 #include <new>
 #include <numbers>
 
+#include "hostapi/Rounding.h"
+
 namespace harnix::store {
 
 namespace {
@@ -18,15 +20,7 @@ std::unique_ptr<Store>& StorePtr() {
   return store;
 }
 
-std::int32_t Clamp32(double v) {
-  if (!(v == v)) return 0;  // NaN
-  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  // Rounded to the nearest whole number as nearbyint rounds it, without the library call: below 2^52 the
-  // sum with 2^52 has no fraction bits left, and the sum is rounded in the current mode.
-  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-  return static_cast<std::int32_t>(std::copysign((std::fabs(v) + kNoFraction) - kNoFraction, v));
-}
+std::int32_t Clamp32(double v) { return kestrane::RoundHalfEvenToInt32(v); }
 
 std::int32_t Clamp64(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),

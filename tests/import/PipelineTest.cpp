@@ -2,8 +2,10 @@
 // error passing through, and the plug-in's exported functions as the host calls them.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <cfenv>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,7 +16,7 @@
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbclass.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "tests/support/HostSession.h"
 #include "tests/support/Paths.h"
 
@@ -49,6 +51,24 @@ std::vector<EventRecord> ExpectedNotifications(int32_t board, const std::vector<
 
 std::vector<EventRecord> Tail(const std::vector<EventRecord>& log, size_t n) {
   return std::vector<EventRecord>(log.end() - static_cast<std::ptrdiff_t>(std::min(n, log.size())), log.end());
+}
+
+TEST_F(PipelineTest, TheHostsRoundingModeChangesNothingOnTheBoardAndIsGivenBack) {
+  // The four-layer board has arcs, rotated pads and rule values: coordinates that round at halves.
+  const std::string file = Scratch().Write("four.asc", test::ReadFile(test::TestData("translator_four-layer.asc")));
+  const auto importUnder = [&](int mode) {
+    corvane::ResetHost();
+    harnix::ClearLogs();
+    const int saved = std::fegetround();
+    std::fesetround(mode);
+    const bool imported = ImportFileIntoPcb(file, "");
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(saved);
+    EXPECT_TRUE(imported);
+    return harnix::BoardToJson().dump();
+  };
+  const std::string nearest = importUnder(FE_TONEAREST);
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) EXPECT_EQ(importUnder(mode), nearest) << mode;
 }
 
 TEST_F(PipelineTest, BadInputGivesTheUnsupportedVersionErrorAndFalse) {
@@ -94,23 +114,22 @@ TEST_F(PipelineTest, TeardropsThenPolygonNotificationsAfterACompletedTranslation
     for (const EventRecord& e : harnix::EventLog()) polygonEventsAtTeardrop += e.code == 2 ? 1 : 0;
     return 0;
   });
-  ImportProbe = [&](ImportStage stage) {
-    if (stage == ImportStage::Started) {
-      EXPECT_TRUE(TeardropObjects.empty());
-      EXPECT_TRUE(PouredPolygons.empty());
-      EXPECT_FALSE(TeardropsRequested);
-    }
-    if (stage != ImportStage::Translated) return;
-    TargetBoardHandle = board;
-    TeardropsRequested = true;
-    TeardropObjects.insert(TeardropObjects.end(), {1001, 1002});
-    PouredPolygons.insert(PouredPolygons.end(), {2001, 2002, 2003});
-    polygons = PouredPolygons;
+  // Every import starts from an empty result, whatever an earlier one left.
+  const auto startsEmpty = [](ImportStage stage, TTranslationResult& result) {
+    if (stage != ImportStage::Started) return;
+    EXPECT_TRUE(result.TeardropObjects.empty());
+    EXPECT_TRUE(result.PouredPolygons.empty());
+    EXPECT_FALSE(result.TeardropsRequested);
   };
-  // Left from an earlier import: the pipeline empties them first.
-  TeardropObjects = {7};
-  PouredPolygons = {8};
-  TeardropsRequested = true;
+  ImportProbe = [&](ImportStage stage, TTranslationResult& result) {
+    startsEmpty(stage, result);
+    if (stage != ImportStage::Translated) return;
+    result.TargetBoard = board;
+    result.TeardropsRequested = true;
+    result.TeardropObjects.insert(result.TeardropObjects.end(), {1001, 1002});
+    result.PouredPolygons.insert(result.PouredPolygons.end(), {2001, 2002, 2003});
+    polygons = result.PouredPolygons;
+  };
 
   ASSERT_TRUE(ImportFileIntoPcb(file, ""));
   harnix::SetCommandResponder(kTeardropCommand, nullptr);
@@ -126,7 +145,7 @@ TEST_F(PipelineTest, TeardropsThenPolygonNotificationsAfterACompletedTranslation
   EXPECT_EQ(Tail(harnix::EventLog(), expected.size()), expected);
 
   // The next import does not ask for teardrops, so none are made.
-  ImportProbe = nullptr;
+  ImportProbe = startsEmpty;
   harnix::ClearLogs();
   ASSERT_TRUE(ImportFileIntoPcb(file, ""));
   EXPECT_TRUE(Teardrops().empty());
@@ -134,9 +153,9 @@ TEST_F(PipelineTest, TeardropsThenPolygonNotificationsAfterACompletedTranslation
 
 TEST_F(PipelineTest, AFailedReadStillMakesTheRequestedTeardropsButNoNotifications) {
   const std::string file = SupportedCopy();
-  ImportProbe = [&](ImportStage stage) {
+  ImportProbe = [&](ImportStage stage, TTranslationResult& result) {
     if (stage != ImportStage::ReaderCreated) return;
-    TeardropsRequested = true;
+    result.TeardropsRequested = true;
     std::filesystem::remove(file);  // recognised, but gone before the reader opens it
   };
   EXPECT_FALSE(ImportFileIntoPcb(file, ""));
@@ -158,15 +177,16 @@ TEST_F(PipelineTest, MarkedPadsAndViasAreSelectedBeforeTheCommand) {
   }
   std::vector<uint16_t> before;
   for (int32_t handle : objects) before.push_back(MirrorForHandle(handle)->Flags);
-  TargetBoardHandle = board;
-  TeardropObjects = objects;
-  TeardropObjects.push_back(987654);  // gone from the host: nothing to mark
+  TTranslationResult translation;
+  translation.TargetBoard = board;
+  translation.TeardropObjects = objects;
+  translation.TeardropObjects.push_back(987654);  // gone from the host: nothing to mark
   std::vector<bool> selectedAtCommand;
   harnix::SetCommandResponder(kTeardropCommand, [&](const char*, char*, uint16_t, int32_t) {
     for (int32_t handle : objects) selectedAtCommand.push_back(MirrorForHandle(handle)->IsSelected());
     return 0;
   });
-  RunTeardropCommand();
+  RunTeardropCommand(translation);
   harnix::SetCommandResponder(kTeardropCommand, nullptr);
   EXPECT_EQ(selectedAtCommand, (std::vector<bool>{true, true}));
   for (size_t i = 0; i < objects.size(); ++i)
@@ -174,8 +194,7 @@ TEST_F(PipelineTest, MarkedPadsAndViasAreSelectedBeforeTheCommand) {
 }
 
 TEST_F(PipelineTest, TeardropCommandWithNothingMarkedKeepsItsParameters) {
-  TargetBoardHandle = 0;
-  RunTeardropCommand();
+  RunTeardropCommand(TTranslationResult{});  // no target board
   ASSERT_EQ(Teardrops().size(), 1u);
   EXPECT_EQ(Teardrops()[0].parameters, kTeardropParameters);
   EXPECT_EQ(Teardrops()[0].window, 0);
@@ -194,9 +213,9 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
     harnix::ClearLogs();
     const std::string file = SupportedCopy();
     std::filesystem::remove(Folder() + "board.rep");
-    ImportProbe = [failing](ImportStage stage) {
+    ImportProbe = [failing](ImportStage stage, TTranslationResult& result) {
       // A translation that ran to its end sets the flag from its own option, so ask again after it.
-      if (stage == ImportStage::ReaderCreated || stage == ImportStage::Translated) TeardropsRequested = true;
+      if (stage == ImportStage::ReaderCreated || stage == ImportStage::Translated) result.TeardropsRequested = true;
       if (stage == failing) throw std::runtime_error("the probe failed here");
     };
     EXPECT_FALSE(ImportFileIntoPcb(file, ""));
@@ -219,7 +238,7 @@ TEST_F(PipelineTest, AnErrorPassingThroughIsReportedAndTheReportStillWritten) {
 
 TEST_F(PipelineTest, ErrorsWithoutATextAreNamedToo) {
   const std::string file = SupportedCopy();
-  ImportProbe = [](ImportStage stage) {
+  ImportProbe = [](ImportStage stage, TTranslationResult&) {
     if (stage == ImportStage::TranslatorCreated) throw 42;
   };
   EXPECT_FALSE(ImportFileIntoPcb(file, ""));
@@ -230,12 +249,13 @@ TEST_F(PipelineTest, MissingHostFunctionsDoNothing) {
   BindPcbApi("NoSuchHostModule");
   BindClientApi(nullptr);
   BindRuntimeApi(nullptr);
-  TargetBoardHandle = harnix::CurrentBoard();
-  TeardropObjects = {1, 2};
-  PouredPolygons = {3};
-  RunTeardropCommand();
-  NotifyPolygonsAdded();
-  EXPECT_EQ(BoardWindowHandle(TargetBoardHandle), 0);
+  TTranslationResult translation;
+  translation.TargetBoard = harnix::CurrentBoard();
+  translation.TeardropObjects = {1, 2};
+  translation.PouredPolygons = {3};
+  RunTeardropCommand(translation);
+  NotifyPolygonsAdded(translation);
+  EXPECT_EQ(BoardWindowHandle(translation.TargetBoard), 0);
   EXPECT_TRUE(harnix::CommandLog().empty());
   EXPECT_TRUE(harnix::EventLog().empty());
   int32_t count = 0;

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "import/ReportManager.h"
+#include "import/FinishReport.h"
+#include "report/CoordinateText.h"
+#include "report/ReportManager.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/Pcbtypes.h"
 #include "runtime/RuntimeAPI.h"
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "tests/support/HostSession.h"
 
 namespace kestrane {
@@ -52,7 +54,7 @@ class ReportTest : public test::HostSession {};
 
 TEST_F(ReportTest, DefaultThresholdsListAndCountUpToLevelTwo) {
   TReportManager report;
-  report.SetFileName("/some/folder/board.asc");
+  SetReportFile(report, "/some/folder/board.asc");
   report.AddLoadError("load error at level 2", 2);
   report.AddLoadError("load error at level 3", 3);
   report.AddImportError("import error", 1);
@@ -88,7 +90,7 @@ TEST_F(ReportTest, DefaultThresholdsListAndCountUpToLevelTwo) {
 
 TEST_F(ReportTest, EventSectionsHaveHeadingsOnlyWhenSwitchedOn) {
   TReportManager report;
-  report.SetFileName("board.asc");
+  SetReportFile(report, "board.asc");
   report.SetLoadEventLevel(3);
   report.SetImportEventLevel(1);
   report.SetLoadErrorLevel(0);
@@ -122,7 +124,7 @@ TEST_F(ReportTest, EventSectionsHaveHeadingsOnlyWhenSwitchedOn) {
 TEST_F(ReportTest, WithoutFileNameExtractionTheHeaderNamesNoFile) {
   BindClientApi(nullptr);
   TReportManager report;
-  report.SetFileName("/some/folder/board.asc");
+  SetReportFile(report, "/some/folder/board.asc");
   Lines lines;
   report.BuildReport(lines);
   ASSERT_GT(lines.size(), 1u);
@@ -131,9 +133,9 @@ TEST_F(ReportTest, WithoutFileNameExtractionTheHeaderNamesNoFile) {
 
 TEST_F(ReportTest, FinishReportWritesCrLfLinesIntoTheHostsPlace) {
   TReportManager report;
-  report.SetFileName("/elsewhere/board.asc");
+  SetReportFile(report, "/elsewhere/board.asc");
   report.AddImportEvent("only an event", 1);
-  report.FinishReport();
+  FinishReport(report);
   EXPECT_EQ(report.ReportPath(), Folder() + "board.rep");
   const std::string text = test::ReadFile(Folder() + "board.rep");
   EXPECT_EQ(Undated(SplitCrLf(text)), Build(report));
@@ -144,20 +146,20 @@ TEST_F(ReportTest, FinishReportWritesCrLfLinesIntoTheHostsPlace) {
 TEST_F(ReportTest, FinishReportReplacesAnEarlierReport) {
   const std::string path = Scratch().Write("board.rep", std::string(10000, '#'));
   TReportManager report;
-  report.SetFileName("board.asc");
-  report.FinishReport();
+  SetReportFile(report, "board.asc");
+  FinishReport(report);
   EXPECT_EQ(test::ReadFile(path).find('#'), std::string::npos);
 }
 
 TEST_F(ReportTest, AllThresholdsZeroWritesNothingAndShowsNothing) {
   TReportManager report;
-  report.SetFileName("board.asc");
+  SetReportFile(report, "board.asc");
   report.AddLoadError("an error", 1);
   report.AddImportWarning("a warning", 1);
   for (MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning, MessageKind::LoadEvent,
                            MessageKind::ImportError, MessageKind::ImportWarning, MessageKind::ImportEvent})
     report.SetThreshold(kind, 0);
-  report.FinishReport();
+  FinishReport(report);
   EXPECT_FALSE(std::filesystem::exists(Folder() + "board.rep"));
   EXPECT_TRUE(corvane::FormLog().empty());
 }
@@ -182,8 +184,8 @@ TEST_F(ReportTest, ReportLocationFollowsTheClientsProject) {
   for (const LocationCase& c : cases) {
     corvane::Settings().projectPath = c.projectPath;
     TReportManager report;
-    report.SetFileName(padsFolder + "/board.asc");
-    report.FinishReport();
+    SetReportFile(report, padsFolder + "/board.asc");
+    FinishReport(report);
     EXPECT_EQ(report.ReportPath(), c.expected) << c.name;
     EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.name;
   }
@@ -225,11 +227,11 @@ TEST_F(ReportTest, FinishReportDialogDecisions) {
     corvane::Settings().projectPath = Folder();
     Script(c.user);
     TReportManager report;
-    report.SetFileName("/pads/board.asc");
+    SetReportFile(report, "/pads/board.asc");
     report.SetLoadEventLevel(2);  // events listed and counted, still no dialog
     report.SetImportEventLevel(2);
     for (const auto& [kind, level] : c.messages) report.Add(kind, "message", level);
-    report.FinishReport();
+    FinishReport(report);
 
     ASSERT_EQ(corvane::FormLog().size(), c.dialog ? 1u : 0u);
     if (c.dialog) {
@@ -248,9 +250,9 @@ TEST_F(ReportTest, FinishReportDialogDecisions) {
 TEST_F(ReportTest, AReportAlreadyOpenIsReloadedShownAndGoesToTheTop) {
   for (int run = 0; run < 2; ++run) {
     TReportManager report;
-    report.SetFileName("board.asc");
+    SetReportFile(report, "board.asc");
     report.AddLoadError(run == 0 ? "first run" : "second run", 1);
-    report.FinishReport();
+    FinishReport(report);
   }
   const std::vector<corvane::DocumentRecord> documents = corvane::Documents();
   ASSERT_EQ(documents.size(), 1u);
@@ -266,10 +268,10 @@ TEST_F(ReportTest, WithoutAnyHostTheReportIsWrittenBesideTheFile) {
   BindClientApi(nullptr);
   BindRuntimeApi(nullptr);
   TReportManager report;
-  report.SetFileName(Folder() + "lonely.asc");
+  SetReportFile(report, Folder() + "lonely.asc");
   corvane::Settings().projectPath = "/nowhere/";  // nobody asks the host
   report.AddLoadError("an error", 1);
-  report.FinishReport();  // the dialog answers by itself, nothing is opened
+  FinishReport(report);  // the dialog answers by itself, nothing is opened
   EXPECT_TRUE(std::filesystem::exists(Folder() + "lonely.rep"));
   EXPECT_TRUE(corvane::FormLog().empty());
   EXPECT_TRUE(corvane::Documents().empty());
@@ -313,7 +315,7 @@ TEST_F(ReportTest, TemplatedValuesRoundTripBetweenTexts) {
 TEST_F(ReportTest, ListedTemplatedEntriesKeepTheirValuesAmongSkippedOnes) {
   static const MessageTemplate kAt("at %1");
   TReportManager report;
-  report.SetFileName("board.asc");
+  SetReportFile(report, "board.asc");
   report.SetImportWarningLevel(2);
   for (int i = 1; i <= 6; ++i) report.AddTemplated(MessageKind::ImportWarning, i % 2 == 0 ? 1 : 4, kAt, i * 10);
   report.AddImportWarning("", 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,39 @@ TEST(RootTest, SetMaxLayer) {
     root.Board.SetMaxLayer(c.n);
     EXPECT_EQ(root.Board.MaxLayer, c.result) << c.start << " " << c.n;
   }
+}
+
+// A route corner or the MAXIMUMLAYER setting raises MaxLayer only within the board's layer space.
+TEST(RootTest, SetMaxLayerKeepsToTheLayerSpace) {
+  struct Case {
+    int32_t highest, n, result;
+  };
+  for (const Case& c : std::vector<Case>{{30, 31, 2}, {30, 30, 30}, {250, 31, 31}, {250, 250, 250}, {250, 251, 2}}) {
+    TPadsFileStructure root;
+    root.Board.LayerSpace = TPadsLayerSpace(c.highest);
+    root.Board.SetMaxLayer(c.n);
+    EXPECT_EQ(root.Board.MaxLayer, c.result) << c.highest << " " << c.n;
+  }
+}
+
+TEST(LayerSpaceTest, ContainsItsLayersAndIsNeverWiderThanTheLargest) {
+  struct Case {
+    int32_t highest, number;
+    bool contained;
+  };
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const std::vector<Case> cases = {
+      {30, 1, true},    {30, 30, true},    {30, 0, false},     {30, 31, false},   {30, -1, false},
+      {30, kMin, false}, {30, kMax, false}, {250, 250, true},   {250, 251, false}, {kMax, 250, true},
+      {kMax, 251, false}, {0, 1, true},     {kMin, 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TPadsLayerSpace(c.highest).Contains(c.number), c.contained) << c.highest << " " << c.number;
+  EXPECT_EQ(TPadsLayerSpace().Highest(), 30);
+  EXPECT_EQ(TPadsLayerSpace(400).Highest(), TPadsLayerSpace::Largest);
+  EXPECT_EQ(TPadsFileStructure().Board.LayerSpace, TPadsLayerSpace());
+  EXPECT_EQ(LayerSpaceOfDesign(nullptr), TPadsLayerSpace());
 }
 
 TEST(RootTest, OddCharsFlagsIgnoreUnknownSectionTypes) {

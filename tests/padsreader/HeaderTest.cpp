@@ -44,6 +44,14 @@ TEST_P(HeaderTest, ProgramVersionAndUnits) {
   EXPECT_EQ(t.HasError("Errors encountered loading header, at line number: 1."), !(programOk && unitsOk));
 }
 
+// The header gives the layer space, whatever the model held before: 30 layers for every format read so far.
+TEST_P(HeaderTest, TheFormatGivesTheLayerSpaceOfThirty) {
+  TReading t;
+  t.model.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
+  ASSERT_TRUE(t.Load(std::string(GetParam().header) + " DESIGN DATABASE ASCII FILE 1.0\r\n*END*\r\n"));
+  EXPECT_EQ(t.model.Board.LayerSpace.Highest(), 30) << GetParam().header;
+}
+
 constexpr auto P2000 = PadsProgram::Pads2000;
 constexpr auto PPcb = PadsProgram::PowerPcb;
 constexpr auto PadsPcb = PadsProgram::PadsPcb;

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsreader/Lexer.h"
-#include "runtime/RuntimeAPI.h"
 
 namespace kestrane {
 namespace {
@@ -263,12 +262,18 @@ TEST(Lexer, OddCharacterInTextTokenOfTextSection) {
   EXPECT_EQ(flags[section::Text], 1);
 }
 
-TEST(Lexer, CallsTheMessagePumpOncePerToken) {
+TEST(Lexer, TheReadProgressBreathesOncePerToken) {
   static int calls = 0;
   calls = 0;
-  runtimeapi::RuntimeUI_ProcessMessages.Bind(+[]() { ++calls; });
-  const size_t tokens = Tokens("a b\r\nc\r\n").size();
-  runtimeapi::RuntimeUI_ProcessMessages.Bind(nullptr);
+  struct TCounting : IReadProgress {
+    BreatheFunction Breather() const override {
+      return +[] { ++calls; };
+    }
+  } counting;
+  TPadsLexer lexer;
+  lexer.SetReadProgress(&counting);
+  lexer.OpenText("a b\r\nc\r\n", "t.asc");
+  const size_t tokens = Tokens(lexer).size();
   EXPECT_EQ(calls, static_cast<int>(tokens));
 }
 

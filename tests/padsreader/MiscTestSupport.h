@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 #include "support/Paths.h"

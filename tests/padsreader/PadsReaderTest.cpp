@@ -5,7 +5,6 @@
 #include <string>
 
 #include "padsreader/ReaderTestSupport.h"
-#include "runtime/RuntimeAPI.h"
 #include "tests/support/Paths.h"
 
 namespace kestrane {
@@ -85,20 +84,54 @@ TEST(Load, SectionHeaderInTheMiddleOfARecordEndsTheSection) {
   EXPECT_EQ(t.model.LineWidth, 3);
 }
 
-TEST(Load, WaitCursorProgressAndMessagePump) {
-  static std::vector<int> cursor;
+// The read progress hears of the read's beginning (with the file's name) and end, and breathes in between.
+TEST(Load, BeginProgressAndBreathsThenEnd) {
   static int pumps = 0;
-  cursor.clear();
   pumps = 0;
-  runtimeapi::RuntimeUI_SetWaitCursor.Bind(reinterpret_cast<void (*)()>(+[](uint8_t busy) { cursor.push_back(busy); }));
-  runtimeapi::RuntimeUI_ProcessMessages.Bind(+[]() { ++pumps; });
+  struct TRecording : IReadProgress {
+    std::vector<int> cursor;  // 1 at the beginning, 0 at the end
+    std::vector<std::string> captions;
+    int pumpsAtBegin = -1;
+    int pumpsAtEnd = -1;
+    void Begin(std::string_view caption) override {
+      cursor.push_back(1);
+      captions.emplace_back(caption);
+      pumpsAtBegin = pumps;
+    }
+    BreatheFunction Breather() const override {
+      return +[] { ++pumps; };
+    }
+    void End() override {
+      cursor.push_back(0);
+      pumpsAtEnd = pumps;
+    }
+  } progress;
   TReading t;
-  const bool ok = t.Load(Crlf({"!PADS-POWERPCB-V3.5-MILS!", "*PCB*", "UNITS 0", "*END*"}));
-  runtimeapi::RuntimeUI_SetWaitCursor.Bind(nullptr);
-  runtimeapi::RuntimeUI_ProcessMessages.Bind(nullptr);
+  t.reader.SetReadProgress(&progress);
+  const bool ok = t.reader.LoadText(t.model, Crlf({"!PADS-POWERPCB-V3.5-MILS!", "*PCB*", "UNITS 0", "*END*"}),
+                                    "/boards/test.asc");
   EXPECT_TRUE(ok);
-  EXPECT_EQ(cursor, (std::vector<int>{1, 0}));
+  EXPECT_EQ(progress.cursor, (std::vector<int>{1, 0}));
+  EXPECT_EQ(progress.captions, std::vector<std::string>{"Loading test.asc ..."});
   EXPECT_GE(pumps, 8);
+  EXPECT_EQ(progress.pumpsAtBegin, 0);      // none before the beginning
+  EXPECT_EQ(progress.pumpsAtEnd, pumps);    // nor after the end
+}
+
+TEST(Load, AFileThatCannotBeOpenedShowsNoProgress) {
+  static int calls = 0;
+  calls = 0;
+  struct TCounting : IReadProgress {
+    void Begin(std::string_view) override { ++calls; }
+    BreatheFunction Breather() const override {
+      return +[] { ++calls; };
+    }
+    void End() override { ++calls; }
+  } progress;
+  TReading t;
+  t.reader.SetReadProgress(&progress);
+  EXPECT_FALSE(t.reader.Load(t.model, "/no/such/file.asc"));
+  EXPECT_EQ(calls, 0);
 }
 
 // A file cut at any byte reads without a crash, a hang or a leak, and reports the early end.

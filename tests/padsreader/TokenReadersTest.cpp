@@ -3,7 +3,6 @@
 #include <string>
 
 #include "padsreader/ReaderTestSupport.h"
-#include "runtime/RuntimeAPI.h"
 
 namespace kestrane {
 namespace {

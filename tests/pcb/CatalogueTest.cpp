@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <string>
 
+#include "report/CoordinateText.h"
 #include "pcb/Pcbtypes.h"
 
 namespace kestrane {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "server/Client.h"
-#include "server/ClientAPI.h"
+#include "runtime/Client.h"
+#include "runtime/ClientAPI.h"
 #include "hostapi/ClientInterface.h"
 #include "tests/support/HostSession.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 namespace kestrane {
 namespace {

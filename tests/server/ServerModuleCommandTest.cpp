@@ -14,9 +14,8 @@
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
-#include "import/ImportState.h"
 #include "import/Load.h"
-#include "server/Client.h"
+#include "runtime/Client.h"
 #include "hostapi/ClientInterface.h"
 #include "server/Commands.h"
 #include "server/ServerModule.h"
@@ -192,7 +191,7 @@ TEST_F(ImportCommand, BoardHandleAndDocumentAreSetOnlyWhileTheCommandRuns) {
     corvane::WriteFilePromptAnswer(buffer, size, {Action::ChooseFile, kLogo});
     return 1;
   });
-  ImportProbe = [&](ImportStage stage) {
+  ImportProbe = [&](ImportStage stage, TTranslationResult&) {
     if (stage == ImportStage::Started)
       seen.push_back(std::string("import board ") + (CommandBoardHandle == harnix::CurrentBoard() ? "current" : "other") +
                      (CommandDocument() != nullptr ? " document" : " no document"));
@@ -218,7 +217,7 @@ TEST_F(ImportCommand, BoardHandleAndDocumentAreSetOnlyWhileTheCommandRuns) {
 
 TEST_F(ImportCommand, AnErrorInTheImportLeavesNoBoardHandleBehind) {
   Answer(Action::ChooseFile, kLogo);
-  ImportProbe = [](ImportStage stage) {
+  ImportProbe = [](ImportStage stage, TTranslationResult&) {
     if (stage == ImportStage::TranslatorCreated) throw std::runtime_error("probe");
   };
   EXPECT_EQ(Launch("KestranePCBFile", ""), kImportCommandNotImported);
@@ -274,7 +273,7 @@ TEST_F(ImportCommand, NoDocumentShowsTheErrorBoxAndImportsNothing) {
     client.answerNothing = answerNothing;
     SetServerClient(&client);
     Answer(Action::ChooseFile, kLogo);
-    ImportProbe = [](ImportStage) { ADD_FAILURE() << "the import ran"; };
+    ImportProbe = [](ImportStage, TTranslationResult&) { ADD_FAILURE() << "the import ran"; };
 
     EXPECT_EQ(Launch("KestranePCBFile", ""), kImportCommandNotImported);
     EXPECT_EQ(client.asked, (std::vector<std::string>{"kind PCB", "new PCB PCB " + kLogo}));

@@ -8,7 +8,6 @@
 
 #include "host/client/Host.h"
 #include "host/editor/Logs.h"
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "tests/support/Process.h"
 
@@ -23,8 +22,6 @@ class HostSession : public ::testing::Test {
     corvane::Settings().projectPath = Folder();
     harnix::ClearLogs();
     harnix::SetProgressOutput(false);
-    ResetImportState();
-    TargetBoardHandle = 0;
     CommandBoardHandle = 0;
     ImportProbe = nullptr;
   }

@@ -11,7 +11,6 @@
 
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
-#include "import/ImportState.h"
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
 #include "pcb/Pcbclass.h"
@@ -27,9 +26,8 @@ class ImportedBoardTest : public TranslatorTest {
   bool Import(std::string_view text) {
     TPADSReader reader;
     reader.SetReportManager(&report_);
-    ResetImportState();
     if (!reader.LoadText(design_, text, "comps.asc")) return false;
-    return translator_->Translate(design_);
+    return TranslateWithDialog(design_);
   }
   bool ImportFile(const std::string& name) { return Import(ReadFile(TestData("translator/" + name))); }
 

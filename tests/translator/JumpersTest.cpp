@@ -203,7 +203,7 @@ TEST_F(JumpersTest, AFlagOtherThanStartOrEndIsTakenAsStart) {
 TEST_F(JumpersTest, ARefusedJumperIsReportedAndDestroyed) {
   test::RefuseOnBoard({kComponentObject});  // the jumper's among them
   Read(JumperFile("1000 1000 0 10 0 STANDARDVIA JUMPER J1 S\n1300 1000 1 10 0 BIG JUMPER J1 E\n"));
-  const bool translated = translator_->Translate(design_);
+  const bool translated = TranslateWithDialog(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
   ASSERT_EQ(test::TRefusingBoard::Refused.size(), 3u);  // U1, U2, then the jumper

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/LayerDesigns.h"
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
+#include "translator/TranslatorTestSupport.h"
 
 namespace kestrane {
 namespace {
@@ -18,7 +20,7 @@ using test::TopComponent;
 // The host layer names of PADS layers 1..30, "-" for "Not Imported".
 std::vector<std::string> Names(const TLayerMap& map) {
   std::vector<std::string> names;
-  for (int n = 1; n <= kPadsLayerCount; ++n) names.push_back(map[n] == 0 ? "-" : LayerDisplayName(map[n]));
+  for (int n = 1; n <= TPadsLayerSpace::Classic; ++n) names.push_back(map[n] == 0 ? "-" : LayerDisplayName(map[n]));
   return names;
 }
 
@@ -168,7 +170,7 @@ TEST(FromLayerData, MoreThanThirtyDefinitionsUseTheFirstOfEachNumber) {
   defs.push_back(Routing(2, "Second GND", "NONE"));  // would take a mid layer if it counted
   defs.push_back(Doc(40, "Forty", "UNASSIGNED"));
   AddLayers(design, defs);
-  ASSERT_GT(design.Layers.Count(), kPadsLayerCount);
+  ASSERT_GT(design.Layers.Count(), TPadsLayerSpace::Classic);
   const TLayerMap map = BuildMappingFromLayerData(design);
   EXPECT_EQ(LayerDisplayName(map[2]), Plane(1));
   EXPECT_EQ(LayerDisplayName(map[25]), Mid(17));
@@ -210,6 +212,89 @@ TEST(FromLayerData, SeventeenAssemblyLayersShareTheLastMechanicalLayer) {
   EXPECT_EQ(names[0], Mech(1));
   EXPECT_EQ(names[15], Mech(16));
   EXPECT_EQ(names[16], Mech(16));
+}
+
+// ---- The layer space ------------------------------------------------------------------------------
+
+TEST(LayerSpace, RowsAreTheLayersOfTheSpaceInOrder) {
+  TPadsLayerRows thirty;
+  for (int32_t n = 1; n <= 30; ++n) thirty.push_back(n);
+  EXPECT_EQ(PadsLayerRows(TPadsLayerSpace()), thirty);
+  const TPadsLayerRows wide = PadsLayerRows(TPadsLayerSpace(TPadsLayerSpace::Largest));
+  ASSERT_EQ(wide.size(), 250u);
+  EXPECT_EQ(wide.front(), 1);
+  EXPECT_EQ(wide[30], 31);
+  EXPECT_EQ(wide.back(), 250);
+}
+
+// A four-layer design in a layer space of that many layers; with the usual stack and one definition more
+// when one is given.
+void FourLayersInSpace(TPadsFileStructure& design, int32_t highest, const std::optional<LayerDef>& extra = {}) {
+  design.Board.LayerSpace = TPadsLayerSpace(highest);
+  design.Board.MaxLayer = 4;
+  if (!extra) return;
+  std::vector<LayerDef> defs = test::FourLayerStack();
+  defs.push_back(*extra);
+  AddLayers(design, defs);
+}
+
+// Both rules propose a host layer for every layer of the space and leave the entries above it alone; a
+// definition numbered above 30 counts in a space that holds it.
+TEST(LayerSpace, ProposalsCoverTheSpaceAndNothingAbove) {
+  for (const int32_t highest : {TPadsLayerSpace::Classic, TPadsLayerSpace::Largest}) {
+    TPadsFileStructure plain;
+    FourLayersInSpace(plain, highest);
+    TPadsFileStructure layered;
+    FourLayersInSpace(layered, highest, Doc(40, "Forty", "ASSEMBLY"));
+    for (const TLayerMap& map : {BuildMappingByNumber(plain), BuildMappingFromLayerData(layered)}) {
+      EXPECT_EQ(map[0], 0) << highest;
+      for (int32_t n = 1; n <= TPadsLayerSpace::Largest; ++n)
+        EXPECT_EQ(map[n] != 0, n <= highest) << highest << " " << n;
+    }
+    // The third assembly definition, after 27 and 30, takes the third mechanical layer.
+    if (highest == TPadsLayerSpace::Largest) {
+      EXPECT_EQ(LayerDisplayName(BuildMappingFromLayerData(layered)[40]), Mech(3));
+    }
+  }
+}
+
+class LayerSpaceTranslation : public test::TranslatorTest {};
+
+// Every object's layer is looked up in the mapping exactly when it is a layer of the design's space.
+TEST_F(LayerSpaceTranslation, MapPadsLayerAsksTheDesignsSpace) {
+  struct Case {
+    int32_t highest, code;
+    PcbLayer layer;
+  };
+  const std::vector<Case> cases = {{30, 30, kTopOverlay}, {30, 31, kMultiLayer},   {250, 31, kTopOverlay},
+                                   {250, 250, kTopOverlay}, {250, 251, kMultiLayer}, {250, 0, kMultiLayer}};
+  for (const Case& c : cases) {
+    TPadsFileStructure design;
+    design.Board.LayerSpace = TPadsLayerSpace(c.highest);
+    Attach(design);
+    translator_->LayerMap.fill(kTopOverlay);
+    EXPECT_EQ(translator_->MapPadsLayer(c.code), c.layer) << c.highest << " " << c.code;
+  }
+}
+
+// A plane net on a layer above 30 is given to its plane when the space holds the layer, and refused as
+// a layer that does not exist when it does not.
+TEST_F(LayerSpaceTranslation, PlaneNetsAboveThirtyFollowTheSpace) {
+  for (const int32_t highest : {TPadsLayerSpace::Classic, TPadsLayerSpace::Largest}) {
+    report_.ClearMessages();
+    TPadsFileStructure design;
+    FourLayersInSpace(design, highest, Routing(31, "Deep", "CAM"));
+    test::AddPlaneNet(design, "DEEP", 31);
+    Attach(design);
+    translator_->AssignPlaneNets();
+    const bool wide = highest == TPadsLayerSpace::Largest;
+    EXPECT_EQ(translator_->Board->GetPlaneNetName(41), wide ? "DEEP" : "(No Net)") << highest;
+    EXPECT_EQ(Texts(MessageKind::ImportWarning),
+              wide ? std::vector<std::string>{}
+                   : std::vector<std::string>{
+                         "Plane net DEEP for PADS layer 31 is not assigned: there is no such PADS layer. @1"})
+        << highest;
+  }
 }
 
 // ---- Names and types -----------------------------------------------------------------------------

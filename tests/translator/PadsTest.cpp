@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "import/ImportState.h"
 #include "translator/ComponentsTestSupport.h"
 
 namespace kestrane {
@@ -195,14 +194,14 @@ TEST_F(PadStacksTest, PadsWhoseRouteEndsCarryATeardropAreRegistered) {
   ASSERT_TRUE(Import(TeardropDesign()));
   const int32_t p1 = Pads(Component("P1")).at(0).Handle;
   const int32_t p2 = Pads(Component("P2")).at(0).Handle;
-  EXPECT_EQ(TeardropObjects, (std::vector<int32_t>{p1, p2}));
+  EXPECT_EQ(result_.TeardropObjects, (std::vector<int32_t>{p1, p2}));
   EXPECT_EQ(NetName(Pads(Component("P3")).at(0).Net), "S2");
 }
 
 TEST_F(PadStacksTest, NoTeardropsRegisteredWhenTheyAreNotAskedFor) {
   User({"--uncheck", "chbGenerateTeardrops"});
   ASSERT_TRUE(Import(TeardropDesign()));
-  EXPECT_TRUE(TeardropObjects.empty());
+  EXPECT_TRUE(result_.TeardropObjects.empty());
 }
 
 // P1 and P2 share a through-hole stack with a thermal and an anti-pad on the inner layers; only the route

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "host/editor/Exports.h"
-#include "import/ImportState.h"
 #include "pcb/PCBProcs.h"
 #include "translator/Pieces.h"
 #include "translator/RefusingBoard.h"
@@ -59,7 +58,7 @@ TEST_F(PolygonsTest, ANinetyDegreePourArcGivesTwentyFourVertices) {
   EXPECT_EQ(p.GridSize, Mil(12));
   EXPECT_TRUE(p.HatchAngled);
   EXPECT_FALSE(p.SplitPlane);
-  EXPECT_EQ(PouredPolygons, std::vector<int32_t>{p.Handle});
+  EXPECT_EQ(result_.PouredPolygons, std::vector<int32_t>{p.Handle});
   EXPECT_EQ(Count(MessageKind::ImportEvent, "Polygon Added, Bounding Rect: 0mil, 0mil   100mil, 100mil"), 1u);
 }
 
@@ -276,12 +275,12 @@ TEST_F(PolygonsTest, RefusedPolygonsAndTracksAreReportedAndDestroyed) {
   test::RefuseOnBoard({kPolygonObject, kTrackObject});
   Read(PadsFile(Lines("CU COPPER 0 0 2 NET1\nCOPCLS 4 10 1\n0 0\n200 0\n200 100\n0 100\n"
                       "OPEN 2 10 26\n0 200\n100 200\n")));
-  const bool translated = translator_->Translate(design_);
+  const bool translated = TranslateWithDialog(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
   ASSERT_EQ(test::TRefusingBoard::Refused.size(), 2u);
   for (const int32_t h : test::TRefusingBoard::Refused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;  // nothing left outside the board
-  EXPECT_TRUE(PouredPolygons.empty());  // no board notification for a polygon the board does not hold
+  EXPECT_TRUE(result_.PouredPolygons.empty());  // no board notification for a polygon the board does not hold
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing polygon/split plane", "Polygon/split plane won't be added to board.",
                                       "Error importing track from:    (0mil; 200mil) to 100mil; 200mil) .",
@@ -355,7 +354,7 @@ TEST_F(PolygonsTest, FiveHundredCornersFitTheHostPolygon) {
 TEST_F(PolygonsTest, MoreStraightCornersThanTheHostHoldsAreAnErrorAndNoPolygon) {
   Import(PadsFile(PointsPour(501, false)));
   EXPECT_TRUE(Polygons().empty());
-  EXPECT_TRUE(PouredPolygons.empty());
+  EXPECT_TRUE(result_.PouredPolygons.empty());
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing polygon/split plane: its 501 corners do not fit a host polygon "
                                       "of 500. Polygon's bounding Rect: -1000mil, -1000mil   1000mil, 1000mil",
@@ -402,7 +401,7 @@ TEST_F(PolygonsTest, ArcsGiveWayToStraightEdgesWhenNoFlatteningFits) {
     EXPECT_EQ(polygons[0].Vertices[k].Y, 0);
   }
   EXPECT_EQ(polygons[0].Vertices[kArcs + 2].Y, Mil(-100));
-  EXPECT_EQ(PouredPolygons, std::vector<int32_t>{polygons[0].Handle});
+  EXPECT_EQ(result_.PouredPolygons, std::vector<int32_t>{polygons[0].Handle});
   EXPECT_EQ(Plain(MessageKind::ImportWarning),
             std::vector<std::string>{"Polygon outline has more vertices than a host polygon holds; its arcs were "
                                      "drawn as straight edges. Polygon's bounding Rect: 0mil, -100mil   "

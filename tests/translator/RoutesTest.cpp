@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/editor/Exports.h"
-#include "import/ImportState.h"
 #include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
@@ -146,19 +145,19 @@ TEST_F(RoutesTest, ViasWithTeardropsAreRegisteredWhenTeardropsAreAskedFor) {
   Import(file);
   const std::vector<TPcbVia> vias = Vias();
   ASSERT_EQ(vias.size(), 2u);
-  EXPECT_EQ(TeardropObjects, std::vector<int32_t>{vias[0].Handle});
+  EXPECT_EQ(result_.TeardropObjects, std::vector<int32_t>{vias[0].Handle});
 }
 
 TEST_F(RoutesTest, AViaTheBoardRefusesIsReportedDestroyedAndGetsNoTeardrop) {
   Read(PadsFile(Route("*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n"
                       "100 0 2 10 0 STANDARDVIA TEARDROP P 10 20\n200 0 2 10 0\n")));
   test::RefuseOnBoard({kViaObject});
-  const bool translated = translator_->Translate(design_);
+  const bool translated = TranslateWithDialog(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
   ASSERT_EQ(test::TRefusingBoard::Refused.size(), 1u);
   EXPECT_EQ(harnix::ObjectKind(test::TRefusingBoard::Refused[0]), 0);  // nothing left outside the board
-  EXPECT_TRUE(TeardropObjects.empty());
+  EXPECT_TRUE(result_.TeardropObjects.empty());
   EXPECT_EQ(Plain(MessageKind::ImportError),
             (std::vector<std::string>{"Error importing via at location:    (100mil; 0mil) .",
                                       "Via won't be added to board."}));
@@ -168,7 +167,7 @@ TEST_F(RoutesTest, NoTeardropsWhenTheOptionIsOff) {
   User({"--uncheck", "chbGenerateTeardrops"});
   Import(PadsFile(Route("*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n100 0 2 10 0 STANDARDVIA TEARDROP P 10 20\n")));
   EXPECT_EQ(Vias().size(), 1u);
-  EXPECT_TRUE(TeardropObjects.empty());
+  EXPECT_TRUE(result_.TeardropObjects.empty());
 }
 
 TEST_F(RoutesTest, AViaTakesTheSolderMaskOfItsDefinition) {

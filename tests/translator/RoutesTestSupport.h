@@ -11,7 +11,6 @@
 
 #include "host/client/FormScript.h"
 #include "host/editor/Editor.h"
-#include "import/ImportState.h"
 #include "padsreader/PadsReader.h"
 #include "pcb/PcbclassGroups.h"
 #include "translator/TranslatorTestSupport.h"
@@ -52,11 +51,6 @@ inline constexpr const char* kVias =
 
 class TImportTest : public TranslatorTest {
  protected:
-  void SetUp() override {
-    TranslatorTest::SetUp();
-    ResetImportState();  // the pipeline's first step: the teardrop and polygon lists are module-wide
-  }
-
   // Scripted edits of the options dialog before its default button closes it (--map 3="Mid Layer 2",
   // --uncheck chbAddMissingVia, ...).
   static void User(const std::vector<std::string>& args) {
@@ -79,7 +73,7 @@ class TImportTest : public TranslatorTest {
     reader.SetReportManager(&report_);
     ASSERT_TRUE(reader.LoadText(design_, text, "test.asc"));
   }
-  void Translate() { ASSERT_TRUE(translator_->Translate(design_)); }
+  void Translate() { ASSERT_TRUE(TranslateWithDialog(design_)); }
   // A file on disk through the reader, then the translation.
   void ImportFile(const std::string& path) {
     TPADSReader reader;

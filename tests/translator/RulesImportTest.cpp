@@ -50,7 +50,7 @@ TEST_P(RulesImportTest, PadsAndViasTakeTheMasksOfTheirStacks) {
   }
   LoadText(text);
   ASSERT_EQ(design_.HasClearanceRules != 0, withRules);
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
 
   const std::vector<harnix::Handle> components = harnix::BoardObjects(board_, kComponentObject);
   ASSERT_EQ(components.size(), 1u);

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RulesStageTest, TheBoardFileListsTheRulesWithTheirScopes) {
   LoadFixture("rules_pinpairs.asc");
-  ASSERT_TRUE(translator_->Translate(design_));  // the options dialog closed with OK
+  ASSERT_TRUE(TranslateWithDialog(design_));  // the options dialog closed with OK
   const nlohmann::json board = harnix::BoardToJson(board_);
   const nlohmann::json* rule = nullptr;
   for (const nlohmann::json& r : board["rules"])

@@ -67,7 +67,7 @@ TEST_F(TextsTest, RefusedTextsAreReportedAndDestroyed) {
   test::RefuseOnBoard({kTextObject});
   Read(PadsFile("*TEXT*       FREE TEXT\n100 200 0 26 100 10 N LEFT UP\nRefused\n"
                 "*LINES*      LINES ITEMS\nDIM LINES 0 0 0 1\n10 20 0 26 100 10 N LEFT UP\n100.00\n"));
-  const bool translated = translator_->Translate(design_);
+  const bool translated = TranslateWithDialog(design_);
   BindHostFunctions();
   ASSERT_TRUE(translated);
   ASSERT_EQ(test::TRefusingBoard::Refused.size(), 2u);

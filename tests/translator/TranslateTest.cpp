@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/client/OptionsDialogDriver.h"
-#include "import/ImportState.h"
 #include "import/Load.h"
 #include "padsreader/PadsReader.h"
 #include "support/LayerDesigns.h"
@@ -16,6 +15,42 @@
 
 namespace kestrane {
 namespace {
+
+// The switches the dialog starts from: missing vias always, each other one exactly when the design holds
+// what it is about.
+TEST(DefaultImportOptions, EachSwitchFollowsItsOwnFlagOfTheDesign) {
+  struct Case {
+    const char* name;
+    uint8_t TPadsFileStructure::*flag;
+    bool TImportOptions::*option;
+  };
+  const Case cases[] = {
+      {"layers", &TPadsFileStructure::LayersLoaded, &TImportOptions::ChangeLayerNames},
+      {"clearance", &TPadsFileStructure::HasClearanceRules, &TImportOptions::CreateClearanceRules},
+      {"routing", &TPadsFileStructure::HasRoutingRules, &TImportOptions::CreateRoutingRules},
+      {"high speed", &TPadsFileStructure::HasHighSpeedRules, &TImportOptions::CreateHighSpeedRules},
+      {"teardrops", &TPadsFileStructure::HasTeardrops, &TImportOptions::GenerateTeardrops},
+      {"thermals", &TPadsFileStructure::HasThermals, &TImportOptions::GenerateThermalRules},
+      {"inner pads", &TPadsFileStructure::HasInnerPads, &TImportOptions::OverrideInnerWithLargest},
+  };
+  const auto on = [](const TImportOptions& o) {
+    std::vector<bool> v = {o.AddMissingVias,       o.OverrideInnerWithLargest, o.CreateClearanceRules,
+                           o.CreateRoutingRules,   o.CreateHighSpeedRules,     o.ChangeLayerNames,
+                           o.GenerateTeardrops,    o.GenerateThermalRules};
+    return v;
+  };
+  TImportOptions onlyVias;
+  onlyVias.AddMissingVias = true;
+  EXPECT_EQ(on(DefaultImportOptions(TPadsFileStructure{})), on(onlyVias));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPadsFileStructure design;
+    design.*c.flag = 1;
+    TImportOptions expected = onlyVias;
+    expected.*c.option = true;
+    EXPECT_EQ(on(DefaultImportOptions(design)), on(expected));
+  }
+}
 
 class TranslateTest : public test::TranslatorTest {
  protected:
@@ -55,7 +90,7 @@ class TranslateTest : public test::TranslatorTest {
 TEST_F(TranslateTest, OKRunsTheStepsAndWritesTheBoardBack) {
   User({"--select", "cmbDetailLevel=Full", "--check", "chbViewEvents"});
   harnix::ClearEventLog();
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_EQ(OptionsForm().result, modal::OK);
   EXPECT_EQ(OptionsForm().parentWindow, corvane::kMainWindowHandle);
   ASSERT_FALSE(harnix::EventLog().empty());
@@ -68,7 +103,7 @@ TEST_F(TranslateTest, OKRunsTheStepsAndWritesTheBoardBack) {
   EXPECT_TRUE(translator_->Options.CreateClearanceRules);
   EXPECT_FALSE(translator_->Options.CreateRoutingRules);
   EXPECT_TRUE(translator_->Options.ChangeLayerNames);
-  EXPECT_TRUE(TeardropsRequested);
+  EXPECT_TRUE(result_.TeardropsRequested);
   for (const MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning, MessageKind::LoadEvent,
                                  MessageKind::ImportError, MessageKind::ImportWarning, MessageKind::ImportEvent})
     EXPECT_EQ(report_.Threshold(kind), 3) << static_cast<int>(kind);
@@ -92,9 +127,9 @@ TEST_F(TranslateTest, BoxesTheUserClearedAreOffAndNoViewBoxMeansNoReport) {
         "--uncheck", "chbViewWarnings"});
   const std::string topName = HostBoard().LayerObject(1)->Name;
   design_.FileUnits = 2;  // shown in millimetres
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_FALSE(translator_->Options.GenerateTeardrops);
-  EXPECT_FALSE(TeardropsRequested);
+  EXPECT_FALSE(result_.TeardropsRequested);
   for (const MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning, MessageKind::LoadEvent,
                                  MessageKind::ImportError, MessageKind::ImportWarning, MessageKind::ImportEvent})
     EXPECT_EQ(report_.Threshold(kind), 0) << static_cast<int>(kind);
@@ -106,12 +141,12 @@ TEST_F(TranslateTest, BoxesTheUserClearedAreOffAndNoViewBoxMeansNoReport) {
 TEST_F(TranslateTest, CancelEndsBeforeAnythingReachesTheBoard) {
   User({"--cancel"});
   const TPcbBoard before = HostBoard();
-  EXPECT_FALSE(translator_->Translate(design_));
+  EXPECT_FALSE(TranslateWithDialog(design_));
   EXPECT_EQ(OptionsForm().result, modal::Cancel);
   EXPECT_EQ(report_.Messages(MessageKind::ImportWarning),
             (std::vector<std::pair<std::string, DetailLevel>>{{"WARNING: User canceled import.", 1}}));
   EXPECT_EQ(harnix::Progress().finishes, 1u);
-  EXPECT_FALSE(TeardropsRequested);
+  EXPECT_FALSE(result_.TeardropsRequested);
   translator_.reset();
   EXPECT_EQ(HostBoard().OriginX, before.OriginX);
   EXPECT_EQ(HostBoard().LayerObject(39)->Name, before.LayerObject(39)->Name);
@@ -119,7 +154,7 @@ TEST_F(TranslateTest, CancelEndsBeforeAnythingReachesTheBoard) {
 
 TEST_F(TranslateTest, EnterLeavesAnUnmappedLayerOnNoHostLayer) {
   User({"--map", "2=Not Imported", "--enter"});
-  ASSERT_TRUE(translator_->Translate(design_));
+  ASSERT_TRUE(TranslateWithDialog(design_));
   EXPECT_EQ(translator_->LayerMap[2], 0);
   EXPECT_EQ(translator_->MapPadsLayer(2), 0);
   EXPECT_EQ(translator_->LayerMap[0], 0);
@@ -129,7 +164,7 @@ TEST_F(TranslateTest, EnterLeavesAnUnmappedLayerOnNoHostLayer) {
 TEST_F(TranslateTest, FailedCheckOfTheScriptedOKCancels) {
   User({"--map", "7=Not Imported"});
   corvane::CompleteOptionsDialogScript(corvane::Script(), false);
-  EXPECT_FALSE(translator_->Translate(design_));
+  EXPECT_FALSE(TranslateWithDialog(design_));
   ASSERT_FALSE(corvane::MessageBoxLog().empty());
   EXPECT_EQ(corvane::MessageBoxLog()[0].caption, "Tindale Error");
   ASSERT_FALSE(OptionsForm().actions.empty());

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "import/ImportState.h"
 #include "padsmodel/PadsPlaced.h"
 #include "pcb/PcbclassBase.h"
 #include "support/LayerDesigns.h"
@@ -22,13 +21,6 @@ TPadsFileStructure& InUnits(TPadsFileStructure& design, uint8_t units) {
   design.OriginX = 0;
   design.OriginY = 0;
   return design;
-}
-
-TEST(DetailLevelFromText, ExactTextsElseNormal) {
-  const std::pair<const char*, DetailLevel> table[] = {
-      {"None", 0}, {"Brief", 1}, {"Normal", 2}, {"Full", 3}, {"Detailed", 4},
-      {"full", 2}, {" Full", 2}, {"", 2},       {"Verbose", 2}};
-  for (const auto& [text, level] : table) EXPECT_EQ(DetailLevelFromText(text), level) << text;
 }
 
 TEST(HasUnsupportedCharacters, OnlyPrintableAsciiPasses) {
@@ -173,19 +165,19 @@ TEST_F(TranslatorTest, FormatShowsPadsCoordinatesInTheBoardUnit) {
 
 TEST_F(TranslatorTest, ReportMessageByKind) {
   const std::string longText(300, 'x');
-  translator_->ReportMessage("event", 3, 2);
-  translator_->ReportMessage("warning", 4, 1);
-  translator_->ReportMessage("error", 5, 3);
-  translator_->ReportMessage("load error?", 2, 1);
-  translator_->ReportMessage(longText, 6, 1);
-  translator_->ReportMessage(longText, 5, 1);
+  translator_->ReportMessage("event", MessageKind::ImportEvent, 2);
+  translator_->ReportMessage("warning", MessageKind::ImportWarning, 1);
+  translator_->ReportMessage("error", MessageKind::ImportError, 3);
+  translator_->ReportMessage("load error?", MessageKind::LoadError, 1);
+  translator_->ReportMessage(longText, static_cast<MessageKind>(6), 1);
+  translator_->ReportMessage(longText, MessageKind::ImportError, 1);
   EXPECT_EQ(Texts(MessageKind::ImportEvent), std::vector<std::string>{"event @2"});
   EXPECT_EQ(Texts(MessageKind::ImportWarning), std::vector<std::string>{"warning @1"});
   ASSERT_EQ(report_.ListSize(MessageKind::ImportError), 2u);
   EXPECT_EQ(report_.Messages(MessageKind::ImportError)[1].first.size(), 255u);
   EXPECT_EQ(report_.ListSize(MessageKind::LoadError), 0u);
   translator_->SetReportManager(nullptr);
-  translator_->ReportMessage("nobody hears", 5, 1);
+  translator_->ReportMessage("nobody hears", MessageKind::ImportError, 1);
   EXPECT_EQ(report_.ListSize(MessageKind::ImportError), 2u);
 }
 
@@ -253,17 +245,17 @@ TEST_F(TranslatorTest, BoardNotificationsInTheirOrder) {
 }
 
 TEST_F(TranslatorTest, ConstructionRecordsTheBoardItWorksOn) {
-  EXPECT_EQ(TargetBoardHandle, board_);
+  EXPECT_EQ(translator_->Result.TargetBoard, board_);
   EXPECT_EQ(translator_->Board->BoardHandle, board_);
   const int32_t other = harnix::NewBoard();
   TPadsTranslator explicitBoard(other);
-  EXPECT_EQ(TargetBoardHandle, other);
+  EXPECT_EQ(explicitBoard.Result.TargetBoard, other);
 }
 
 // ---- Layer codes ---------------------------------------------------------------------------------
 
 TEST_F(TranslatorTest, MapPadsLayerThroughTheMapAndTheFixedCodes) {
-  for (int n = 1; n <= kPadsLayerCount; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
+  for (int n = 1; n <= TPadsLayerSpace::Classic; ++n) translator_->LayerMap[n] = static_cast<PcbLayer>(n + 40);
   translator_->LayerMap[7] = 0;  // left unmapped by the Enter key
   const std::pair<int32_t, PcbLayer> table[] = {
       {1, 41},   {30, 70},  {7, 0},     {-100, 1},  {-110, 32}, {-120, 56}, {-130, 33},

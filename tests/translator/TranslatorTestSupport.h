@@ -6,19 +6,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "host/client/Host.h"
 #include "host/editor/Editor.h"
 #include "host/editor/Logs.h"
 #include "import/Load.h"
-#include "import/ReportManager.h"
+#include "import/Translation.h"
+#include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "runtime/RuntimeAPI.h"
 #include "runtime/SettingsFile.h"
 #include "translator/PadsTranslator.h"
+#include "translator/TranslationResult.h"
 
 namespace kestrane::test {
 
@@ -55,6 +59,16 @@ class TranslatorTest : public ::testing::Test {
     translator_->LayerMap = ProposeLayerMapping(design);
   }
 
+  // What the pipeline does with a design that was read: the options proposed, the options dialog (as
+  // scripted, else closed with its default button), the translation with the choices made there. False
+  // when the dialog was cancelled; else the translation's result is kept in result_.
+  bool TranslateWithDialog(const TPadsFileStructure& design) {
+    std::optional<TTranslationResult> translated = TranslateWithOptionsDialog(*translator_, design, &report_);
+    if (!translated) return false;
+    result_ = std::move(*translated);
+    return true;
+  }
+
   // The board as the host holds it now.
   TPcbBoard HostBoard() const {
     TPcbBoard board(board_);
@@ -72,6 +86,7 @@ class TranslatorTest : public ::testing::Test {
   int32_t board_ = 0;
   TReportManager report_;
   std::unique_ptr<TPadsTranslator> translator_;
+  TTranslationResult result_;  // of the last TranslateWithDialog that translated
 };
 
 }  // namespace kestrane::test

@@ -11,6 +11,9 @@
 namespace kestrane {
 namespace {
 
+// The rows of the dialog for a file of today's formats, PADS layers 1 .. 30.
+const TPadsLayerRows kClassicRows = PadsLayerRows(TPadsLayerSpace());
+
 class LayerSettingsTest : public test::DialogTest {
  protected:
   void WriteIni(const std::string& text) {
@@ -25,7 +28,7 @@ class LayerSettingsTest : public test::DialogTest {
   }
   static TLayerMap Filled(PcbLayer layer) {
     TLayerMap map{};
-    for (int n = 1; n <= kPadsLayerCount; ++n) map[n] = layer;
+    for (int n = 1; n <= TPadsLayerSpace::Classic; ++n) map[n] = layer;
     return map;
   }
 };
@@ -33,7 +36,7 @@ class LayerSettingsTest : public test::DialogTest {
 TEST_F(LayerSettingsTest, FirstUseWritesTheThirtyDefaults) {
   ASSERT_FALSE(std::filesystem::exists(settings_));
   TLayerMap map = Filled(5);
-  LoadLayerMapFromSettings(map);
+  LoadLayerMapFromSettings(map, kClassicRows);
   EXPECT_EQ(map, DefaultSettingsLayerMap());
   std::string expected = "[Layer]\n1=Top Layer\n2=Bottom Layer\n";
   for (int n = 3; n <= 16; ++n) expected += std::to_string(n) + "=Mid Layer " + std::to_string(n - 2) + "\n";
@@ -55,13 +58,13 @@ TEST_F(LayerSettingsTest, LoadsValuesInFileOrderWithUnknownNamesUnmapped) {
       " Top Layer\n"            // not a key line
       "9=\n");                  // empty: "Not Imported"
   TLayerMap map = Filled(57);
-  LoadLayerMapFromSettings(map);
+  LoadLayerMapFromSettings(map, kClassicRows);
   EXPECT_EQ(map[1], 3);
   EXPECT_EQ(map[2], 0);
   EXPECT_EQ(map[3], 0);
   EXPECT_EQ(map[4], 54);
   EXPECT_EQ(map[5], 0);
-  for (int n = 6; n <= kPadsLayerCount; ++n) EXPECT_EQ(map[n], 57) << n;  // beyond the keys: kept
+  for (int n = 6; n <= TPadsLayerSpace::Classic; ++n) EXPECT_EQ(map[n], 57) << n;  // beyond the keys: kept
   EXPECT_EQ(map[0], 0);
 }
 
@@ -70,7 +73,7 @@ TEST_F(LayerSettingsTest, ARepeatedKeyReadsItsFirstValueAndKeysBeyondThirtyAreIg
   for (int k = 3; k <= 34; ++k) text += std::to_string(k) + "=Mechanical Layer 3\n";
   WriteIni(text);
   TLayerMap map{};
-  LoadLayerMapFromSettings(map);
+  LoadLayerMapFromSettings(map, kClassicRows);
   EXPECT_EQ(map[1], 1);
   EXPECT_EQ(map[2], 1);  // the second key is "1" again
   EXPECT_EQ(map[30], 59);
@@ -82,8 +85,37 @@ TEST_F(LayerSettingsTest, SavingWritesOnlyMappedEntries) {
   map[1] = 32;
   map[3] = 0;   // not written: the file keeps "Mid Layer 1"
   map[4] = 74;
-  ASSERT_TRUE(SaveLayerMapToSettings(map));
+  ASSERT_TRUE(SaveLayerMapToSettings(map, kClassicRows));
   EXPECT_EQ(ReadIni(), "; mine\n[Layer]\n1=Bottom Layer\n2=Bottom Layer\n3=Mid Layer 1\n4=Multi Layer\n\n[Keep]\na=b\n");
+}
+
+// The keys are read and written through the rows: the k-th key gives the layer of the k-th row, and the
+// layers without a row are neither read nor written.
+TEST_F(LayerSettingsTest, KeysGoThroughTheRows) {
+  WriteIni("[Layer]\n1=Top Layer\n2=Bottom Layer\n3=Mid Layer 1\n");
+  const TPadsLayerRows rows = {2, 40};
+  TLayerMap map{};
+  map[1] = 57;
+  LoadLayerMapFromSettings(map, rows);
+  EXPECT_EQ(map[1], 57);
+  EXPECT_EQ(map[2], 1);
+  EXPECT_EQ(map[40], 32);
+  EXPECT_EQ(map[3], 0);
+
+  map[2] = 33;
+  map[40] = 74;
+  map[41] = 2;
+  ASSERT_TRUE(SaveLayerMapToSettings(map, rows));
+  EXPECT_EQ(ReadIni(), "[Layer]\n1=Top Layer\n2=Top Overlay\n3=Mid Layer 1\n40=Multi Layer\n");
+
+  // Today's thirty rows leave the keys beyond the thirtieth unread.
+  std::string text = "[Layer]\n";
+  for (int k = 1; k <= 31; ++k) text += std::to_string(k) + "=Mechanical Layer 3\n";
+  WriteIni(text);
+  TLayerMap classic{};
+  LoadLayerMapFromSettings(classic, kClassicRows);
+  EXPECT_EQ(classic[30], 59);
+  EXPECT_EQ(classic[31], 0);
 }
 
 TEST_F(LayerSettingsTest, FileGoesIntoTheQuorlithFolderOfTheUsersConfiguration) {

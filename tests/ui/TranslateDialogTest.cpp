@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/LayerDesigns.h"
@@ -53,6 +54,13 @@ class TranslateDialogTest : public test::DialogTest {
   TPadsFileStructure plain_;
   TPadsFileStructure layered_;
 };
+
+TEST(DetailLevelFromText, ExactTextsElseNormal) {
+  const std::pair<const char*, DetailLevel> table[] = {
+      {"None", 0}, {"Brief", 1}, {"Normal", 2}, {"Full", 3}, {"Detailed", 4},
+      {"full", 2}, {" Full", 2}, {"", 2},       {"Verbose", 2}};
+  for (const auto& [text, level] : table) EXPECT_EQ(DetailLevelFromText(text), level) << text;
+}
 
 TEST_F(TranslateDialogTest, StartsWithTheCaptionsAndStatesOfTheForm) {
   TTranslateDialog d(plain_);
@@ -248,6 +256,43 @@ TEST_F(TranslateDialogTest, OKNamesTheFirstUnmappedLayerAndStaysOpen) {
   EXPECT_FALSE(std::filesystem::exists(IniPath()));  // not asked to save
 }
 
+// A design whose space is wider than 30 gets a row for each of its layers, and the status, the OK check
+// and the settings file go through all of them.
+TEST_F(TranslateDialogTest, AWiderLayerSpaceGivesEachOfItsLayersARow) {
+  TPadsFileStructure wide;
+  wide.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
+  wide.Board.MaxLayer = 4;
+  TTranslateDialog d(wide);
+  const int32_t grid = Index(d, kGrid);
+  ASSERT_EQ(d.GridRowCount(grid), 250);
+  EXPECT_STREQ(d.GridCell(grid, 0, 30), "L31");
+  EXPECT_STREQ(d.GridCell(grid, 0, 249), "L250");
+  EXPECT_EQ(d.LayerMapping(), BuildMappingByNumber(wide));
+  EXPECT_EQ(C(d, "LabelStatus").Caption, "All used layers mapped.");
+  Map(d, 250, 10);
+  EXPECT_EQ(d.LayerMapping()[250], 10);
+  EXPECT_STREQ(d.GridCell(grid, 2, 249), "Mid Layer 9");
+
+  // The defaults of a first use name layers 1 .. 30 only.
+  d.ClickControl(Index(d, "ButtonResetDefaults"));
+  EXPECT_EQ(C(d, "LabelStatus").Caption, "220 layers require mapping.");
+  d.ClickControl(Index(d, "ButtonOK"));
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_NE(ShownBoxes()[0].text.find("\rL31 is not mapped"), std::string::npos) << ShownBoxes()[0].text;
+  EXPECT_EQ(d.GridRow(grid), 30);
+
+  // Saving writes a key for every mapped row, after the thirty the first use wrote.
+  TTranslateDialog again(wide);
+  Map(again, 250, 10);
+  again.ClickControl(Index(again, "chbSaveAsDefault"));
+  again.ClickControl(Index(again, "ButtonOK"));
+  ASSERT_EQ(again.ModalResult(), modal::OK);
+  std::ifstream in(IniPath(), std::ios::binary);
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("\n30=Mechanical Layer 16\n31="), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\n250=Mid Layer 9\n"), std::string::npos) << ini;
+}
+
 TEST_F(TranslateDialogTest, UnmappedLayerWithoutDefinitionSaysSo) {
   TTranslateDialog d(plain_);
   Map(d, 7, 0);
@@ -370,7 +415,7 @@ TEST_F(TranslateDialogTest, SaveAsDefaultsWritesTheMappingOnOK) {
   d.ClickControl(Index(d, "ButtonOK"));
   ASSERT_EQ(d.ModalResult(), modal::OK);
   TLayerMap loaded{};
-  LoadLayerMapFromSettings(loaded);
+  LoadLayerMapFromSettings(loaded, PadsLayerRows(TPadsLayerSpace()));
   EXPECT_EQ(loaded, d.LayerMapping());
   EXPECT_EQ(loaded[3], 10);
 

@@ -1,4 +1,4 @@
-#include "server/Parameters.h"
+#include "runtime/Parameters.h"
 
 #include <cstring>
 #include <memory>

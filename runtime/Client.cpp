@@ -1,8 +1,8 @@
-#include "server/Client.h"
+#include "runtime/Client.h"
 
 #include <array>
 
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 #include "hostapi/ClientInterface.h"
 
 namespace kestrane {

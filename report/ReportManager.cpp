@@ -1,12 +1,11 @@
-#include "import/ReportManager.h"
+#include "report/ReportManager.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <ctime>
 
-#include "pcb/Pcbtypes.h"
-#include "server/ClientAPI.h"
+#include "report/CoordinateText.h"
 
 namespace kestrane {
 namespace {
@@ -226,11 +225,8 @@ template <class Line>
 void TReportManager::EmitReport(Line&& line) const {
   line("Corvane Design System: PADS PowerPCB To Vexmoor Translator Report");
 
-  char name[kClientPathSize] = {};
-  clientapi::ClientAPI_ExtractFileNameFromPath(fileName_.c_str(), name);
-  name[kClientPathSize - 1] = '\0';
   std::string text = "PCB ASCII File : ";
-  text += name;
+  text += shownName_;
   line(text);
 
   const std::time_t now = std::time(nullptr);

@@ -1,6 +1,6 @@
-#include "server/ClientAPI.h"
+#include "runtime/ClientAPI.h"
 
-#include "server/Client.h"
+#include "runtime/Client.h"
 
 namespace kestrane {
 

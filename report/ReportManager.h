@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrane {
@@ -64,8 +65,11 @@ class TReportManager {
  public:
   TReportManager();
 
+  // The PADS file's path (cut to the message length) and the name the report's header shows for it,
+  // which is the host's to extract; a report without one names no file.
   void SetFileName(std::string_view path);
   const std::string& FileName() const { return fileName_; }
+  void SetShownName(std::string_view name) { shownName_.assign(name); }
 
   void SetLoadErrorLevel(DetailLevel level) { SetThreshold(MessageKind::LoadError, level); }
   void SetLoadWarningLevel(DetailLevel level) { SetThreshold(MessageKind::LoadWarning, level); }
@@ -115,11 +119,9 @@ class TReportManager {
   void BuildReport(std::vector<std::string>& lines) const;
   // The report as the file holds it: every line ended by CR LF, appended to `text`.
   void BuildReportText(std::string& text) const;
-  // Writes the report file and shows the status dialog when errors or warnings were counted.
-  void FinishReport();
-
-  // Where FinishReport writes (empty before; chosen at FinishReport).
+  // Where the report was written (empty until the pipeline writes it).
   const std::string& ReportPath() const { return reportPath_; }
+  void SetReportPath(std::string path) { reportPath_ = std::move(path); }
 
  private:
   // Header byte of an entry: bits 0-2 the level, bits 3-7 the form: 0 a text follows, 1 to 30 the
@@ -187,11 +189,11 @@ class TReportManager {
   // The report's lines, given one at a time to `line`.
   template <class Line>
   void EmitReport(Line&& line) const;
-  std::string ChooseReportPath() const;
 
   std::array<DetailLevel, kMessageKindCount> thresholds_{};
   std::array<List, kMessageKindCount> lists_;
   std::string fileName_;
+  std::string shownName_;
   std::string reportPath_;
 };
 

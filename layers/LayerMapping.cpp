@@ -1,11 +1,9 @@
-#include "translator/LayerMapping.h"
+#include "layers/LayerMapping.h"
 
 #include <string_view>
 
 #include "padsmodel/PadsFile.h"
 #include "padsmodel/PadsLayers.h"
-#include "pcb/PcbBoard.h"
-#include "translator/PadsTranslator.h"
 
 namespace kestrane {
 
@@ -68,10 +66,18 @@ const TPadsLayer* FirstLayerDefinition(const TPadsFileStructure& design, int32_t
   return design.FindLayerDefinition(number);
 }
 
+TPadsLayerRows PadsLayerRows(const TPadsLayerSpace& space) {
+  TPadsLayerRows rows;
+  rows.reserve(static_cast<size_t>(space.Highest()));
+  for (int32_t n = 1; n <= space.Highest(); ++n) rows.push_back(n);
+  return rows;
+}
+
 TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
   TLayerMap map{};
-  std::array<bool, kPadsLayerCount + 1> proposed{};
+  std::array<bool, TPadsLayerSpace::Largest + 1> proposed{};
   TUsedHostLayers used;
+  const TPadsLayerSpace space = design.Board.LayerSpace;
   const int32_t maxLayer = MaxLayerOf(design);
 
   bool firstComponentPending = true;
@@ -83,7 +89,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     const TPadsLayer* d = design.GetLayerDefinition(i);
     if (d == nullptr) break;
     const int32_t n = d->Number;
-    if (n < 1 || n > kPadsLayerCount || proposed[static_cast<size_t>(n)]) continue;
+    if (!space.Contains(n) || proposed[static_cast<size_t>(n)]) continue;
 
     bool componentProposal = false;
     PcbLayer proposal = 0;
@@ -136,7 +142,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     havePrevious = true;
   }
 
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+  for (int32_t n = 1; n <= space.Highest(); ++n) {
     if (proposed[static_cast<size_t>(n)]) continue;
     const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
     Use(used, proposal);
@@ -149,7 +155,7 @@ TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) {
   TLayerMap map{};
   TUsedHostLayers used;
   const int32_t maxLayer = MaxLayerOf(design);
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
+  for (int32_t n = 1; n <= design.Board.LayerSpace.Highest(); ++n) {
     const PcbLayer proposal = ProposeByNumber(n, maxLayer, used);
     Use(used, proposal);
     map[static_cast<size_t>(n)] = proposal;
@@ -209,96 +215,6 @@ std::string PadsLayerTypeText(const TPadsFileStructure& design, int32_t number) 
   if (t == "PASTE_MASK") return "PASTE MASK layer";
   if (t == "UNASSIGNED") return "UNASSIGNED layer";
   return "Unknown layer type!";
-}
-
-// ---- Translation steps that act on the layers as a whole -------------------------------------------
-
-PcbLayer TPadsTranslator::MapPadsLayer(int32_t code) const {
-  if (code >= 1 && code <= kPadsLayerCount) return LayerMap[static_cast<size_t>(code)];
-  switch (code) {
-    case -100: return kTopLayer;
-    case -110: return kBottomLayer;
-    case -120: return kKeepOutLayer;
-    case -130: return kTopOverlay;
-    default: return kMultiLayer;
-  }
-}
-
-void TPadsTranslator::AssignPlaneNets() {
-  if (Design == nullptr) return;
-  std::array<bool, kPadsLayerCount + 1> netGiven{};
-  for (const TPlaneNet& pair : Design->PlaneNets) {
-    const std::string net = pair.NetName.str();
-    const int32_t n = pair.Layer;
-    // Without a definition nothing says what kind of layer this is, so the net cannot be given to a
-    // plane safely; a number outside 1..30 has no entry in the mapping at all.
-    const bool mapped = n >= 1 && n <= kPadsLayerCount;
-    const TPadsLayer* d = mapped ? FirstLayerDefinition(*Design, n) : nullptr;
-    if (d == nullptr) {
-      ReportMessage("Plane net " + net + " for PADS layer " + std::to_string(n) + " is not assigned: " +
-                        (mapped ? "the layer has no layer definition." : "there is no such PADS layer."),
-                    4, 1);
-      continue;
-    }
-    const PcbLayer h = LayerMap[static_cast<size_t>(n)];
-    if (IsInternalPlaneLayer(h)) {
-      if (d->Plane != "CAM") continue;
-      if (!netGiven[static_cast<size_t>(n)]) {
-        Board->SetPlaneNetName(h, net);
-        netGiven[static_cast<size_t>(n)] = true;
-      } else {
-        ReportMessage("Multiple nets assigned to PADS CAM layer: " + PadsLayerDisplayName(*Design, n) + ".", 4, 1);
-        ReportMessage("First found net will be assigned, others will be discarded.", 4, 2);
-      }
-      continue;
-    }
-    if (d->Component == "Y") continue;
-    ReportMessage("Invalid internal plane assignment: " + PadsLayerDisplayName(*Design, n) + " => " +
-                      LayerDisplayName(h) + ".",
-                  5, 1);
-    ReportMessage("This error may cause other DRC errors. Please import file with correct layer assignation.", 5,
-                  2);
-  }
-}
-
-void TPadsTranslator::RenameHostLayer(PcbLayer layer, const std::string& name) {
-  TLayerObject* record = Board->LayerObject(layer);
-  if (record == nullptr) return;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u > 127) {
-      ReportMessage("WARNING: Layer name:" + record->Name + " can't be changed to: " + name, 4, 1);
-      return;
-    }
-  }
-  record->SetName(name);
-}
-
-void TPadsTranslator::ApplyLayerAttributes() {
-  if (Design == nullptr) return;
-  for (int32_t n = 1; n <= kPadsLayerCount; ++n) {
-    const PcbLayer h = LayerMap[static_cast<size_t>(n)];
-    TLayerObject* record = Board->LayerObject(h);
-    // An entry left "Not Imported" (the Enter key skips the check) has no host layer to change.
-    if (record == nullptr) continue;
-    std::string name = PadsLayerDisplayName(*Design, n);
-    if (LayerUsed[h]) name = record->Name + " and " + name;
-    RenameHostLayer(h, name);
-    if (const TPadsLayer* d = FirstLayerDefinition(*Design, n);
-        d != nullptr && (d->LayerType == "ROUTING" || d->LayerType == "COMPONENT")) {
-      record->CopperThickness = ConvertLength(d->CopperThickness);
-      record->DielectricHeight = ConvertLength(d->LayerThickness);
-      record->DielectricConstant = d->Dielectric;
-    }
-    LayerUsed[h] = true;
-  }
-}
-
-void TPadsTranslator::MarkUsedHostLayers() {
-  for (int layer = 1; layer <= kMultiLayer; ++layer) {
-    const auto l = static_cast<PcbLayer>(layer);
-    if (HostLayerHasObject(l) || !Board->GetPlaneNetName(l).empty()) Board->SetLayerUsed(l, true);
-  }
 }
 
 }  // namespace kestrane

@@ -1,30 +1,35 @@
 #pragma once
-// The correspondence between the PADS layers 1..30 and the host's layers: the two rules that propose a
-// mapping, the names and type texts the options dialog shows for a PADS layer.
+// The correspondence between the PADS layers of a file's layer space and the host's layers: the two rules
+// that propose a mapping, the rows and the names and type texts the options dialog shows for a PADS layer.
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "pcb/Pcbtypes.h"
+#include "layers/HostLayers.h"
+#include "padsmodel/PadsItem.h"
 
 namespace kestrane {
 
 class TPadsFileStructure;
 class TPadsLayer;
 
-inline constexpr int32_t kPadsLayerCount = 30;
+// Entry n is the host layer for PADS layer n of the file's layer space, 0 for "Not Imported"; entry 0 is
+// always 0 and entries above the space are never looked at. Sized for the largest space, so that the
+// lookup of every object's layer stays a test against the space and an index.
+using TLayerMap = std::array<PcbLayer, TPadsLayerSpace::Largest + 1>;
 
-// Entry n is the host layer for PADS layer n (1..30); entry 0 is always 0. 0 means "Not Imported".
-using TLayerMap = std::array<PcbLayer, kPadsLayerCount + 1>;
+// The PADS layer of each row of the options dialog (and of each key of the settings file), first row
+// first.
+using TPadsLayerRows = std::vector<int32_t>;
+
+// The rows for a layer space: each of its layers in order, 1 .. 30 for the formats read so far.
+TPadsLayerRows PadsLayerRows(const TPadsLayerSpace& space);
 
 // Host layers already proposed while a mapping is built (values 0..87).
 using TUsedHostLayers = std::bitset<88>;
-
-// The mid layers, "Mid Layer 1" to "Mid Layer 30" (the other ranges are in the layer catalogue).
-inline constexpr PcbLayer kFirstMidLayer = 2;
-inline constexpr PcbLayer kLastMidLayer = 31;
 
 // The lowest layer of low..high not in the set; 0 when every one is taken.
 PcbLayer FirstFreeLayer(int low, int high, const TUsedHostLayers& used);
@@ -34,8 +39,8 @@ const TPadsLayer* FirstLayerDefinition(const TPadsFileStructure& design, int32_t
 
 // The proposal from the file's layer definitions. PADS layer n takes the proposal for the first
 // definition numbered n; definitions are visited in file order (so that free layers go to them in that
-// order), definitions numbered outside 1..30 and repeated numbers are passed over, and a PADS layer
-// without a definition gets the proposal of the rule by number.
+// order), definitions numbered outside the design's layer space and repeated numbers are passed over,
+// and a PADS layer without a definition gets the proposal of the rule by number.
 TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design);
 
 // The proposal for a file without layer definitions, from the layer numbers alone.
