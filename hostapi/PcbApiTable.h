@@ -1,5 +1,5 @@
 #pragma once
-// Types that the rows of hostapi/PcbApiTable.def refer to; include before expanding the table.
+// Types and records that the rows of hostapi/PcbApiTable.def refer to; include before expanding the table.
 
 #include <cstdint>
 
@@ -17,18 +17,7 @@ inline constexpr int kPcbApiBoardSixBytes = 6;       // the six-byte value of th
 // a mask of 0 selects every kind.
 inline constexpr uint32_t PcbApiKindBit(int kind) { return kind >= 0 && kind < 32 ? (1u << kind) : 0u; }
 
-#pragma pack(push, 1)
-// One entry of a polygon's vertex array, 37 bytes as the host lays it out. Kind 0 is a straight vertex;
-// the arc data (centre, radius, angles in degrees) belongs to arc vertices and is 0 otherwise.
-struct PcbApiVertex {
-  uint8_t kind;
-  int32_t x;
-  int32_t y;
-  int32_t centreX;
-  int32_t centreY;
-  int32_t radius;
-  double startAngle;
-  double endAngle;
-};
-#pragma pack(pop)
-static_assert(sizeof(PcbApiVertex) == 37, "the host's vertex record is 37 bytes");
+
+// The records the queries of the table exchange, among them the entry of a polygon's vertex list
+// (PcbApiVertex).
+#include "hostapi/records/Records.h"

@@ -4,15 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "pcb/HostText.h"
 #include "pcb/PCBProcs.h"
 
 namespace kestrane {
-namespace {
-
-uint8_t AsByte(bool b) { return b ? 1 : 0; }
-
-}  // namespace
 
 // ---- TPCBObject ------------------------------------------------------------------------------------
 
@@ -57,25 +51,10 @@ void TPCBObject::SetTentingBottom(bool on) {
   BitField3 = on ? (BitField3 | kBottomTentingBit) : (BitField3 & ~kBottomTentingBit);
 }
 
-Coord TPCBObject::GetBoundLeft() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return l;
-}
-Coord TPCBObject::GetBoundBottom() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return b;
-}
-Coord TPCBObject::GetBoundRight() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return r;
-}
-Coord TPCBObject::GetBoundTop() const {
-  Coord l = 0, b = 0, r = 0, t = 0;
-  GetBoundingRect(l, b, r, t);
-  return t;
+TPCBObject::TBounds TPCBObject::HostBounds() const {
+  TBounds bounds;
+  GetBoundingRect(bounds.Left, bounds.Bottom, bounds.Right, bounds.Top);
+  return bounds;
 }
 
 TCornerPoint RectangleCorner(int corner, double cx, double cy, double w, double h, double rotationDegrees,
@@ -121,8 +100,7 @@ int32_t TPcbTrack::Update(TransferMode mode) {
 }
 
 int32_t TPcbTrack::ExchangeRecord(TransferMode mode) {
-  return pcbapi::PcbApi_QueryTrack(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &X2,
-                                   &Y2, &Width, &Aux1, &Aux2, &Aux3);
+  return KESTRANE_EXCHANGE(PCBREC_TRACK, PcbApi_QueryTrack, mode, Handle);
 }
 
 int32_t TPcbVia::Update(TransferMode mode) {
@@ -131,8 +109,7 @@ int32_t TPcbVia::Update(TransferMode mode) {
 }
 
 int32_t TPcbVia::ExchangeRecord(TransferMode mode) {
-  return pcbapi::PcbApi_QueryVia(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &Size,
-                                 &HoleSize, &LowLayer, &HighLayer);
+  return KESTRANE_EXCHANGE(PCBREC_VIA, PcbApi_QueryVia, mode, Handle);
 }
 
 Coord TPcbVia::GetSizeOnLayer(PcbLayer layer) const {
@@ -147,49 +124,20 @@ uint8_t TPcbVia::GetShapeOnLayer(PcbLayer layer) const {
   return shape;
 }
 
-int32_t TPcbFill::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return pcbapi::PcbApi_QueryFill(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &X2,
-                                  &Y2, &Aux1, &Rotation);
-}
+int32_t TPcbFill::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_FILL, PcbApi_QueryFill); }
 
-int32_t TPcbArc::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return pcbapi::PcbApi_QueryArc(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &Radius,
-                                 &StartAngle, &EndAngle, &LineWidth, &Aux1);
-}
+int32_t TPcbArc::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_ARC, PcbApi_QueryArc); }
 
-int32_t TPcbText::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  THostText text(Text);
-  uint8_t mirrored = AsByte(Mirrored);
-  int32_t const result = pcbapi::PcbApi_QueryText(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord,
-                                                  &X, &Y, &Size, &Style, &Rotation, &mirrored, text.Data(),
-                                                  &LineWidth, &Aux2, &Aux3);
-  if (mode == ReadFromHost) {
-    Mirrored = mirrored != 0;
-    Text = text.Get(kMaxText);
-  }
-  return result;
-}
+int32_t TPcbText::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_TEXT, PcbApi_QueryText); }
 
 void TPcbText::SetText(std::string_view v) { Text.assign(v.substr(0, kMaxText)); }
 
 int32_t TPcbPad::Update(TransferMode mode) {
   ExchangeBitFields(mode);
-  THostText name(Name);
-  uint8_t plated = AsByte(Plated);
-  int32_t const result = pcbapi::PcbApi_QueryPad(
-      mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte, &PrimWord, &X, &Y, &TopXSize, &TopYSize, &MidXSize,
-      &MidYSize, &BotXSize, &BotYSize, &HoleSize, &TopShape, &MidShape, &BotShape, name.Data(), &PadByte, &plated,
-      &Rotation);
-  if (mode == ReadFromHost) {
-    Plated = plated != 0;
-    Name = name.Get(kMaxName);
-  }
+  int32_t const result = KESTRANE_EXCHANGE(PCBREC_PAD, PcbApi_QueryPad, mode, Handle);
   if (result != 0) return result;
 
-  pcbapi::PcbApi_QueryPadStackMode(mode, Handle, &StackMode);
+  KESTRANE_EXCHANGE(PCBREC_PAD_STACK_MODE, PcbApi_QueryPadStackMode, mode, Handle);
   if (StackMode != kFullStack) return result;
   for (int i = 0; i < kStackLayers; ++i) {
     auto const layer = static_cast<PcbLayer>(i + 1);
@@ -261,11 +209,7 @@ TCornerPoint TPcbPad::CentreLineEnd(PcbLayer layer, bool first) const {
 }
 
 int32_t TPcbPadCache::Update(TransferMode mode, int32_t handle) {
-  return pcbapi::PcbApi_QueryPadCache(mode, handle, &PlaneConnectStyle, &PlaneConnectStyleMode,
-                                      &ReliefConductorCount, &ReliefConductorWidth, &ReliefAirGap, &ReliefMode,
-                                      &PlaneReliefExpansion, &PlaneReliefExpansionMode, &PlaneClearance,
-                                      &PlaneClearanceMode, &PasteMaskExpansion, &PasteMaskExpansionMode,
-                                      &SolderMaskExpansion, &SolderMaskExpansionMode);
+  return KESTRANE_EXCHANGE(PCBREC_PAD_CACHE, PcbApi_QueryPadCache, mode, handle);
 }
 
 }  // namespace kestrane

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "pcb/MirrorExchange.h"
 #include "pcb/Pcbtypes.h"
 
 namespace kestrane {
@@ -154,10 +155,10 @@ class TPCBObject {
   virtual double GetEndAngle() const { return 0.0; }
   virtual Coord GetLineWidth() const { return 0; }
   // The bounds are asked from the host each time.
-  Coord GetBoundLeft() const;
-  Coord GetBoundBottom() const;
-  Coord GetBoundRight() const;
-  Coord GetBoundTop() const;
+  Coord GetBoundLeft() const { return HostBounds().Left; }
+  Coord GetBoundBottom() const { return HostBounds().Bottom; }
+  Coord GetBoundRight() const { return HostBounds().Right; }
+  Coord GetBoundTop() const { return HostBounds().Top; }
   virtual int32_t GetStyle() const { return 0; }
   virtual bool GetMirrored() const { return false; }
   virtual std::string GetText() const { return {}; }
@@ -234,201 +235,110 @@ class TPCBObject {
   virtual void SetToLayer(PcbLayer) {}
 
  protected:
+  struct TBounds {
+    Coord Left = 0, Bottom = 0, Right = 0, Top = 0;
+  };
+  TBounds HostBounds() const;
   // The two flag calls every kind's exchange begins with.
   void ExchangeBitFields(TransferMode mode);
   void SetFlagBit(uint16_t bit, bool on) { Flags = on ? (Flags | bit) : (Flags & ~bit); }
 };
 
-class TPcbTrack : public TPCBObject {
+// A mirror of one host object kind, made empty or for a handle.
+template <uint8_t Kind, class Base = TPCBObject>
+class TKindMirror : public Base {
  public:
-  Coord X2 = 0;
-  Coord Y2 = 0;
-  Coord Width = 0;
-  int32_t Aux1 = 0;
-  int32_t Aux2 = 0;
-  int32_t Aux3 = 0;
-
-  TPcbTrack() { ObjectKind = kTrackObject; }
-  explicit TPcbTrack(int32_t handle) : TPcbTrack() { Handle = handle; }
-  int32_t Update(TransferMode mode) override;
-  // The record alone, without the flag words: one host call, for reads that need only the geometry.
-  int32_t ExchangeRecord(TransferMode mode);
-
-  Coord GetX2() const override { return X2; }
-  Coord GetY2() const override { return Y2; }
-  Coord GetWidth() const override { return Width; }
-  int32_t GetAux1() const override { return Aux1; }
-  int32_t GetAux2() const override { return Aux2; }
-  int32_t GetAux3() const override { return Aux3; }
-  void SetX2(Coord v) override { X2 = v; }
-  void SetY2(Coord v) override { Y2 = v; }
-  void SetWidth(Coord v) override { Width = v; }
-  void SetAux1(int32_t v) override { Aux1 = v; }
-  void SetAux2(int32_t v) override { Aux2 = v; }
-  void SetAux3(int32_t v) override { Aux3 = v; }
+  TKindMirror() { this->ObjectKind = Kind; }
+  explicit TKindMirror(int32_t handle) : TKindMirror() { this->Handle = handle; }
 };
 
-class TPcbVia : public TPCBObject {
+class TPcbTrack : public TKindMirror<kTrackObject> {
  public:
-  Coord Size = 0;
-  Coord HoleSize = 0;
-  PcbLayer LowLayer = 0;
-  PcbLayer HighLayer = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_TRACK)
 
-  TPcbVia() { ObjectKind = kViaObject; }
-  explicit TPcbVia(int32_t handle) : TPcbVia() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
   // The record alone, without the flag words: one host call, for reads that need only the geometry.
   int32_t ExchangeRecord(TransferMode mode);
 
-  Coord GetSize() const override { return Size; }
-  Coord GetHoleSize() const override { return HoleSize; }
-  PcbLayer GetLowLayer() const override { return LowLayer; }
-  PcbLayer GetHighLayer() const override { return HighLayer; }
-  void SetSize(Coord v) override { Size = v; }
-  void SetHoleSize(Coord v) override { HoleSize = v; }
-  void SetLowLayer(PcbLayer v) override { LowLayer = v; }
-  void SetHighLayer(PcbLayer v) override { HighLayer = v; }
+  KESTRANE_PROPERTY(X2) KESTRANE_PROPERTY(Y2) KESTRANE_PROPERTY(Width)
+  KESTRANE_PROPERTY(Aux1) KESTRANE_PROPERTY(Aux2) KESTRANE_PROPERTY(Aux3)
+};
+
+class TPcbVia : public TKindMirror<kViaObject> {
+ public:
+  KESTRANE_MIRROR_FIELDS(PCBREC_VIA)
+
+  using TKindMirror::TKindMirror;
+  int32_t Update(TransferMode mode) override;
+  // The record alone, without the flag words: one host call, for reads that need only the geometry.
+  int32_t ExchangeRecord(TransferMode mode);
+
+  KESTRANE_PROPERTY(Size) KESTRANE_PROPERTY(HoleSize) KESTRANE_PROPERTY(LowLayer) KESTRANE_PROPERTY(HighLayer)
   // The host's size and shape of the via on a layer (0 when it has none there).
   Coord GetSizeOnLayer(PcbLayer layer) const override;
   uint8_t GetShapeOnLayer(PcbLayer layer) const override;
 };
 
-class TPcbFill : public TPCBObject {
+class TPcbFill : public TKindMirror<kFillObject> {
  public:
-  Coord X2 = 0;
-  Coord Y2 = 0;
-  int32_t Aux1 = 0;
-  double Rotation = 0.0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_FILL)
 
-  TPcbFill() { ObjectKind = kFillObject; }
-  explicit TPcbFill(int32_t handle) : TPcbFill() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
-  Coord GetX2() const override { return X2; }
-  Coord GetY2() const override { return Y2; }
-  int32_t GetAux1() const override { return Aux1; }
-  double GetRotation() const override { return Rotation; }
-  void SetX2(Coord v) override { X2 = v; }
-  void SetY2(Coord v) override { Y2 = v; }
-  void SetAux1(int32_t v) override { Aux1 = v; }
-  void SetRotation(double v) override { Rotation = v; }
+  KESTRANE_PROPERTY(X2) KESTRANE_PROPERTY(Y2) KESTRANE_PROPERTY(Aux1) KESTRANE_PROPERTY(Rotation)
 };
 
-class TPcbArc : public TPCBObject {
+class TPcbArc : public TKindMirror<kArcObject> {
  public:
-  Coord Radius = 0;
-  double StartAngle = 0.0;
-  double EndAngle = 0.0;
-  Coord LineWidth = 0;
-  int32_t Aux1 = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_ARC)
 
-  TPcbArc() { ObjectKind = kArcObject; }
-  explicit TPcbArc(int32_t handle) : TPcbArc() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
-  Coord GetRadius() const override { return Radius; }
-  double GetStartAngle() const override { return StartAngle; }
-  double GetEndAngle() const override { return EndAngle; }
-  Coord GetLineWidth() const override { return LineWidth; }
-  int32_t GetAux1() const override { return Aux1; }
-  void SetRadius(Coord v) override { Radius = v; }
-  void SetStartAngle(double v) override { StartAngle = v; }
-  void SetEndAngle(double v) override { EndAngle = v; }
-  void SetLineWidth(Coord v) override { LineWidth = v; }
-  void SetAux1(int32_t v) override { Aux1 = v; }
+  KESTRANE_PROPERTY(Radius) KESTRANE_PROPERTY(StartAngle) KESTRANE_PROPERTY(EndAngle)
+  KESTRANE_PROPERTY(LineWidth) KESTRANE_PROPERTY(Aux1)
 };
 
-class TPcbText : public TPCBObject {
+class TPcbText : public TKindMirror<kTextObject> {
  public:
   static constexpr size_t kMaxText = 254;
 
-  Coord Size = 0;
-  int32_t Style = 0;
-  double Rotation = 0.0;
-  bool Mirrored = false;
-  std::string Text;
-  Coord LineWidth = 0;
-  int32_t Aux2 = 0;
-  int32_t Aux3 = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_TEXT)
 
-  TPcbText() { ObjectKind = kTextObject; }
-  explicit TPcbText(int32_t handle) : TPcbText() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
-  Coord GetSize() const override { return Size; }
-  int32_t GetStyle() const override { return Style; }
-  double GetRotation() const override { return Rotation; }
-  bool GetMirrored() const override { return Mirrored; }
+  KESTRANE_PROPERTY(Size) KESTRANE_PROPERTY(Style) KESTRANE_PROPERTY(Rotation) KESTRANE_PROPERTY(Mirrored)
+  KESTRANE_PROPERTY(LineWidth) KESTRANE_PROPERTY(Aux2) KESTRANE_PROPERTY(Aux3)
   std::string GetText() const override { return Text; }
-  Coord GetLineWidth() const override { return LineWidth; }
-  Coord GetWidth() const override { return LineWidth; }  // the stroke width; SetWidth does nothing
-  int32_t GetAux2() const override { return Aux2; }
-  int32_t GetAux3() const override { return Aux3; }
-  void SetSize(Coord v) override { Size = v; }
-  void SetStyle(int32_t v) override { Style = v; }
-  void SetRotation(double v) override { Rotation = v; }
-  void SetMirrored(bool v) override { Mirrored = v; }
   void SetText(std::string_view v) override;
-  void SetLineWidth(Coord v) override { LineWidth = v; }
-  void SetAux2(int32_t v) override { Aux2 = v; }
-  void SetAux3(int32_t v) override { Aux3 = v; }
+  Coord GetWidth() const override { return LineWidth; }  // the stroke width; SetWidth does nothing
 };
 
-class TPcbPad : public TPCBObject {
+class TPcbPad : public TKindMirror<kPadObject> {
  public:
   static constexpr size_t kMaxName = 20;
   static constexpr int kStackLayers = 32;   // signal layers 1 to 32
   static constexpr uint8_t kFullStack = 2;  // StackMode of a per-layer stack
 
-  Coord TopXSize = 0;
-  Coord TopYSize = 0;
-  Coord MidXSize = 0;
-  Coord MidYSize = 0;
-  Coord BotXSize = 0;
-  Coord BotYSize = 0;
-  Coord HoleSize = 0;
-  uint8_t TopShape = 0;
-  uint8_t MidShape = 0;
-  uint8_t BotShape = 0;
-  std::string Name;
-  uint8_t PadByte = 0;
-  double Rotation = 0.0;
-  bool Plated = false;
+  KESTRANE_MIRROR_FIELDS(PCBREC_PAD)
+  KESTRANE_MIRROR_FIELDS(PCBREC_PAD_STACK_MODE)
   // Indexed by signal layer - 1 (entry 0 is Top Layer, entry 31 Bottom Layer).
   std::array<Coord, kStackLayers> XSizeOnLayer{};
   std::array<Coord, kStackLayers> YSizeOnLayer{};
   std::array<uint8_t, kStackLayers> ShapeOnLayer{};
-  uint8_t StackMode = 0;
 
-  TPcbPad() { ObjectKind = kPadObject; }
-  explicit TPcbPad(int32_t handle) : TPcbPad() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
-  Coord GetTopXSize() const override { return TopXSize; }
-  Coord GetTopYSize() const override { return TopYSize; }
-  Coord GetMidXSize() const override { return MidXSize; }
-  Coord GetMidYSize() const override { return MidYSize; }
-  Coord GetBotXSize() const override { return BotXSize; }
-  Coord GetBotYSize() const override { return BotYSize; }
-  Coord GetHoleSize() const override { return HoleSize; }
-  uint8_t GetTopShape() const override { return TopShape; }
-  uint8_t GetMidShape() const override { return MidShape; }
-  uint8_t GetBotShape() const override { return BotShape; }
+  KESTRANE_PROPERTY(TopXSize) KESTRANE_PROPERTY(TopYSize) KESTRANE_PROPERTY(MidXSize)
+  KESTRANE_PROPERTY(MidYSize) KESTRANE_PROPERTY(BotXSize) KESTRANE_PROPERTY(BotYSize)
+  KESTRANE_PROPERTY(HoleSize) KESTRANE_PROPERTY(TopShape) KESTRANE_PROPERTY(MidShape)
+  KESTRANE_PROPERTY(BotShape) KESTRANE_PROPERTY(Rotation)
   std::string GetName() const override { return Name; }
-  double GetRotation() const override { return Rotation; }
-  void SetTopXSize(Coord v) override { TopXSize = v; }
-  void SetTopYSize(Coord v) override { TopYSize = v; }
-  void SetMidXSize(Coord v) override { MidXSize = v; }
-  void SetMidYSize(Coord v) override { MidYSize = v; }
-  void SetBotXSize(Coord v) override { BotXSize = v; }
-  void SetBotYSize(Coord v) override { BotYSize = v; }
-  void SetHoleSize(Coord v) override { HoleSize = v; }
-  void SetTopShape(uint8_t v) override { TopShape = v; }
-  void SetMidShape(uint8_t v) override { MidShape = v; }
-  void SetBotShape(uint8_t v) override { BotShape = v; }
   void SetName(std::string_view v) override;
-  void SetRotation(double v) override { Rotation = v; }
 
   // Per-layer pad geometry, asked from the host: the smaller of the two sizes, each size, the shape,
   // the corners of the pad's rectangle on that layer and the two ends of its centre line.
@@ -452,20 +362,7 @@ class TPcbPad : public TPCBObject {
 struct TPcbPadCache {
   static constexpr uint8_t kValueGiven = 2;
 
-  uint8_t PlaneConnectStyle = 0;
-  uint8_t PlaneConnectStyleMode = 0;
-  uint8_t ReliefConductorCount = 0;
-  Coord ReliefConductorWidth = 0;
-  Coord ReliefAirGap = 0;
-  uint8_t ReliefMode = 0;
-  Coord PlaneReliefExpansion = 0;
-  uint8_t PlaneReliefExpansionMode = 0;
-  Coord PlaneClearance = 0;
-  uint8_t PlaneClearanceMode = 0;
-  Coord PasteMaskExpansion = 0;
-  uint8_t PasteMaskExpansionMode = 0;
-  Coord SolderMaskExpansion = 0;
-  uint8_t SolderMaskExpansionMode = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_PAD_CACHE)
 
   int32_t Update(TransferMode mode, int32_t handle);
 };

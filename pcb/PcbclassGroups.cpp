@@ -9,66 +9,54 @@
 namespace kestrane {
 namespace {
 
-uint8_t AsByte(bool b) { return b ? 1 : 0; }
-
 int32_t BoundedCorners(int32_t count) { return std::clamp<int32_t>(count, 0, TPcbPolygon::kMaxCorners); }
 
 using HostVertices = std::array<PcbApiVertex, TPcbPolygon::kMaxVertices>;
 
 // The first `count` entries (at most the whole array) of one list into the other.
+#define KESTRANE_VERTEX_TO_HOST(type, param, mirrorField, ...) to[i].param = from[i].mirrorField;
+#define KESTRANE_VERTEX_FROM_HOST(type, param, mirrorField, ...) to[i].mirrorField = from[i].param;
 void ToHost(const std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& from, HostVertices& to, size_t count) {
-  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
-    to[i].kind = from[i].Kind;
-    to[i].x = from[i].X;
-    to[i].y = from[i].Y;
-    to[i].centreX = from[i].CentreX;
-    to[i].centreY = from[i].CentreY;
-    to[i].radius = from[i].Radius;
-    to[i].startAngle = from[i].StartAngle;
-    to[i].endAngle = from[i].EndAngle;
-  }
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) { PCBREC_VERTEX(KESTRANE_VERTEX_TO_HOST, PCBREC_SKIP) }
 }
 
 void FromHost(const HostVertices& from, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& to, size_t count) {
-  for (size_t i = 0; i < std::min(count, from.size()); ++i) {
-    to[i].Kind = from[i].kind;
-    to[i].X = from[i].x;
-    to[i].Y = from[i].y;
-    to[i].CentreX = from[i].centreX;
-    to[i].CentreY = from[i].centreY;
-    to[i].Radius = from[i].radius;
-    to[i].StartAngle = from[i].startAngle;
-    to[i].EndAngle = from[i].endAngle;
-  }
+  for (size_t i = 0; i < std::min(count, from.size()); ++i) { PCBREC_VERTEX(KESTRANE_VERTEX_FROM_HOST, PCBREC_SKIP) }
 }
 
 }  // namespace
 
+// The corner count and the vertex list of a polygon: the host gets a count within the array and reads and
+// writes the entries up to the one that repeats corner 0, no more. A write hands it just those; a read
+// hands it the whole list, so that whatever the host leaves alone reads back as it was, and takes back the
+// entries it answers for (after the count, which it bounds first).
+template <>
+struct mirror::FieldArg<int32_t, pcbrec::VertexCount> {
+  int32_t& field;
+  int32_t count;
+  FieldArg(TransferMode, const auto&, int32_t& f) : field(f), count(BoundedCorners(f)) {}
+  FieldArg(const FieldArg&) = delete;
+  int32_t* Ptr() { return &count; }
+  void Back() { field = BoundedCorners(count); }
+};
+
+template <>
+struct mirror::FieldArg<PcbApiVertex, pcbrec::VertexList> {
+  std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& field;
+  const int32_t& count;
+  std::unique_ptr<HostVertices> host = std::make_unique_for_overwrite<HostVertices>();
+  FieldArg(TransferMode mode, const TPcbPolygon& polygon, std::array<TPolygonVertex, TPcbPolygon::kMaxVertices>& f)
+      : field(f), count(polygon.VertexCount) {
+    ToHost(field, *host, mode == ReadFromHost ? field.size() : static_cast<size_t>(BoundedCorners(count)) + 1);
+  }
+  FieldArg(const FieldArg&) = delete;
+  PcbApiVertex* Ptr() { return host->data(); }
+  void Back() { FromHost(*host, field, static_cast<size_t>(count) + 1); }
+};
+
 // ---- polygon ---------------------------------------------------------------------------------------
 
-int32_t TPcbPolygon::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  uint8_t hatchAngled = AsByte(HatchAngled);
-  uint8_t splitPlane = AsByte(SplitPlane);
-  int32_t count = BoundedCorners(VertexCount);
-  // The host reads and writes the entries up to the one that repeats corner 0, no more. A write hands it
-  // just those; a read hands it the whole list, so that whatever the host leaves alone reads back as it
-  // was, and takes back the entries it answers for.
-  const bool read = mode == ReadFromHost;
-  auto host = std::make_unique_for_overwrite<HostVertices>();
-  ToHost(Vertices, *host, read ? Vertices.size() : static_cast<size_t>(count) + 1);
-  int32_t const result = pcbapi::PcbApi_QueryPolygon(mode, Handle, &Flags, &Tag, &Layer, &Net, &PrimByte,
-                                                     &PolyByteA, &PolyByteB, &PolyByteC, &GridSize, &TrackWidth,
-                                                     &PolyByteD, &hatchAngled, &PolyWord, &splitPlane, &count,
-                                                     host->data());
-  if (read) {
-    HatchAngled = hatchAngled != 0;
-    SplitPlane = splitPlane != 0;
-    VertexCount = BoundedCorners(count);
-    FromHost(*host, Vertices, static_cast<size_t>(VertexCount) + 1);
-  }
-  return result;
-}
+int32_t TPcbPolygon::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_POLYGON, PcbApi_QueryPolygon); }
 
 void TPcbPolygon::ClearVertices() {
   Vertices.fill(TPolygonVertex{});
@@ -115,21 +103,11 @@ void TPcbPolygon::CloseVertexList() {
 
 int32_t TPcbComponent::Update(TransferMode mode) {
   ExchangeBitFields(mode);
-  pcbapi::PcbApi_QueryComponentChannelOffset(mode, Handle, &ChannelOffset);
-  pcbapi::PcbApi_QueryComponentKind(mode, Handle, &ComponentKind);
-  THostText pattern(Pattern);
-  int32_t const result = pcbapi::PcbApi_QueryComponent(mode, Handle, &Flags, &Tag, &Layer, &PrimByte,
-                                                       &DesignatorText, &CommentText, pattern.Data(), &CompByteA,
-                                                       &CompByteB, &X, &Y, &CompWordA, &Rotation, &CompByteC);
-  pcbapi::PcbApi_QueryComponentEx(mode, Handle, &CompWordB, &CompByteD, &CompByteE, &GroupIndex);
-  std::array<THostText, kPcbApiSourceLinkCount> links;
-  for (size_t i = 0; i < links.size(); ++i) links[i].Set(SourceLinks[i]);
-  pcbapi::PcbApi_QueryComponentSourceLinks(mode, Handle, links[0].Data(), links[1].Data(), links[2].Data(),
-                                           links[3].Data(), links[4].Data(), links[5].Data(), links[6].Data());
-  if (mode == ReadFromHost) {
-    Pattern = pattern.Get(kMaxPattern);
-    for (size_t i = 0; i < links.size(); ++i) SourceLinks[i] = links[i].Get(kMaxSourceLink);
-  }
+  KESTRANE_EXCHANGE(PCBREC_COMPONENT_CHANNEL_OFFSET, PcbApi_QueryComponentChannelOffset, mode, Handle);
+  KESTRANE_EXCHANGE(PCBREC_COMPONENT_KIND, PcbApi_QueryComponentKind, mode, Handle);
+  int32_t const result = KESTRANE_EXCHANGE(PCBREC_COMPONENT, PcbApi_QueryComponent, mode, Handle);
+  KESTRANE_EXCHANGE(PCBREC_COMPONENT_EX, PcbApi_QueryComponentEx, mode, Handle);
+  KESTRANE_EXCHANGE(PCBREC_COMPONENT_SOURCE_LINKS, PcbApi_QueryComponentSourceLinks, mode, Handle);
   return result;
 }
 
@@ -140,72 +118,38 @@ std::string TPcbComponent::GetName() const {
   return designator.Text;
 }
 
+int32_t TDimensionReference::Exchange(TransferMode mode, int32_t dimension, int32_t index) {
+  return KESTRANE_EXCHANGE(PCBREC_REFERENCE, PcbApi_References_At, mode, dimension, index);
+}
+
 // ---- net, from-tos, coordinate, dimension ---------------------------------------------------------
 
-int32_t TPcbNet::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  THostText name(Name);
-  int32_t const result = pcbapi::PcbApi_QueryNet(mode, Handle, &Tag, name.Data(), &NetByteA, &NetByteB);
-  if (mode == ReadFromHost) Name = name.Get(kMaxName);
-  return result;
-}
+int32_t TPcbNet::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_NET, PcbApi_QueryNet); }
 
-int32_t TPcbFromTo::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return pcbapi::PcbApi_QueryFromTo(mode, Handle, &Tag, &X, &Y, &FromLayer, &X2, &Y2, &ToLayer, &Net);
-}
+int32_t TPcbFromTo::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_FROM_TO, PcbApi_QueryFromTo); }
 
 int32_t TPcbManualFromTo::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  THostText fromPin(FromPin), toPin(ToPin), netName(NetName), fromToName(FromToName);
-  int32_t const result = pcbapi::PcbApi_QueryManualFromTo(mode, Handle, &Tag, fromPin.Data(), toPin.Data(),
-                                                          netName.Data(), fromToName.Data());
-  if (mode == ReadFromHost) {
-    FromPin = fromPin.Get(kMaxText);
-    ToPin = toPin.Get(kMaxText);
-    NetName = netName.Get(kMaxText);
-    FromToName = fromToName.Get(kMaxText);
-  }
-  return result;
+  return KESTRANE_KIND_EXCHANGE(PCBREC_MANUAL_FROM_TO, PcbApi_QueryManualFromTo);
 }
 
 int32_t TPcbCoordinate::Update(TransferMode mode) {
-  ExchangeBitFields(mode);
-  return pcbapi::PcbApi_QueryCoordinate(mode, Handle, &Flags, &Tag, &PrimByte, &X, &Y, &Layer, &CoordValues[0],
-                                        &CoordValues[1], &CoordValues[2], &CoordValues[3], &CoordValues[4],
-                                        &CoordValues[5]);
+  return KESTRANE_KIND_EXCHANGE(PCBREC_COORDINATE, PcbApi_QueryCoordinate);
 }
 
 int32_t TPcbDimension::Update(TransferMode mode) {
   ExchangeBitFields(mode);
-  int32_t const first = pcbapi::PcbApi_QueryDimension(mode, Handle, &Flags, &Tag, &Layer, &PrimByte,
-                                                      &DimensionKind, &X, &Y, &X2, &Y2, &LineWidth, &TextHeight,
-                                                      &TextLineWidth, &Rotation);
-  THostText prefix(Prefix), suffix(Suffix);
-  int32_t const second = pcbapi::PcbApi_QueryExtDimension(mode, Handle, &TextX, &TextY, &Units, &Precision,
-                                                          &ArrowSize, &ExtensionOffset, prefix.Data(),
-                                                          suffix.Data());
-  if (mode == ReadFromHost) {
-    Prefix = prefix.Get(kMaxTextLength);
-    Suffix = suffix.Get(kMaxTextLength);
-  }
+  int32_t const first = KESTRANE_EXCHANGE(PCBREC_DIMENSION, PcbApi_QueryDimension, mode, Handle);
+  int32_t const second = KESTRANE_EXCHANGE(PCBREC_EXT_DIMENSION, PcbApi_QueryExtDimension, mode, Handle);
 
   int32_t count = 0;
   pcbapi::PcbApi_References_Count(Handle, &count);
   count = std::clamp<int32_t>(count, 0, kMaxReferences);
   if (mode == ReadFromHost) {
     References.clear();
-    for (int32_t i = 0; i < count; ++i) {
-      TDimensionReference r;
-      pcbapi::PcbApi_References_At(mode, Handle, i, &r.Object, &r.X, &r.Y, &r.Anchor);
-      References.push_back(r);
-    }
+    for (int32_t i = 0; i < count; ++i) References.emplace_back().Exchange(mode, Handle, i);
   } else {
     int32_t const n = std::min<int32_t>(count, static_cast<int32_t>(References.size()));
-    for (int32_t i = 0; i < n; ++i) {
-      TDimensionReference& r = References[static_cast<size_t>(i)];
-      pcbapi::PcbApi_References_At(mode, Handle, i, &r.Object, &r.X, &r.Y, &r.Anchor);
-    }
+    for (int32_t i = 0; i < n; ++i) References[static_cast<size_t>(i)].Exchange(mode, Handle, i);
   }
   // Either failing query fails the exchange.
   return first | second;

@@ -23,19 +23,19 @@ class TPcbGroupObject : public TPCBObject {
 // (PcbApiVertex); the mirror keeps naturally aligned entries, so that its fields can be used like any
 // other (bound to references, passed to std::min), and converts at the exchange.
 struct TPolygonVertex {
-  uint8_t Kind = 0;  // 0 straight vertex, the only kind the import writes
-  Coord X = 0;
-  Coord Y = 0;
-  Coord CentreX = 0;  // arc data, 0 for a straight vertex
-  Coord CentreY = 0;
-  Coord Radius = 0;
-  double StartAngle = 0.0;
-  double EndAngle = 0.0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_VERTEX)
 
   bool operator==(const TPolygonVertex&) const = default;
 };
 
-class TPcbPolygon : public TPcbGroupObject {
+namespace mirror {
+template <>
+struct MemberOf<PcbApiVertex, pcbrec::VertexList> {
+  using type = std::array<TPolygonVertex, kPcbApiMaxVertices>;
+};
+}  // namespace mirror
+
+class TPcbPolygon : public TKindMirror<kPolygonObject, TPcbGroupObject> {
  public:
   // The array holds kMaxVertices entries and the entry after the last corner repeats corner 0, so a
   // polygon keeps at most kMaxCorners corners. AddVertex never writes past the array: it refuses a
@@ -47,21 +47,10 @@ class TPcbPolygon : public TPcbGroupObject {
   static constexpr int kMaxVertices = kPcbApiMaxVertices;
   static constexpr int kMaxCorners = kPcbApiMaxVertexCount;
 
-  bool SplitPlane = false;
-  uint8_t PolyByteA = 0;
-  uint8_t PolyByteB = 0;
-  uint8_t PolyByteC = 0;
-  Coord GridSize = 0;
-  Coord TrackWidth = 0;
-  int32_t PolyWord = 0;
-  int32_t VertexCount = 0;
-  std::array<TPolygonVertex, kMaxVertices> Vertices{};
-  uint8_t PolyByteD = 0;
-  bool HatchAngled = false;
+  KESTRANE_MIRROR_FIELDS(PCBREC_POLYGON)
   int32_t DroppedVertices = 0;
 
-  TPcbPolygon() { ObjectKind = kPolygonObject; }
-  explicit TPcbPolygon(int32_t handle) : TPcbPolygon() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   // Starts an empty vertex list.
@@ -80,132 +69,87 @@ class TPcbBoardOutline : public TPcbPolygon {
   explicit TPcbBoardOutline(int32_t handle) : TPcbBoardOutline() { Handle = handle; }
 };
 
-class TPcbComponent : public TPcbGroupObject {
+class TPcbComponent : public TKindMirror<kComponentObject, TPcbGroupObject> {
  public:
   static constexpr size_t kMaxPattern = 250;
   static constexpr size_t kMaxSourceLink = 255;
 
-  int32_t ChannelOffset = 0;
-  uint8_t ComponentKind = 0;
-  int32_t DesignatorText = 0;
-  int32_t CommentText = 0;
-  std::string Pattern;
-  uint8_t CompByteA = 0;
-  uint8_t CompByteB = 0;
-  int32_t CompWordA = 0;
-  double Rotation = 0.0;
-  uint8_t CompByteC = 0;
-  int32_t CompWordB = 0;
-  uint8_t CompByteD = 0;
-  uint8_t CompByteE = 0;
-  int32_t GroupIndex = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_COMPONENT_CHANNEL_OFFSET)
+  KESTRANE_MIRROR_FIELDS(PCBREC_COMPONENT_KIND)
+  KESTRANE_MIRROR_FIELDS(PCBREC_COMPONENT)
+  KESTRANE_MIRROR_FIELDS(PCBREC_COMPONENT_EX)
   std::array<std::string, kPcbApiSourceLinkCount> SourceLinks;
 
-  TPcbComponent() { ObjectKind = kComponentObject; }
-  explicit TPcbComponent(int32_t handle) : TPcbComponent() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The answer of the component query.
   int32_t Update(TransferMode mode) override;
 
   void SetPattern(std::string_view v) { Pattern.assign(v.substr(0, kMaxPattern)); }
   // The designator text as the host holds it now.
   std::string GetName() const override;
-  double GetRotation() const override { return Rotation; }
-  void SetRotation(double v) override { Rotation = v; }
+  KESTRANE_PROPERTY(Rotation)
 };
 
-class TPcbNet : public TPcbGroupObject {
+class TPcbNet : public TKindMirror<kNetObject, TPcbGroupObject> {
  public:
   static constexpr size_t kMaxName = 255;
 
-  std::string Name;
-  uint8_t NetByteA = 0;
-  uint8_t NetByteB = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_NET)
 
-  TPcbNet() { ObjectKind = kNetObject; }
-  explicit TPcbNet(int32_t handle) : TPcbNet() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   std::string GetName() const override { return Name; }
   void SetName(std::string_view v) override { Name.assign(v.substr(0, kMaxName)); }
 };
 
-class TPcbFromTo : public TPCBObject {
+class TPcbFromTo : public TKindMirror<kFromToObject> {
  public:
-  Coord X2 = 0;
-  Coord Y2 = 0;
-  PcbLayer FromLayer = 0;
-  PcbLayer ToLayer = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_FROM_TO)
 
-  TPcbFromTo() { ObjectKind = kFromToObject; }
-  explicit TPcbFromTo(int32_t handle) : TPcbFromTo() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
-  Coord GetX2() const override { return X2; }
-  Coord GetY2() const override { return Y2; }
-  PcbLayer GetFromLayer() const override { return FromLayer; }
-  PcbLayer GetToLayer() const override { return ToLayer; }
-  void SetX2(Coord v) override { X2 = v; }
-  void SetY2(Coord v) override { Y2 = v; }
-  void SetFromLayer(PcbLayer v) override { FromLayer = v; }
-  void SetToLayer(PcbLayer v) override { ToLayer = v; }
+  KESTRANE_PROPERTY(X2) KESTRANE_PROPERTY(Y2) KESTRANE_PROPERTY(FromLayer) KESTRANE_PROPERTY(ToLayer)
 };
 
-class TPcbManualFromTo : public TPCBObject {
+class TPcbManualFromTo : public TKindMirror<kManualFromToObject> {
  public:
   static constexpr size_t kMaxText = 255;
 
-  std::string FromPin;
-  std::string ToPin;
-  std::string NetName;
-  std::string FromToName;
+  KESTRANE_MIRROR_FIELDS(PCBREC_MANUAL_FROM_TO)
 
-  TPcbManualFromTo() { ObjectKind = kManualFromToObject; }
-  explicit TPcbManualFromTo(int32_t handle) : TPcbManualFromTo() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 
-class TPcbCoordinate : public TPcbGroupObject {
+class TPcbCoordinate : public TKindMirror<kCoordinateObject, TPcbGroupObject> {
  public:
   std::array<int32_t, 6> CoordValues{};  // CoordValue1 to CoordValue6
 
-  TPcbCoordinate() { ObjectKind = kCoordinateObject; }
-  explicit TPcbCoordinate(int32_t handle) : TPcbCoordinate() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 
 // One object a dimension measures.
 struct TDimensionReference {
-  int32_t Object = 0;
-  Coord X = 0;
-  Coord Y = 0;
-  int32_t Anchor = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_REFERENCE)
+
+  // The reference at the index of the dimension's list; the host's answer.
+  int32_t Exchange(TransferMode mode, int32_t dimension, int32_t index);
 };
 
-class TPcbDimension : public TPcbGroupObject {
+class TPcbDimension : public TKindMirror<kDimensionObject, TPcbGroupObject> {
  public:
   // More references than a dimension can sensibly have means a confused host; reading stops there.
   static constexpr int32_t kMaxReferences = 1024;
-
-  uint8_t DimensionKind = 0;
-  Coord X2 = 0;
-  Coord Y2 = 0;
-  Coord LineWidth = 0;
-  Coord TextHeight = 0;
-  Coord TextLineWidth = 0;
-  double Rotation = 0.0;
-  Coord TextX = 0;
-  Coord TextY = 0;
-  uint8_t Units = 0;
-  uint8_t Precision = 0;
-  Coord ArrowSize = 0;
-  Coord ExtensionOffset = 0;
   static constexpr size_t kMaxTextLength = 255;
-  std::string Prefix;
-  std::string Suffix;
+
+  KESTRANE_MIRROR_FIELDS(PCBREC_DIMENSION)
+  KESTRANE_MIRROR_FIELDS(PCBREC_EXT_DIMENSION)
   std::vector<TDimensionReference> References;
 
-  TPcbDimension() { ObjectKind = kDimensionObject; }
-  explicit TPcbDimension(int32_t handle) : TPcbDimension() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The two dimension query answers combined with bitwise and.
   int32_t Update(TransferMode mode) override;
 };

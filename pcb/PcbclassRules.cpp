@@ -114,9 +114,7 @@ int32_t TPcbRuleExt::Update(TransferMode mode) {
   int32_t result = TPCBObject::Update(mode);
   result = pcbapi::PcbApi_QueryRuleExt(mode, Handle, &RuleKind, &Option1, &Option2);
   if (result != 0) return result;
-  THostText name(RuleName);
-  result = pcbapi::PcbApi_QueryRuleExtEx(mode, Handle, name.Data());
-  if (mode == ReadFromHost) RuleName = name.Get(kMaxName);
+  result = KESTRANE_EXCHANGE(PCBREC_RULE_NAME, PcbApi_QueryRuleExtEx, mode, Handle);
   if (result != 0) return result;
   FirstScope.RuleHandle = Handle;
   FirstScope.ScopeIndex = 0;
@@ -135,9 +133,7 @@ int32_t TPcbRule::Update(TransferMode mode) {
 
 int32_t TPCBObjectClass::Update(TransferMode mode) {
   TPCBObject::Update(mode);
-  THostText name(ClassName);
-  int32_t const result = pcbapi::PcbApi_QueryClass(mode, Handle, &Tag, name.Data(), &Option, &ClassKind);
-  if (mode == ReadFromHost) ClassName = name.Get(kMaxName);
+  int32_t const result = KESTRANE_EXCHANGE(PCBREC_CLASS, PcbApi_QueryClass, mode, Handle);
   if (result != 0) return result;
 
   if (mode == ReadFromHost) {

@@ -96,19 +96,18 @@ class TPcbScope {
 };
 
 // A host rule with its kind, name, two option bytes and its two scopes.
-class TPcbRuleExt : public TPCBObject {
+class TPcbRuleExt : public TKindMirror<kRuleObject> {
  public:
   static constexpr size_t kMaxName = 255;
 
   uint8_t RuleKind = 0;
-  std::string RuleName;
+  KESTRANE_MIRROR_FIELDS(PCBREC_RULE_NAME)
   uint8_t Option1 = 0;  // Parallel Segment Constraint: 0 same layer, 1 adjacent layers
   uint8_t Option2 = 0;  // Clearance Constraint: 1 same-net clearance
   TPcbScope FirstScope{0};
   TPcbScope SecondScope{1};
 
-  TPcbRuleExt() { ObjectKind = kRuleObject; }
-  explicit TPcbRuleExt(int32_t handle) : TPcbRuleExt() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 
   void SetRuleName(std::string_view v) { RuleName = std::string(v.substr(0, kMaxName)); }
@@ -116,20 +115,17 @@ class TPcbRuleExt : public TPCBObject {
 };
 
 // A host object class: net class (kind 0) or from-to class (kind 2) with its member names.
-class TPCBObjectClass : public TPCBObject {
+class TPCBObjectClass : public TKindMirror<kClassObject> {
  public:
   static constexpr size_t kMaxName = 255;
   static constexpr int32_t kMaxMembers = 1 << 20;  // stops a host that never says "no more"
   static constexpr uint8_t kNetClass = 0;
   static constexpr uint8_t kFromToClass = 2;
 
-  std::string ClassName;
-  uint8_t ClassKind = 0;
-  uint8_t Option = 0;
+  KESTRANE_MIRROR_FIELDS(PCBREC_CLASS)
   std::vector<std::string> Members;
 
-  TPCBObjectClass() { ObjectKind = kClassObject; }
-  explicit TPCBObjectClass(int32_t handle) : TPCBObjectClass() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   // The class query's answer; members are exchanged only when it succeeds.
   int32_t Update(TransferMode mode) override;
 
@@ -138,12 +134,11 @@ class TPCBObjectClass : public TPCBObject {
 };
 
 // A host rule read as a whole, for mirroring existing rules generically.
-class TPcbRule : public TPCBObject {
+class TPcbRule : public TKindMirror<kRuleObject> {
  public:
   std::array<uint8_t, kPcbApiRuleRecordSize> Record{};
 
-  TPcbRule() { ObjectKind = kRuleObject; }
-  explicit TPcbRule(int32_t handle) : TPcbRule() { Handle = handle; }
+  using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
 };
 

@@ -77,7 +77,7 @@ const char* RuleKindName(int ruleKind) {
 
 Handle CreateRule(int ruleKind) {
   if (ruleKind < 0 || ruleKind >= kRuleKindCount) return 0;
-  auto& pool = TheStore().rules;
+  auto& pool = PoolFor<RuleRec>(TheStore());
   const std::uint32_t index = pool.Add();
   RuleRec& r = pool.items[index];
   TheStore().slots.emplace_back(Slot{index, kRule});

@@ -90,4 +90,43 @@ inline void Text(Dir d, std::string& stored, char* p, std::size_t keep = kPcbApi
     stored.assign(p, TextInLength(p, keep));
 }
 
+// One field of a record query as the kind in the record's description says; d a direction (as a type or a
+// value), r the record, stored the field in it and p the caller's pointer.
+template <class Kind>
+struct FieldOf {
+  template <class D, class R, class T>
+  static void Exchange(D d, R&, T& stored, T* p) {
+    Field(d, stored, p);
+  }
+};
+
+template <>
+struct FieldOf<pcbrec::Flag> {
+  template <class D, class R>
+  static void Exchange(D d, R&, std::uint8_t& stored, std::uint8_t* p) {
+    Bool(d, stored, p);
+  }
+};
+
+template <std::size_t PluginKeep, std::size_t HostKeep>
+struct FieldOf<pcbrec::Text<PluginKeep, HostKeep>> {
+  template <class D, class R>
+  static void Exchange(D d, R&, std::string& stored, char* p) {
+    Text(d, stored, p, HostKeep);
+  }
+};
+
+// Handed out on a read; a write leaves the stored value as it is.
+template <>
+struct FieldOf<pcbrec::Given> {
+  template <class D, class R, class T>
+  static void Exchange(D d, R&, const T& stored, T* p) {
+    if (d == Dir::Read && p != nullptr) *p = stored;
+  }
+};
+
+// A count the record's vertex array cannot hold is refused by the query before any field is taken.
+template <>
+struct FieldOf<pcbrec::VertexCount> : FieldOf<pcbrec::Value> {};
+
 }  // namespace harnix::xchg

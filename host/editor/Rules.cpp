@@ -1,14 +1,15 @@
 // The editor's exported functions for design rules, their scopes and constraint values, and object
 // classes with their members.
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
 #include "host/editor/Exchange.h"
 #include "host/editor/Exports.h"
+#include "host/editor/RecordQuery.h"
 #include "host/editor/Store.h"
 
 using namespace harnix::store;
+using harnix::Constraint;
 using harnix::xchg::Dir;
 namespace xc = harnix::xchg;
 
@@ -20,18 +21,8 @@ std::vector<SubScope>* ScopeOf(int32_t rule, uint8_t scope) {
   return &r->scopes[scope];
 }
 
-// A constraint query: only a rule of one of the given kinds answers.
-template <class F>
-int32_t Constraint(uint8_t mode, int32_t rule, std::initializer_list<int> kinds, F&& body) {
-  const Dir d = xc::DirOf(mode);
-  RuleRec* r = Get<RuleRec>(rule);
-  if (r == nullptr || d == Dir::Invalid) return 1;
-  if (std::find(kinds.begin(), kinds.end(), static_cast<int>(r->ruleKind)) == kinds.end()) return 1;
-  body(d, r->values);
-  return 0;
-}
-
 }  // namespace
+
 
 extern "C" {
 
@@ -65,14 +56,6 @@ HARNIX_EXPORT int32_t PcbApi_QueryRuleExt(uint8_t mode, int32_t rule, uint8_t* r
   if (d == Dir::Read && ruleKind != nullptr) *ruleKind = r->ruleKind;
   xc::Field(d, r->option1, option1);
   xc::Field(d, r->option2, option2);
-  return 0;
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleExtEx(uint8_t mode, int32_t rule, char* name) {
-  const Dir d = xc::DirOf(mode);
-  RuleRec* r = Get<RuleRec>(rule);
-  if (r == nullptr || d == Dir::Invalid) return 1;
-  xc::Text(d, r->name, name);
   return 0;
 }
 
@@ -121,18 +104,6 @@ HARNIX_EXPORT int32_t PcbApi_RuleSubScopes_GetAt(int32_t rule, uint8_t scope, in
   return 0;
 }
 
-HARNIX_EXPORT int32_t PcbApi_QueryClass(uint8_t mode, int32_t object, int16_t* tag, char* name, uint8_t* option,
-                                        uint8_t* classKind) {
-  const Dir d = xc::DirOf(mode);
-  ClassRec* c = Get<ClassRec>(object);
-  if (c == nullptr || d == Dir::Invalid) return 1;
-  xc::Field(d, c->tag, tag);
-  xc::Text(d, c->name, name);
-  xc::Field(d, c->option, option);
-  xc::Field(d, c->classKind, classKind);
-  return 0;
-}
-
 HARNIX_EXPORT int32_t PcbApi_ClassMember_Add(int32_t object, const char* member) {
   ClassRec* c = Get<ClassRec>(object);
   if (c == nullptr) return 1;
@@ -154,67 +125,6 @@ HARNIX_EXPORT int32_t PcbApi_ClassMembers_RemoveAll(int32_t object) {
   return 0;
 }
 
-HARNIX_EXPORT int32_t PcbApi_QueryRuleClearance(uint8_t mode, int32_t rule, int32_t* gap) {
-  return Constraint(mode, rule, {0}, [&](Dir d, RuleValues& v) { xc::Field(d, v.gap, gap); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleParallelSegment(uint8_t mode, int32_t rule, int32_t* limit, int32_t* gap) {
-  return Constraint(mode, rule, {1}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.parallelLimit, limit);
-    xc::Field(d, v.parallelGap, gap);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleWidth(uint8_t mode, int32_t rule, int32_t* maxWidth, int32_t* preferredWidth,
-                                            int32_t* minWidth) {
-  return Constraint(mode, rule, {2}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.maxWidth, maxWidth);
-    xc::Field(d, v.preferredWidth, preferredWidth);
-    xc::Field(d, v.minWidth, minWidth);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleLength(uint8_t mode, int32_t rule, int32_t* maxLength, int32_t* minLength) {
-  return Constraint(mode, rule, {3}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.maxLength, maxLength);
-    xc::Field(d, v.minLength, minLength);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleMatchedLengths(uint8_t mode, int32_t rule, int32_t* tolerance, uint8_t* style,
-                                                     int32_t* amplitude, int32_t* gap) {
-  return Constraint(mode, rule, {4}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.tolerance, tolerance);
-    xc::Field(d, v.matchedStyle, style);
-    xc::Field(d, v.matchedAmplitude, amplitude);
-    xc::Field(d, v.matchedGap, gap);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleStubLength(uint8_t mode, int32_t rule, int32_t* maxStubLength) {
-  return Constraint(mode, rule, {5}, [&](Dir d, RuleValues& v) { xc::Field(d, v.stubLength, maxStubLength); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleConnectStyle(uint8_t mode, int32_t rule, uint8_t* conductorCount,
-                                                   int32_t* conductorWidth, int32_t* airGap, uint8_t* connectStyle,
-                                                   int32_t* reliefExpansion) {
-  return Constraint(mode, rule, {6}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.conductorCount, conductorCount);
-    xc::Field(d, v.conductorWidth, conductorWidth);
-    xc::Field(d, v.airGap, airGap);
-    xc::Field(d, v.connectStyle, connectStyle);
-    xc::Field(d, v.reliefExpansion, reliefExpansion);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleTopology(uint8_t mode, int32_t rule, uint8_t* topology) {
-  return Constraint(mode, rule, {7}, [&](Dir d, RuleValues& v) { xc::Field(d, v.topology, topology); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleRoutingPriority(uint8_t mode, int32_t rule, int32_t* priority) {
-  return Constraint(mode, rule, {8}, [&](Dir d, RuleValues& v) { xc::Field(d, v.priority, priority); });
-}
-
 HARNIX_EXPORT int32_t PcbApi_QueryRuleRoutingLayers(uint8_t mode, int32_t rule, uint8_t* directions) {
   return Constraint(mode, rule, {9}, [&](Dir d, RuleValues& v) {
     if (directions == nullptr) return;
@@ -223,53 +133,6 @@ HARNIX_EXPORT int32_t PcbApi_QueryRuleRoutingLayers(uint8_t mode, int32_t rule, 
     else
       std::memcpy(v.layerDirections.data(), directions, v.layerDirections.size());
   });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleViaStyle(uint8_t mode, int32_t rule, int32_t* minDiameter, int32_t* maxDiameter,
-                                               int32_t* preferredDiameter, int32_t* minHoleSize, int32_t* maxHoleSize,
-                                               int32_t* preferredHoleSize) {
-  return Constraint(mode, rule, {11}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.minViaWidth, minDiameter);
-    xc::Field(d, v.maxViaWidth, maxDiameter);
-    xc::Field(d, v.preferredViaWidth, preferredDiameter);
-    xc::Field(d, v.minViaHole, minHoleSize);
-    xc::Field(d, v.maxViaHole, maxHoleSize);
-    xc::Field(d, v.preferredViaHole, preferredHoleSize);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRulePlaneClearance(uint8_t mode, int32_t rule, int32_t* clearance) {
-  return Constraint(mode, rule, {12}, [&](Dir d, RuleValues& v) { xc::Field(d, v.gap, clearance); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleSolderMaskExpansion(uint8_t mode, int32_t rule, int32_t* expansion) {
-  return Constraint(mode, rule, {13}, [&](Dir d, RuleValues& v) { xc::Field(d, v.expansion, expansion); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRulePasteMaskExpansion(uint8_t mode, int32_t rule, int32_t* expansion) {
-  return Constraint(mode, rule, {14}, [&](Dir d, RuleValues& v) { xc::Field(d, v.expansion, expansion); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleSmdToCorner(uint8_t mode, int32_t rule, int32_t* distance) {
-  return Constraint(mode, rule, {23}, [&](Dir d, RuleValues& v) { xc::Field(d, v.smdToCorner, distance); });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleComponentClearance(uint8_t mode, int32_t rule, int32_t* gap, int32_t* verticalGap) {
-  return Constraint(mode, rule, {24}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.gap, gap);
-    xc::Field(d, v.verticalGap, verticalGap);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleImpedance(uint8_t mode, int32_t rule, double* minImpedance, double* maxImpedance) {
-  return Constraint(mode, rule, {33}, [&](Dir d, RuleValues& v) {
-    xc::Field(d, v.minImpedance, minImpedance);
-    xc::Field(d, v.maxImpedance, maxImpedance);
-  });
-}
-
-HARNIX_EXPORT int32_t PcbApi_QueryRuleFlightTime(uint8_t mode, int32_t rule, double* maxFlightTime) {
-  return Constraint(mode, rule, {36, 37}, [&](Dir d, RuleValues& v) { xc::Field(d, v.flightTime, maxFlightTime); });
 }
 
 }  // extern "C"

@@ -36,32 +36,36 @@ Handle NewSlot(std::uint8_t kind, std::uint32_t index) {
   return static_cast<Handle>(slots.size());
 }
 
-template <class R>
-Handle MakeObject(std::uint8_t kind, R** out = nullptr) {
+// A new object of the kind in a record of type R, given the editor's defaults for the kind by look(record);
+// 0 when no handle is left.
+template <class R, class Look>
+Handle MakeObject(std::uint8_t kind, Look&& look) {
   auto& pool = PoolFor<R>(TheStore());
   const std::uint32_t index = pool.Add();
-  R* r = &pool.items[index];
+  R& r = pool.items[index];
   const Handle h = NewSlot(kind, index);
   if (h == 0) {
     pool.Free(index);
     return 0;
   }
-  if (out != nullptr) *out = r;
+  look(r);
   return h;
+}
+template <class R>
+Handle MakeObject(std::uint8_t kind) {
+  return MakeObject<R>(kind, [](R&) {});
 }
 
 // Default look of new objects, the values a designer gets when placing one in the editor.
 constexpr std::int32_t kMil = 10000;
 
 Handle MakeDefaultText(std::uint8_t layer, const char* text) {
-  TextRec* t = nullptr;
-  const Handle h = MakeObject<TextRec>(kText, &t);
-  if (h == 0) return 0;
-  t->layer = layer;
-  t->size = 60 * kMil;
-  t->lineWidth = 10 * kMil;
-  t->text = text;
-  return h;
+  return MakeObject<TextRec>(kText, [&](TextRec& t) {
+    t.layer = layer;
+    t.size = 60 * kMil;
+    t.lineWidth = 10 * kMil;
+    t.text = text;
+  });
 }
 
 void FreeBySlot(const Slot& s) {
@@ -216,85 +220,50 @@ void ResetStore() {
 }
 
 Handle CreateObject(int kind) {
+  const auto onLayer = [](std::uint8_t layer) { return [layer](Common& r) { r.layer = layer; }; };
   switch (kind) {
-    case kTrack: {
-      TrackRec* r = nullptr;
-      const Handle h = MakeObject<TrackRec>(kTrack, &r);
-      if (r != nullptr) {
-        r->layer = kTopLayer;
-        r->width = 10 * kMil;
-      }
-      return h;
-    }
-    case kArc: {
-      ArcRec* r = nullptr;
-      const Handle h = MakeObject<ArcRec>(kArc, &r);
-      if (r != nullptr) {
-        r->layer = kTopLayer;
-        r->radius = 50 * kMil;
-        r->startAngle = 0;
-        r->endAngle = 360;
-        r->lineWidth = 10 * kMil;
-      }
-      return h;
-    }
-    case kVia: {
-      ViaRec* r = nullptr;
-      const Handle h = MakeObject<ViaRec>(kVia, &r);
-      if (r != nullptr) {
-        r->layer = kMultiLayer;
-        r->size = 50 * kMil;
-        r->holeSize = 28 * kMil;
-        r->lowLayer = kTopLayer;
-        r->highLayer = kBottomLayer;
-      }
-      return h;
-    }
-    case kPad: {
-      PadRec* r = nullptr;
-      const Handle h = MakeObject<PadRec>(kPad, &r);
-      if (r != nullptr) {
-        r->layer = kMultiLayer;
-        r->topXSize = r->topYSize = r->midXSize = r->midYSize = r->botXSize = r->botYSize = 60 * kMil;
-        r->holeSize = 30 * kMil;
-        r->topShape = r->midShape = r->botShape = 1;
-        r->plated = 1;
-        r->name = "0";
-      }
-      return h;
-    }
+    case kTrack: return MakeObject<TrackRec>(kTrack, [](TrackRec& r) { r.layer = kTopLayer, r.width = 10 * kMil; });
+    case kArc:
+      return MakeObject<ArcRec>(kArc, [](ArcRec& r) {
+        r.layer = kTopLayer;
+        r.radius = 50 * kMil;
+        r.startAngle = 0, r.endAngle = 360;
+        r.lineWidth = 10 * kMil;
+      });
+    case kVia:
+      return MakeObject<ViaRec>(kVia, [](ViaRec& r) {
+        r.layer = kMultiLayer;
+        r.size = 50 * kMil, r.holeSize = 28 * kMil;
+        r.lowLayer = kTopLayer, r.highLayer = kBottomLayer;
+      });
+    case kPad:
+      return MakeObject<PadRec>(kPad, [](PadRec& r) {
+        r.layer = kMultiLayer;
+        r.topXSize = r.topYSize = r.midXSize = r.midYSize = r.botXSize = r.botYSize = 60 * kMil;
+        r.holeSize = 30 * kMil;
+        r.topShape = r.midShape = r.botShape = 1;
+        r.plated = 1;
+        r.name = "0";
+      });
     case kText: return MakeDefaultText(kTopOverlay, "String");
-    case kFill: {
-      FillRec* r = nullptr;
-      const Handle h = MakeObject<FillRec>(kFill, &r);
-      if (r != nullptr) {
-        r->layer = kTopLayer;
-        r->x2 = r->y2 = 100 * kMil;
-      }
-      return h;
-    }
+    case kFill:
+      return MakeObject<FillRec>(kFill, [](FillRec& r) { r.layer = kTopLayer, r.x2 = r.y2 = 100 * kMil; });
     case kFromTo: return MakeObject<FromToRec>(kFromTo);
-    case kNet: {
-      NetRec* r = nullptr;
-      const Handle h = MakeObject<NetRec>(kNet, &r);
-      if (r != nullptr) r->name = "NewNet";
-      return h;
-    }
+    case kNet: return MakeObject<NetRec>(kNet, [](NetRec& r) { r.name = "NewNet"; });
     case kComponent: {
       // The designator and comment texts are made first so that the component's record stays valid.
       const Handle designator = MakeDefaultText(kTopOverlay, "Designator");
       const Handle comment = MakeDefaultText(kTopOverlay, "Comment");
-      ComponentRec* r = nullptr;
-      const Handle h = MakeObject<ComponentRec>(kComponent, &r);
+      const Handle h = MakeObject<ComponentRec>(kComponent, [&](ComponentRec& r) {
+        r.layer = kTopLayer;
+        r.designatorText = designator, r.commentText = comment;
+        r.children = {designator, comment};
+      });
       if (h == 0) {
         DestroyObject(designator);
         DestroyObject(comment);
         return 0;
       }
-      r->layer = kTopLayer;
-      r->designatorText = designator;
-      r->commentText = comment;
-      r->children = {designator, comment};
       if (auto* t = Get<TextRec>(designator)) t->container = h;
       if (auto* t = Get<TextRec>(comment)) {
         t->container = h;
@@ -303,28 +272,13 @@ Handle CreateObject(int kind) {
       return h;
     }
     case kPolygon:
-    case kBoardOutline: {
-      PolygonRec* r = nullptr;
-      const Handle h = MakeObject<PolygonRec>(static_cast<std::uint8_t>(kind), &r);
-      if (r != nullptr) {
-        r->layer = kind == kBoardOutline ? 0 : kTopLayer;
-        r->gridSize = 20 * kMil;
-        r->trackWidth = 10 * kMil;
-      }
-      return h;
-    }
-    case kDimension: {
-      DimensionRec* r = nullptr;
-      const Handle h = MakeObject<DimensionRec>(kDimension, &r);
-      if (r != nullptr) r->layer = 57;
-      return h;
-    }
-    case kCoordinate: {
-      CoordinateRec* r = nullptr;
-      const Handle h = MakeObject<CoordinateRec>(kCoordinate, &r);
-      if (r != nullptr) r->layer = 57;
-      return h;
-    }
+    case kBoardOutline:
+      return MakeObject<PolygonRec>(static_cast<std::uint8_t>(kind), [kind](PolygonRec& r) {
+        r.layer = kind == kBoardOutline ? 0 : kTopLayer;
+        r.gridSize = 20 * kMil, r.trackWidth = 10 * kMil;
+      });
+    case kDimension: return MakeObject<DimensionRec>(kDimension, onLayer(57));
+    case kCoordinate: return MakeObject<CoordinateRec>(kCoordinate, onLayer(57));
     case kClass: return CreateClass(0);
     case kRule: return CreateRule(0);
     case kManualFromTo: return MakeObject<ManualFromToRec>(kManualFromTo);
@@ -333,10 +287,7 @@ Handle CreateObject(int kind) {
 }
 
 Handle CreateClass(int classKind) {
-  ClassRec* r = nullptr;
-  const Handle h = MakeObject<ClassRec>(kClass, &r);
-  if (r != nullptr) r->classKind = static_cast<std::uint8_t>(classKind);
-  return h;
+  return MakeObject<ClassRec>(kClass, [classKind](ClassRec& r) { r.classKind = static_cast<std::uint8_t>(classKind); });
 }
 
 namespace {

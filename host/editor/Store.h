@@ -9,12 +9,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "host/editor/Chunks.h"
 #include "host/editor/Spatial.h"
+#include "hostapi/PcbApiTable.h"
 
 namespace harnix::store {
 
@@ -70,51 +72,71 @@ struct Common {
   std::uint32_t boardSlot = 0;   // position in the board's list of its kind
 };
 
+// The stored form of a field of the kind its record's description gives.
+template <class T, class Kind>
+struct StoredOf : pcbrec::HeldOf<T, Kind> {};
+template <class T, class Kind>
+using Stored = typename StoredOf<T, Kind>::type;
+
+// A record's own fields (the F rows of its description) as members, widest first, so that a record holds
+// no padding between them whatever order the host exchanges them in: a board holds millions of records.
+// A field's width comes from its type in the description (a text and a vertex list are held in 8-byte
+// aligned objects).
+#define HARNIX_WIDTH_double(w8, w4, w2, w1) w8
+#define HARNIX_WIDTH_char(w8, w4, w2, w1) w8
+#define HARNIX_WIDTH_PcbApiVertex(w8, w4, w2, w1) w8
+#define HARNIX_WIDTH_int32_t(w8, w4, w2, w1) w4
+#define HARNIX_WIDTH_uint32_t(w8, w4, w2, w1) w4
+#define HARNIX_WIDTH_int16_t(w8, w4, w2, w1) w2
+#define HARNIX_WIDTH_uint16_t(w8, w4, w2, w1) w2
+#define HARNIX_WIDTH_uint8_t(w8, w4, w2, w1) w1
+#define HARNIX_MEMBER(type, param, mirrorField, storeField, ...) \
+  ::harnix::store::Stored<type, PCBREC_KIND(__VA_ARGS__)> storeField{};
+#define HARNIX_MEMBER_8(type, ...) \
+  HARNIX_WIDTH_##type(HARNIX_MEMBER, PCBREC_SKIP, PCBREC_SKIP, PCBREC_SKIP)(type, __VA_ARGS__)
+#define HARNIX_MEMBER_4(type, ...) \
+  HARNIX_WIDTH_##type(PCBREC_SKIP, HARNIX_MEMBER, PCBREC_SKIP, PCBREC_SKIP)(type, __VA_ARGS__)
+#define HARNIX_MEMBER_2(type, ...) \
+  HARNIX_WIDTH_##type(PCBREC_SKIP, PCBREC_SKIP, HARNIX_MEMBER, PCBREC_SKIP)(type, __VA_ARGS__)
+#define HARNIX_MEMBER_1(type, ...) \
+  HARNIX_WIDTH_##type(PCBREC_SKIP, PCBREC_SKIP, PCBREC_SKIP, HARNIX_MEMBER)(type, __VA_ARGS__)
+#define HARNIX_RECORD_FIELDS(LIST)                                                                 \
+  LIST(HARNIX_MEMBER_8, PCBREC_SKIP) LIST(HARNIX_MEMBER_4, PCBREC_SKIP) LIST(HARNIX_MEMBER_2, PCBREC_SKIP) \
+  LIST(HARNIX_MEMBER_1, PCBREC_SKIP)
+
 struct TrackRec : Common {
-  std::int32_t x2 = 0, y2 = 0, width = 0, aux1 = 0, aux2 = 0, aux3 = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_TRACK)
 };
 
 // The pad and via cache: per-object overrides of rule values, each with its mode (0 from the rules, 1 the
-// host's own, 2 given for this object).
+// host's own, 2 given for this object). A board holds one of these in every pad and via.
 struct PadCache {
-  // The values first and the bytes after them: a board holds one of these in every pad and via.
-  std::int32_t reliefConductorWidth = 100000, reliefAirGap = 100000;
-  std::int32_t planeReliefExpansion = 200000;
-  std::int32_t planeClearance = 200000;
-  std::int32_t pasteMaskExpansion = 0;
-  std::int32_t solderMaskExpansion = 40000;
-  std::uint8_t planeConnectStyle = 1, planeConnectStyleMode = 0;
-  std::uint8_t reliefConductorCount = 4;
-  std::uint8_t reliefMode = 0;
-  std::uint8_t planeReliefExpansionMode = 0;
-  std::uint8_t planeClearanceMode = 0;
-  std::uint8_t pasteMaskExpansionMode = 0;
-  std::uint8_t solderMaskExpansionMode = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_PAD_CACHE)
+  // What a new pad or via has: the values of the editor's default rules, taken from the rules.
+  PadCache() {
+    reliefConductorWidth = reliefAirGap = 100000;
+    planeReliefExpansion = planeClearance = 200000;
+    solderMaskExpansion = 40000;
+    planeConnectStyle = 1;
+    reliefConductorCount = 4;
+  }
 };
 
 struct ViaRec : Common {
-  std::int32_t size = 0, holeSize = 0;
-  std::uint8_t lowLayer = 0, highLayer = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_VIA)
   PadCache cache;
 };
 
 struct FillRec : Common {
-  std::int32_t x2 = 0, y2 = 0, aux1 = 0;
-  double rotation = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_FILL)
 };
 
 struct ArcRec : Common {
-  std::int32_t radius = 0;
-  double startAngle = 0, endAngle = 0;
-  std::int32_t lineWidth = 0, aux1 = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_ARC)
 };
 
 struct TextRec : Common {
-  std::int32_t size = 0, style = 0;
-  double rotation = 0;
-  std::uint8_t mirrored = 0;
-  std::string text;
-  std::int32_t lineWidth = 0, aux2 = 0, aux3 = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_TEXT)
 };
 
 // The per-layer part of a pad, held only once a pad has a full stack or was given per-layer values.
@@ -125,56 +147,46 @@ struct PadStack {
 };
 
 struct PadRec : Common {
-  std::int32_t topXSize = 0, topYSize = 0, midXSize = 0, midYSize = 0, botXSize = 0, botYSize = 0;
-  std::int32_t holeSize = 0;
-  std::uint8_t topShape = 0, midShape = 0, botShape = 0;
-  std::uint8_t padByte = 0, plated = 0, stackMode = 0;
-  double rotation = 0;
-  std::string name;
+  HARNIX_RECORD_FIELDS(PCBREC_PAD)
+  HARNIX_RECORD_FIELDS(PCBREC_PAD_STACK_MODE)
   std::unique_ptr<PadStack> stack;
   PadCache cache;
 };
 
 struct NetRec : Common {
-  std::string name;
-  std::uint8_t netByteA = 0, netByteB = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_NET)
 };
 
 struct ComponentRec : Common {
-  std::int32_t channelOffset = 0;
-  std::uint8_t componentKind = 0;
-  std::int32_t designatorText = 0, commentText = 0;
-  std::string pattern;
-  std::uint8_t compByteA = 0, compByteB = 0, compByteC = 0, compByteD = 0, compByteE = 0;
-  std::int32_t compWordA = 0, compWordB = 0, groupIndex = 0;
-  double rotation = 0;
-  std::array<std::string, 7> sourceLinks;
+  HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_CHANNEL_OFFSET)
+  HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_KIND)
+  HARNIX_RECORD_FIELDS(PCBREC_COMPONENT)
+  HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_EX)
+  std::array<std::string, kPcbApiSourceLinkCount> sourceLinks;
   std::vector<Handle> children;  // designator and comment text first, then the pieces in the order added
   Box bounds{};                  // bounds of the children as last indexed
   std::uint8_t boundsLayer = 0;  // layer it was indexed under
 };
 
 struct Vertex {
-  std::uint8_t kind = 0;  // 0 straight; otherwise an arc vertex with the arc data below
-  std::int32_t x = 0, y = 0;
-  std::int32_t centreX = 0, centreY = 0, radius = 0;
-  double startAngle = 0, endAngle = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_VERTEX)
 };
-inline constexpr int kMaxVertices = 501;
+inline constexpr int kMaxVertices = kPcbApiMaxVertices;
+template <>
+struct StoredOf<PcbApiVertex, pcbrec::VertexList> {
+  using type = std::vector<Vertex>;  // vertexCount + 1 entries in use, at most kMaxVertices
+};
 
 struct PolygonRec : Common {
-  std::uint8_t splitPlane = 0, polyByteA = 0, polyByteB = 0, polyByteC = 0, polyByteD = 0, hatchAngled = 0;
-  std::int32_t gridSize = 0, trackWidth = 0, polyWord = 0, vertexCount = 0;
-  std::vector<Vertex> vertices;  // vertexCount + 1 entries in use, at most kMaxVertices
+  HARNIX_RECORD_FIELDS(PCBREC_POLYGON)
 };
 
 struct FromToRec : Common {
-  std::int32_t x2 = 0, y2 = 0;
-  std::uint8_t fromLayer = 0, toLayer = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_FROM_TO)
 };
 
 struct ManualFromToRec : Common {
-  std::string fromPin, toPin, netName, fromToName;
+  HARNIX_RECORD_FIELDS(PCBREC_MANUAL_FROM_TO)
 };
 
 struct CoordinateRec : Common {
@@ -182,23 +194,18 @@ struct CoordinateRec : Common {
 };
 
 struct DimensionRef {
-  std::int32_t reference = 0, x = 0, y = 0, anchor = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_REFERENCE)
 };
 
 struct DimensionRec : Common {
-  std::uint8_t dimensionKind = 0;
-  std::int32_t x2 = 0, y2 = 0, lineWidth = 0, textHeight = 0, textLineWidth = 0;
-  double rotation = 0;
-  std::int32_t textX = 0, textY = 0;
-  std::uint8_t units = 0, precision = 2;
-  std::int32_t arrowSize = 0, extensionOffset = 0;
-  std::string prefix, suffix;
+  HARNIX_RECORD_FIELDS(PCBREC_DIMENSION)
+  HARNIX_RECORD_FIELDS(PCBREC_EXT_DIMENSION)
   std::vector<DimensionRef> references;
+  DimensionRec() { precision = 2; }  // a new dimension shows two decimals
 };
 
 struct ClassRec : Common {
-  std::string name;
-  std::uint8_t classKind = 0, option = 0;
+  HARNIX_RECORD_FIELDS(PCBREC_CLASS)
   std::vector<std::string> members;
 };
 
@@ -234,7 +241,7 @@ struct RuleValues {
 
 struct RuleRec : Common {
   std::uint8_t ruleKind = 0, option1 = 0, option2 = 0;
-  std::string name;
+  HARNIX_RECORD_FIELDS(PCBREC_RULE_NAME)
   std::array<std::vector<SubScope>, 2> scopes;
   RuleValues values;
   std::vector<std::uint8_t> plainRecord;  // the plain rule record, kept as given (empty until written)
@@ -417,6 +424,16 @@ struct Pool {
   }
 };
 
+// A pool for each of the record types, found by the type.
+template <class... R>
+struct Pools {
+  std::tuple<Pool<R>...> pools;
+  template <class T>
+  Pool<T>& Of() {
+    return std::get<Pool<T>>(pools);
+  }
+};
+
 // Every host call starts from a handle: its slot gives the kind and the place in the kind's pool (or in the
 // boards). Eight bytes, so that the slots of a board of millions of objects miss the cache half as often.
 struct Slot {
@@ -431,21 +448,10 @@ struct Store {
   Store& operator=(const Store&) = delete;
   ChunkedArray<Slot> slots;  // handle h lives in slots[h - 1]
   Handle current = 0;
-  Pool<TrackRec> tracks;
-  Pool<ArcRec> arcs;
-  Pool<ViaRec> vias;
-  Pool<PadRec> pads;
-  Pool<TextRec> texts;
-  Pool<FillRec> fills;
-  Pool<FromToRec> fromTos;
-  Pool<NetRec> nets;
-  Pool<ComponentRec> components;
-  Pool<PolygonRec> polygons;  // polygons and board outlines
-  Pool<DimensionRec> dimensions;
-  Pool<CoordinateRec> coordinates;
-  Pool<ClassRec> classes;
-  Pool<RuleRec> rules;
-  Pool<ManualFromToRec> manualFromTos;
+  // One pool per record type of the objects (polygons and board outlines share one).
+  Pools<TrackRec, ArcRec, ViaRec, PadRec, TextRec, FillRec, FromToRec, NetRec, ComponentRec, PolygonRec,
+        DimensionRec, CoordinateRec, ClassRec, RuleRec, ManualFromToRec>
+      objects;
   std::vector<std::unique_ptr<BoardRec>> boards;  // by slot index
   Pool<IteratorRec> iterators;
   // Handles of destroyed iterators, for the next ones: an import makes and drops an iterator for every
@@ -463,13 +469,8 @@ struct Store {
   std::array<const ChunkTable*, kMaxObjectKind> tables{};
 };
 
-// Every object record type with its pool in the store, and every object kind with the record that holds
-// it: the per-kind plumbing (typed access, freeing) is generated from these two lists.
-#define HARNIX_OBJECT_POOLS(X)                                                                               \
-  X(TrackRec, tracks) X(ArcRec, arcs) X(ViaRec, vias) X(PadRec, pads) X(TextRec, texts) X(FillRec, fills)   \
-  X(FromToRec, fromTos) X(NetRec, nets) X(ComponentRec, components) X(PolygonRec, polygons)                 \
-  X(DimensionRec, dimensions) X(CoordinateRec, coordinates) X(ClassRec, classes) X(RuleRec, rules)          \
-  X(ManualFromToRec, manualFromTos)
+// Every object kind with the record type that holds it: the per-kind plumbing (typed access, freeing) is
+// generated from this list.
 #define HARNIX_OBJECT_KINDS(X)                                                                               \
   X(kTrack, TrackRec) X(kArc, ArcRec) X(kVia, ViaRec) X(kPad, PadRec) X(kText, TextRec) X(kFill, FillRec)   \
   X(kFromTo, FromToRec) X(kNet, NetRec) X(kComponent, ComponentRec) X(kPolygon, PolygonRec)                 \
@@ -485,12 +486,9 @@ inline Store& TheStore() { return detail::theStore != nullptr ? *detail::theStor
 void ResetStore();
 
 template <class R>
-Pool<R>& PoolFor(Store& st);
-#define HARNIX_POOL_FOR(R, member) \
-  template <>                     \
-  inline Pool<R>& PoolFor<R>(Store & st) { return st.member; }
-HARNIX_OBJECT_POOLS(HARNIX_POOL_FOR)
-#undef HARNIX_POOL_FOR
+Pool<R>& PoolFor(Store& st) {
+  return st.objects.Of<R>();
+}
 
 // True when objects of the kind are held in records of type R.
 template <class R>
