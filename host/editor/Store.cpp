@@ -598,10 +598,10 @@ void Register(BoardRec& b, Handle board, const Object& o, const KnownBox* known 
   if (kind == kComponent) {
     // The component's bounds come from its children's boxes, which their own index entries take too: each
     // is worked out once, as is each child's record. A component's pieces are of kinds with a place in the
-    // index. The scratch list serves one component at a time (children are never components).
+    // index. The list is the component's own: registering a child may come back here.
     auto& comp = *static_cast<ComponentRec*>(c);
-    static std::vector<KnownBox> boxes;
-    boxes.clear();
+    std::vector<KnownBox> boxes;
+    boxes.reserve(comp.children.size());
     for (Handle child : comp.children) {
       KnownBox& k = boxes.emplace_back();
       k.object = ObjectOf(child, SlotOf(child));
