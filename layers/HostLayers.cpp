@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "padsmodel/PadsString.h"
+
 namespace kestrane {
 namespace {
 
@@ -49,15 +51,6 @@ std::string LayerText(PcbLayer layer, bool display) {
   return display ? kFixed[layer].display : kFixed[layer].identifier;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 std::string LayerDisplayName(PcbLayer layer) { return LayerText(layer, true); }
@@ -65,7 +58,7 @@ std::string LayerIdentifier(PcbLayer layer) { return LayerText(layer, false); }
 
 PcbLayer LayerFromName(std::string_view name) {
   for (int layer = 1; layer <= kLastLayer; ++layer)
-    if (EqualsIgnoringAsciiCase(name, LayerDisplayName(static_cast<PcbLayer>(layer))))
+    if (SameName(name, LayerDisplayName(static_cast<PcbLayer>(layer))))
       return static_cast<PcbLayer>(layer);
   return kNoLayer;
 }
