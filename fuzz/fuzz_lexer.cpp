@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kestrane::TPadsVersion version;
   version.Program = kestrane::PadsProgram::PowerPcb;
   version.Major = program.empty() || (program[0] & 1) ? 3 : 2;
-  model.SetFormat(version);
+  model.SetFormat(kestrane::DialectOfVersion(version).Format());
   reader.Attach(model, text, "fuzz.asc");
 
   int32_t lastLine = 1;

@@ -13,6 +13,7 @@
 #include "import/Translation.h"
 #include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
+#include "padsreader/Dialect.h"
 #include "padsreader/PadsReader.h"
 #include "pcb/PCBProcs.h"
 #include "runtime/RuntimeAPI.h"
@@ -84,6 +85,10 @@ std::string FromShortString(const uint8_t* text) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+std::string UnsupportedFileVersionText() {
+  return std::string(kUnsupportedFileVersion) + std::string(AcceptedReleasesText());
+}
+
 bool RecognisedPCBFile(std::string_view path) noexcept {
   try {
     return IsRecognisedPcbFile(path);
@@ -126,7 +131,7 @@ bool ImportFileIntoPcb(std::string_view path, std::string_view /*options*/) noex
   });
   if (failure.empty()) {
     if (!recognised) {
-      step([&] { report->AddLoadError(kUnsupportedFileVersion, 1); });
+      step([&] { report->AddLoadError(UnsupportedFileVersionText(), 1); });
     } else {
       step([&] { result = ReadAndTranslate(path, *report, translation); });
       // These run also after an error in reading or translating (the teardrops the translation asked

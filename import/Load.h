@@ -13,11 +13,9 @@ namespace kestrane {
 inline constexpr const char* kImporterDescription = "PADS Ascii files (*.ASC)";
 // The load error of a file whose header names no accepted writer or version (CR separates its lines).
 inline constexpr const char* kUnsupportedFileVersion =
-    "Unsupported file version. Please try to import ASCII files created using one of the following programs:\r"
-    "PADS POWERPCB versions V1, V1.5, V2.0, V3.0 or V3.5,\r"
-    "PADS-PCB version V5.0\r"
-    "PADS2000 versions V3.0 and V4.0,\r"
-    "PERFORM version V6.";
+    "Unsupported file version. Please try to import ASCII files created using one of the following programs:\r";
+// The whole message: the line above, then the releases the importer reads.
+std::string UnsupportedFileVersionText();
 // The import error recorded when an error passes through the pipeline; what went wrong follows it.
 inline constexpr const char* kImportStoppedByError = "Import stopped by an unexpected error: ";
 

@@ -1,25 +1,12 @@
 #include "import/Recognition.h"
 
+#include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <filesystem>
 
-#include "padsmodel/PadsString.h"
+#include "padsreader/Dialect.h"
 
 namespace kestrane {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-bool ContainsVersionWord(std::string_view text, std::string_view word) {
-  for (size_t at = FindText(text, word); at != std::string_view::npos; at = FindText(text, word, at + 1)) {
-    const size_t after = at + word.size();
-    if (after >= text.size() || !IsDigit(text[after])) return true;
-  }
-  return false;
-}
 
 bool ReadHeaderLine(std::string_view path, std::string& line) {
   line.clear();
@@ -39,13 +26,7 @@ bool ReadHeaderLine(std::string_view path, std::string& line) {
 }
 
 bool IsSupportedHeader(std::string_view line) {
-  // Every comparison below ignores letter case.
-  const std::string_view head = line.substr(0, kHeaderLineLength);
-  if (ContainsText("POWERPCB", head)) {
-    for (std::string_view version : {"V1", "V1.5", "V2", "V3.0", "V3.5"})
-      if (ContainsVersionWord(head, version)) return true;
-  }
-  return ContainsText("PADS-PCB", head) || ContainsText("PADS2000", head) || ContainsText("PERFORM", head);
+  return DialectOfHeader(line.substr(0, kHeaderLineLength)).Accepted;
 }
 
 bool IsRecognisedPcbFile(std::string_view path) {

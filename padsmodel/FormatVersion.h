@@ -1,9 +1,8 @@
 #pragma once
-// Which program and release wrote a PADS file, and what that means for the grammars.
-//
-// The header gives a program word and a version word; both are kept parsed (TPadsVersion) beside the
-// historical one-byte code (FormatVersion of the root), and every grammar asks TFormatLayout, never
-// the code, which layout a record has. A later release that changes a layout gets a new field here.
+// Which program and release wrote a PADS file, as the model keeps it: the header's version word parsed
+// (TPadsVersion), the historical one-byte code (FormatVersion of the root), the layouts of the grammars up
+// to V3.5 and the file's layer space. The reader's dialect table (padsreader/Dialect.h) is the one place
+// that works them out from a header; the model and the translator only read them.
 
 #include <cstdint>
 
@@ -44,14 +43,14 @@ struct FormatCode {
   };
 };
 
-// The code of a parsed version: a release the table does not know keeps its program's "other" code.
-uint8_t FormatCodeFor(const TPadsVersion& version) noexcept;
-
-// The layout decisions, worked out from the code.
+// The layout decisions of the grammars up to PowerPCB V3.5. The defaults are those of a file whose writer
+// was not recognised (a model built by hand, or one no header was read for).
 struct TFormatLayout {
   // PADS2000 and PADS-PCB: via definitions among the decals, arc corners with seven values.
-  bool ViasAmongDecals = false;
-  bool SevenValueArcCorners = false;
+  bool ViasAmongDecals = true;
+  bool SevenValueArcCorners = true;
+  // PADS2000 wrote a part's contents in the file's units, whatever units its decal declares.
+  bool PartContentsInFileUnits = true;
   // PowerPCB V3 and later: the decal header without the three unused numbers and with a label count,
   // labels behind decals, parts and jumpers, the reuse suffix, justification words, text content on the
   // record line, keep-out pieces on ALL and INNER, and a part line without its designator position.
@@ -66,27 +65,12 @@ struct TFormatLayout {
   bool JumperHasLabelCount = false;
 };
 
-constexpr TFormatLayout LayoutOf(uint8_t code) noexcept {
-  TFormatLayout layout;
-  const bool oldWriter = code < FormatCode::PerformOther;     // PADS2000, PADS-PCB
-  const bool v3OrLater = code >= FormatCode::PowerPcbV3;      // PowerPCB V3 and later
-  layout.ViasAmongDecals = oldWriter;
-  layout.SevenValueArcCorners = oldWriter;
-  layout.DecalHeaderV3 = v3OrLater;
-  layout.HasLabels = v3OrLater;
-  layout.HasReuseSuffix = v3OrLater;
-  layout.HasJustification = v3OrLater;
-  layout.TextContentOnRecordLine = v3OrLater;
-  layout.KeepoutOnAllOrInner = v3OrLater;
-  layout.RefDesFromLabels = v3OrLater;
-  layout.PartLineHasLabelPosition = !v3OrLater;
-  layout.JumperHasLabelCount = v3OrLater;
-  return layout;
-}
-
-// The layers a format numbers: every format read so far has the space of 30.
-constexpr TPadsLayerSpace LayerSpaceOf(uint8_t /*code*/, const TPadsVersion& /*version*/ = {}) noexcept {
-  return TPadsLayerSpace(TPadsLayerSpace::Classic);
-}
+// What the reader's dialect table makes of a header, as the model keeps it.
+struct TPadsFormat {
+  TPadsVersion Version;
+  uint8_t Code = FormatCode::NotRecognised;
+  TFormatLayout Layout;
+  TPadsLayerSpace LayerSpace;
+};
 
 }  // namespace kestrane

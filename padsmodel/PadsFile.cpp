@@ -75,10 +75,11 @@ TPadsFileStructure::TPadsFileStructure() : TPADSItem(nullptr), Board(this) {}
 
 TPadsFileStructure::~TPadsFileStructure() = default;
 
-void TPadsFileStructure::SetFormat(const TPadsVersion& version) noexcept {
-  Version = version;
-  FormatVersion = FormatCodeFor(version);
-  Board.LayerSpace = LayerSpaceOf(FormatVersion, Version);
+void TPadsFileStructure::SetFormat(const TPadsFormat& format) noexcept {
+  Version = format.Version;
+  FormatVersion = format.Code;
+  layout_ = format.Layout;
+  Board.LayerSpace = format.LayerSpace;
 }
 
 void TPadsFileStructure::SetUnits(uint8_t units) noexcept {

@@ -92,11 +92,11 @@ class TPadsFileStructure : public TPADSItem {
 
   const TPadsFileStructure* AsFileStructure() const noexcept override { return this; }
 
-  // Stores the format code of a parsed header version, the version beside it, and the board's layer
-  // space that the format gives.
-  void SetFormat(const TPadsVersion& version) noexcept;
+  // Stores the format the reader found: the version, its code, the grammar layouts and the board's layer
+  // space.
+  void SetFormat(const TPadsFormat& format) noexcept;
   // The grammar layouts of the file's format.
-  TFormatLayout Layout() const noexcept { return LayoutOf(FormatVersion); }
+  const TFormatLayout& Layout() const noexcept { return layout_; }
 
   // Sets UnitFactor for the units (MILS for units not given; any other value keeps it), then the origin
   // defaults.
@@ -156,6 +156,9 @@ class TPadsFileStructure : public TPADSItem {
   bool NetClassListsNet(std::string_view netClass, std::string_view net) const;
   bool PinPairGroupHolds(std::string_view group, std::string_view pinA, std::string_view pinB) const;
   // End of the *MISC* block
+
+ private:
+  TFormatLayout layout_;
 };
 
 // The layer space of the design; a part of the model attached to none has the space of the formats read

@@ -2,86 +2,11 @@
 #include <string>
 
 #include "padsmodel/PadsFile.h"
+#include "padsreader/Dialect.h"
 #include "padsreader/PadsReader.h"
 #include "padsreader/SectionReaders.h"
 
 namespace kestrane {
-namespace {
-
-bool IsVersionChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.';
-}
-
-// The version word of a header token: the first part (parts are separated by anything but letters, digits
-// and ".") of the form V<digits>[.<digits>...]. A version matches a version word of the table only as a
-// whole ("V2" is not found in "V2005.0", nor "V1" in "V10.0").
-TPadsVersion ParseVersionWord(std::string_view token) {
-  TPadsVersion v;
-  size_t i = 0;
-  while (i < token.size()) {
-    while (i < token.size() && !IsVersionChar(token[i])) ++i;
-    const size_t start = i;
-    while (i < token.size() && IsVersionChar(token[i])) ++i;
-    const std::string_view part = token.substr(start, i - start);
-    if (part.size() < 2 || (part[0] != 'V' && part[0] != 'v')) continue;
-    int32_t numbers[2] = {-1, -1};
-    uint8_t minorDigits = 0;
-    size_t k = 1;
-    bool wellFormed = true;
-    for (int n = 0; wellFormed && k < part.size(); ++n) {
-      const size_t digitsStart = k;
-      int64_t value = 0;
-      while (k < part.size() && part[k] >= '0' && part[k] <= '9') {
-        if (value < 100000000) value = value * 10 + (part[k] - '0');
-        ++k;
-      }
-      if (k == digitsStart) {
-        wellFormed = false;
-        break;
-      }
-      if (n < 2) numbers[n] = static_cast<int32_t>(value);
-      if (n == 1) minorDigits = static_cast<uint8_t>(k - digitsStart > 255 ? 255 : k - digitsStart);
-      if (k < part.size()) {
-        if (part[k] != '.') wellFormed = false;
-        ++k;
-        if (k == part.size()) wellFormed = false;
-      }
-    }
-    if (!wellFormed) continue;
-    v.Major = numbers[0];
-    v.Minor = numbers[1];
-    v.MinorDigits = minorDigits;
-    return v;
-  }
-  return v;
-}
-
-// The program of the header: the first row of the table (program word and version) that holds.
-PadsProgram ProgramOf(std::string_view token, const TPadsVersion& v) {
-  struct Row {
-    std::string_view word;
-    PadsProgram program;
-    int32_t major;  // -1: any version
-    int32_t minor;  // -1: any minor
-  };
-  static constexpr Row kRows[] = {
-      {"PADS-PCB", PadsProgram::PadsPcb, 5, -1},  {"PADS2000", PadsProgram::Pads2000, 3, -1},
-      {"PADS2000", PadsProgram::Pads2000, 4, -1}, {"PERFORM", PadsProgram::Perform, 6, -1},
-      {"POWERPCB", PadsProgram::PowerPcb, 1, -1}, {"POWERPCB", PadsProgram::PowerPcb, 2, -1},
-      {"POWERPCB", PadsProgram::PowerPcb, 3, 5},  {"POWERPCB", PadsProgram::PowerPcb, 3, -1},
-      {"PADS-PCB", PadsProgram::PadsPcb, -1, -1}, {"PADS2000", PadsProgram::Pads2000, -1, -1},
-      {"PERFORM", PadsProgram::Perform, -1, -1},  {"POWERPCB", PadsProgram::PowerPcb, -1, -1},
-  };
-  for (const Row& row : kRows) {
-    if (!ContainsText(row.word, token)) continue;
-    if (row.major >= 0 && v.Major != row.major) continue;
-    if (row.minor >= 0 && !(v.Minor == row.minor && v.MinorDigits == 1)) continue;
-    return row.program;
-  }
-  return PadsProgram::None;
-}
-
-}  // namespace
 
 // !program-version-units! or the like: one token that names the writer, its version and the units
 bool TPADSReader::ReadHeader() {
@@ -89,9 +14,8 @@ bool TPADSReader::ReadHeader() {
   TPadsFileStructure& s = Structure();
   const std::string_view token = Token();
 
-  TPadsVersion version = ParseVersionWord(token);
-  version.Program = ProgramOf(token, version);
-  s.SetFormat(version);
+  SetDialect(DialectOfHeader(token));
+  s.SetFormat(Dialect().Format());
   const bool programFound = s.FormatVersion != FormatCode::NotRecognised;
   if (!programFound) {
     LogAtLine(MessageKind::LoadError, 1, {"Error in line: "}, ".");

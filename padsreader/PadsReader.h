@@ -22,6 +22,7 @@
 
 #include "report/ReportManager.h"
 #include "padsmodel/PadsString.h"
+#include "padsreader/Dialect.h"
 #include "padsreader/Lexer.h"
 
 namespace kestrane {
@@ -45,6 +46,10 @@ class TPADSReader : public TPadsLexer {
 
   // The model being filled (valid during Load, or after Attach for tests of single grammars).
   TPadsFileStructure& Structure() const { return *structure_; }
+  // The dialect of the file, from its header (set by tests of single grammars); the section readers ask
+  // it what the file's release writes.
+  const TPadsDialect& Dialect() const { return dialect_; }
+  void SetDialect(const TPadsDialect& dialect) { dialect_ = dialect; }
   TPADSPCBBoard& Board() const;
   // Attaches the model and starts reading a text without running the header and the sections; the first
   // token is read. For tests of one grammar at a time.
@@ -233,6 +238,7 @@ class TPADSReader : public TPadsLexer {
   bool Run(TPadsFileStructure& structure, bool opened);
 
   TPadsFileStructure* structure_ = nullptr;
+  TPadsDialect dialect_;
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
   std::string restOfLine_;

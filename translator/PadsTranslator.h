@@ -273,7 +273,7 @@ inline Coord TPadsTranslator::ConvertY(double y) const {
 inline Coord TPadsTranslator::ConvertLength(double value) const {
   // PADS2000 wrote a part's contents in the file's inches, whatever units the footprint declares.
   const bool fileUnitsInsidePart =
-      Design != nullptr && Design->FormatVersion < 4 && Design->FileUnits == 3 && CurrentPart != nullptr;
+      Design != nullptr && Design->Layout().PartContentsInFileUnits && Design->FileUnits == 3 && CurrentPart != nullptr;
   return ToCoord(value * (fileUnitsInsidePart ? FileFactor : Factor));
 }
 

@@ -180,9 +180,7 @@ std::vector<BadInput> Table() {
   t.push_back({"header-without-line-end", [] { return kV35.substr(0, kV35.size() - 2); }, 0, Eof::Reported});
   t.push_back({"header-and-end", [] { return kV35 + kEnd; }, 0, Eof::NotReported});
   // ---- Headers of versions the importer does not accept.
-  for (const char* h : {"!PADS-POWERPCB-V4.0-MILS!", "!PADS-POWERPCB-V5.0-MILS!", "!PADS-POWERPCB-V9.4-MILS!",
-                        "!PADS-POWERPCB-V9.5-BASIC!", "!PADS-POWERPCB-V2005.0-MILS!", "!PADS-POWERPCB-V2007.0-MILS!",
-                        "!PADS-POWERPCB-V10.0-MILS!", "!PADS-POWERPCB-V3.6-MILS!", "!PADS-POWERPCB-V20-MILS!",
+  for (const char* h : {"!PADS-POWERPCB-V6.0-MILS!", "!PADS-POWERPCB-V8.1-MILS!", "!PADS-POWERPCB-V3.6-MILS!",
                         "!PADS-POWERPCB!", "!PADS-LAYOUT-V3.5-MILS!"}) {
     std::string name = std::string("unsupported-") + h;
     std::replace_if(name.begin(), name.end(), [](char c) { return c == '!' || c == '.'; }, '_');

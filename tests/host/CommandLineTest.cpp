@@ -31,9 +31,10 @@ TEST(CommandLineRecognise, AnswersByExitCode) {
       {"PowerPCB V2.1 logo", test::RealFixture("logo-v2.1-mils.asc"), 0},
       {"PowerPCB V3.5 header", test::TestData("powerpcb-v3.5-mils.asc"), 0},
       {"PADS-PCB netlist", test::RealFixture("carrier-netlist-padspcb.asc"), 0},
-      {"PowerPCB V9.5 board", test::RealFixture("carrier-v9.5-basic.asc"), 1},
-      {"PowerPCB V2005.0 header", test::TestData("powerpcb-v2005.0-mils.asc"), 1},
-      {"PowerPCB V10.0 header", test::TestData("powerpcb-v10.0-mils.asc"), 1},
+      {"PowerPCB V9.5 board", test::RealFixture("carrier-v9.5-basic.asc"), 0},
+      {"PowerPCB V2005.0 header", test::TestData("powerpcb-v2005.0-mils.asc"), 0},
+      {"PowerPCB V10.0 header", test::TestData("powerpcb-v10.0-mils.asc"), 0},
+      {"PowerPCB V6.0 header", test::TestData("powerpcb-v6.0-mils.asc"), 1},
       {"empty file", test::TestData("empty.asc"), 1},
       {"missing file", scratch.File("no-such-file.asc"), 1},
       {"directory", scratch.Path(), 1},
@@ -48,18 +49,19 @@ TEST(CommandLineRecognise, AnswersByExitCode) {
 TEST(CommandLineImport, UnsupportedFileFailsAndReportsTheLoadError) {
   ScratchFolder scratch;
   const std::string out = scratch.File("out");
-  const ProcessResult r = Host({"import", test::RealFixture("carrier-v9.5-basic.asc"), "--out", out});
+  const ProcessResult r = Host({"import", test::TestData("powerpcb-v6.0-mils.asc"), "--out", out});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-  const std::string report = test::ReadFile(out + "/carrier-v9.5-basic.rep");
+  const std::string report = test::ReadFile(out + "/powerpcb-v6.0-mils.rep");
   EXPECT_NE(report.find("\r\nLoad Errors : 1\r\nUnsupported file version. Please try to import ASCII files created "
-                        "using one of the following programs:\rPADS POWERPCB versions V1, V1.5, V2.0, V3.0 or V3.5,"
-                        "\rPADS-PCB version V5.0\rPADS2000 versions V3.0 and V4.0,\rPERFORM version V6.\r\n"),
+                        "using one of the following programs:\rPADS POWERPCB V1, V1.5, V2, V3.0, V3.5, V4, V5, V2005, "
+                        "V2007, V9, V10 or VX,\rPADS-PCB version V5.0\rPADS2000 versions V3.0 and V4.0,\rPERFORM "
+                        "version V6.\r\n"),
             std::string::npos)
       << report;
   // The load error shows the status dialog; its default button closes it with the report to be opened.
   EXPECT_NE(r.err.find("Errors occured during translation"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("[x] View Report"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("the report would be opened: " + out + "/carrier-v9.5-basic.rep"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the report would be opened: " + out + "/powerpcb-v6.0-mils.rep"), std::string::npos) << r.err;
 }
 
 TEST(CommandLineImport, SupportedFileSucceedsIntoTheDefaultFolder) {
@@ -76,9 +78,9 @@ TEST(CommandLineImport, SupportedFileSucceedsIntoTheDefaultFolder) {
 TEST(CommandLineImport, ViewReportPrintsThePathAndContents) {
   ScratchFolder scratch;
   const std::string out = scratch.File("out");
-  const ProcessResult r = Host({"import", test::TestData("powerpcb-v2005.0-mils.asc"), "--out", out, "--view-report"});
+  const ProcessResult r = Host({"import", test::TestData("powerpcb-v6.0-mils.asc"), "--out", out, "--view-report"});
   EXPECT_EQ(r.exitCode, 1);
-  const std::string path = out + "/powerpcb-v2005.0-mils.rep";
+  const std::string path = out + "/powerpcb-v6.0-mils.rep";
   EXPECT_NE(r.out.find("== " + path + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(test::ReadFile(path)), std::string::npos) << r.out;
 }

@@ -82,7 +82,7 @@ TEST_F(PipelineTest, BadInputGivesTheUnsupportedVersionErrorAndFalse) {
       {"empty", Scratch().Write("empty.asc", "")},
       {"binary", Scratch().Write("binary.asc", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00", 10) + padding)},
       {"long-line", Scratch().Write("long-line.asc", padding + "!PADS-POWERPCB-V3.5-MILS!\r\n")},
-      {"v2005", test::TestData("powerpcb-v2005.0-mils.asc")},
+      {"v6", test::TestData("powerpcb-v6.0-mils.asc")},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -92,7 +92,7 @@ TEST_F(PipelineTest, BadInputGivesTheUnsupportedVersionErrorAndFalse) {
   std::filesystem::create_directories(Scratch().File("folder.asc"));
   EXPECT_FALSE(ImportFileIntoPcb(Scratch().File("folder.asc"), ""));
 
-  for (const char* stem : {"missing", "empty", "binary", "long-line", "powerpcb-v2005.0-mils", "folder"}) {
+  for (const char* stem : {"missing", "empty", "binary", "long-line", "powerpcb-v6.0-mils", "folder"}) {
     const std::string report = Report(stem);
     EXPECT_NE(report.find("\r\nLoad Errors : 1\r\nUnsupported file version. Please try to import ASCII files"),
               std::string::npos)
@@ -305,13 +305,13 @@ TEST_F(PluginLibraryTest, ExportsTakeLengthPrefixedStrings) {
   // Only the counted characters are the path: what follows the length is not read.
   EXPECT_EQ(recognised(Short(supported + "-and-more", supported.size()).data()), 1);
   EXPECT_EQ(recognised(Short(supported, supported.size() - 1).data()), 0);
-  EXPECT_EQ(recognised(Short(test::TestData("powerpcb-v10.0-mils.asc")).data()), 0);
+  EXPECT_EQ(recognised(Short(test::TestData("powerpcb-v6.0-mils.asc")).data()), 0);
   EXPECT_EQ(recognised(Short("").data()), 0);
   EXPECT_EQ(recognised(nullptr), 0);
 
-  const std::string unsupported = test::TestData("powerpcb-v2005.0-mils.asc");
+  const std::string unsupported = test::TestData("powerpcb-v6.0-mils.asc");
   EXPECT_EQ(import(Short(unsupported).data(), Short("").data()), 0);
-  EXPECT_NE(Report("powerpcb-v2005.0-mils").find("Load Errors : 1\r\n"), std::string::npos);
+  EXPECT_NE(Report("powerpcb-v6.0-mils").find("Load Errors : 1\r\n"), std::string::npos);
   EXPECT_EQ(import(Short(SupportedCopy()).data(), nullptr), 1);
 }
 

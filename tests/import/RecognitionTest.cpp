@@ -36,12 +36,16 @@ TEST(Recognition, HeaderTable) {
       {"!PADS2000-V3.0-MILS!", true},
       {"*PERFORM*", true},
       {"!pads-powerpcb-v3.5-mils!", true},  // letter case does not matter
-      {"!PADS-POWERPCB-V4.0-MILS!", false},
-      {"!PADS-POWERPCB-V5.0-MILS!", false},
-      {"!PADS-POWERPCB-V9.5-BASIC! DESIGN DATABASE ASCII FILE 1.0", false},
-      {"!PADS-POWERPCB-V2005.0-MILS!", false},  // not V2
-      {"!PADS-POWERPCB-V2007.0-MILS!", false},
-      {"!PADS-POWERPCB-V10.0-MILS!", false},  // not V1
+      {"!PADS-POWERPCB-V4.0-MILS!", true},
+      {"!PADS-POWERPCB-V5.0-MILS!", true},
+      {"!PADS-POWERPCB-V9.5-BASIC! DESIGN DATABASE ASCII FILE 1.0", true},
+      {"!PADS-POWERPCB-V9.5-BASIC-250L! DESIGN DATABASE ASCII FILE 1.", true},
+      {"!PADS-POWERPCB-V2005.0-MILS!", true},  // V2005, not V2
+      {"!PADS-POWERPCB-V2007.0-MILS!", true},
+      {"!PADS-POWERPCB-V10.0-MILS!", true},  // V10, not V1
+      {"!PADS-POWERPCB-VX.2-MILS!", true},
+      {"!PADS-POWERPCB-V6.0-MILS!", false},  // no release of that number
+      {"!PADS-POWERPCB-V3.1-MILS!", false},
       {"!PADS-POWERPCB-V3.50-MILS!", false},  // not V3.5
       {"!PADS-LAYOUT-V3.5-MILS!", false},     // a version alone names no writer
       {"", false},

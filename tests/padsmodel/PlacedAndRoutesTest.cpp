@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "padsmodel/PadsFile.h"
+#include "tests/support/Formats.h"
 
 namespace kestrane {
 namespace {
@@ -34,7 +35,7 @@ TEST(ShapeLayerTest, CornersTakeTheKeepoutOrThePieceLayer) {
   };
   for (const Case& c : cases) {
     TPadsFileStructure root;
-    root.FormatVersion = c.format;
+    root.SetFormat(test::FormatOfCode(c.format));
     TPadsAbstractComplexPolygon* shape = nullptr;
     if (c.lineItem) {
       auto line = std::make_unique<TPADSLine>(&root.Board);
@@ -157,7 +158,7 @@ TEST(PartTest, DesignatorFromLabelsOrPartLine) {
   };
   for (const Case& c : cases) {
     TPadsFileStructure root;
-    root.FormatVersion = c.format;
+    root.SetFormat(test::FormatOfCode(c.format));
     auto part = std::make_unique<TPadsPart>(&root.Board);
     part->LabelX = 555;
     part->LabelY = 666;

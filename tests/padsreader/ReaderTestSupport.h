@@ -28,7 +28,9 @@ struct TReading {
     v.Major = major;
     v.Minor = minor;
     v.MinorDigits = minor < 0 ? 0 : 1;
-    model.SetFormat(v);
+    const TPadsDialect dialect = DialectOfVersion(v);
+    model.SetFormat(dialect.Format());
+    reader.SetDialect(dialect);
   }
   void SetPowerPcb(int32_t major, int32_t minor = -1) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor);

@@ -7,6 +7,7 @@
 
 #include "padsmodel/PadsPlaced.h"
 #include "pcb/PcbclassBase.h"
+#include "support/Formats.h"
 #include "support/LayerDesigns.h"
 #include "translator/TranslatorTestSupport.h"
 
@@ -105,7 +106,7 @@ TEST_F(TranslatorTest, Pads2000InchesKeepTheFileFactorInsideAPart) {
   for (const uint8_t format : {uint8_t{3}, uint8_t{4}}) {
     TPadsFileStructure design;
     Attach(InUnits(design, 3));
-    design.FormatVersion = format;
+    design.SetFormat(test::FormatOfCode(format));
     TPadsPart part(&design.Board);
     translator_->SetUnitsFactor(1);  // the footprint says MILS
     EXPECT_EQ(translator_->ConvertLength(0.001), 10) << "outside a part";
