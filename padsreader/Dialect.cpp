@@ -251,6 +251,9 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
+  // The file level: header, *PCB* and the sections a netlist has.
+  d.ViaModeAutomatic = since(PadsRelease::V4);
+  d.NetlistForms = since(PadsRelease::V4) || d.Program == PadsProgram::PadsPcb;
   return d;
 }
 

@@ -67,6 +67,11 @@ struct TPadsDialect {
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
   TeardropWord Teardrop = TeardropWord::Plain;
+  // ---- The file level.
+  bool ViaModeAutomatic = false;        // VIAMODE A (automatic) besides T and B in *PCB*
+  // A netlist can carry this header: *PART* records without coordinates, *NET* or *CONNECTION* sections
+  // in place of routes. The reader recognises one and the import refuses it.
+  bool NetlistForms = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 
