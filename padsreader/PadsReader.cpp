@@ -101,7 +101,7 @@ void TPADSReader::FoundNetlist() {
 }
 
 bool TPADSReader::PartWithoutPlacement() {
-  if (!Dialect().NetlistForms || !LineEnded() || SectionRecordNumber() != 1 || Board().Parts.Count() != 0) return false;
+  if (!Dialect().NetlistForms || !AtLineEnd() || SectionRecordNumber() != 1 || Board().Parts.Count() != 0) return false;
   FoundNetlist();
   SkipSection();
   return true;

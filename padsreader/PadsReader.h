@@ -232,8 +232,8 @@ class TPADSReader : public TPadsLexer {
   bool IsNetlist() const { return netlist_; }
   // Called by the *PART* grammar when a record's line ends after its part type: in a dialect that has
   // netlists, the first record of the section, with no part read before, makes the file a netlist so,
-  // and the rest of the *PART* section is passed (answers true: the record is done). A later record is a
-  // broken one: answers false, and the grammar goes on as before.
+  // and the rest of the *PART* section is passed (answers true: the record is done). A later record, and
+  // one the end of the file cuts, is a broken one: answers false, and the grammar goes on as before.
   bool PartWithoutPlacement();
 
   // ---- Reader state kept for the grammars.

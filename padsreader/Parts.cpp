@@ -159,7 +159,7 @@ bool ReadPart(TPADSReader& r) {
   TPadsPart& p = *part;
   bool ok = r.ReadString(p.Name);
   ok &= r.ReadString(p.PartTypeName);
-  if (r.LineEnded() && r.PartWithoutPlacement()) return true;  // a netlist's part
+  if (r.AtLineEnd() && r.PartWithoutPlacement()) return true;  // a netlist's part
   ok &= r.ReadNumber(p.X);
   ok &= r.ReadNumber(p.Y);
   ok &= r.ReadNumber(p.Rotation);

@@ -584,6 +584,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Crlf({"!PADS-POWERPCB-V2005.0-MILS!", "*CONNECTION*", "*SIGNAL* A", "U1.1 U2.1", "*END*"}), true, 0},
         // A layout whose second part is cut stays a layout: the broken record is reported as such.
         NetlistCase{"a broken part after a placed one", kPlacedV95 + "U2 T1\r\n*END*\r\n", false, 1},
+        // The end of the file, not of the line, after the part type: a board cut there.
+        NetlistCase{"a board cut in its first part", "!PADS-POWERPCB-V9.5-MILS!\r\n*PART*\r\nU1 T1", false, 0},
         NetlistCase{"connections after placed parts", kPlacedV95 + "*CONNECTION*\r\n*SIGNAL* A\r\nU1.1 U1.2\r\n*END*\r\n",
                     false, 1},
         // V3.5 and earlier have no netlist form: what they read stays as it was.
