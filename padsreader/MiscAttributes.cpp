@@ -75,9 +75,8 @@ bool ReadAttributeValues(TPADSReader& reader) {
   while (!AtBlockEnd(reader)) {
     const bool isPart = reader.TokenIs("PART");
     reader.NextToken();
-    std::string owner;
-    if (InSection(reader) && !reader.AtLineEnd()) reader.ReadRestOfLine(owner);
-    const std::string name(Trimmed(owner));
+    const std::string name = TakeValue(reader);
+    if (InSection(reader) && !reader.AtLineEnd()) reader.SkipLine();
     if (!Accept(reader, "{")) {
       ReportExpected(reader, "{");
       ok = false;

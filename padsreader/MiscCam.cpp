@@ -42,6 +42,8 @@ bool ReadDocument(TPADSReader& reader) {
   auto document = std::make_unique<TPADSCamDocument>(&cam);
   std::string name;
   reader.ReadWholeLine(name);
+  // From V4 on the name line carries trailing blanks, which are no part of the name.
+  if (reader.Dialect().MiscBlocks) name.erase(name.find_last_not_of(" \t") + 1);
   document->Name = name;
   bool ok = true;
   if (Accept(reader, "{")) {

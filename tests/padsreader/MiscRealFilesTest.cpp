@@ -32,9 +32,7 @@ std::vector<std::string> MiscErrors(const test::TReading& t) {
   return out;
 }
 
-int32_t CountLayers(const TPadsFileStructure& model, std::string_view field, std::string_view value,
-                    TShortString TPadsLayer::*member) {
-  (void)field;
+int32_t CountLayers(const TPadsFileStructure& model, std::string_view value, TShortString TPadsLayer::*member) {
   int32_t n = 0;
   for (int32_t i = 0; i < model.Layers.Count(); ++i) n += model.Layers.Get(i)->*member == value;
   return n;
@@ -63,8 +61,8 @@ TEST_P(MiscRealFiles, ReadWithTheFilesOwnCounts) {
   ASSERT_NE(t.model.Layers.Zero, nullptr);
   EXPECT_EQ(t.model.Layers.Zero->Number, 0);
   EXPECT_TRUE(t.model.Layers.Zero->LayerName.empty());
-  EXPECT_EQ(CountLayers(t.model, "LAYER_TYPE", "ROUTING", &TPadsLayer::LayerType), c.routingLayers);
-  EXPECT_EQ(CountLayers(t.model, "PLANE", "MIXED", &TPadsLayer::Plane), c.splitPlanes);
+  EXPECT_EQ(CountLayers(t.model, "ROUTING", &TPadsLayer::LayerType), c.routingLayers);
+  EXPECT_EQ(CountLayers(t.model, "MIXED", &TPadsLayer::Plane), c.splitPlanes);
   EXPECT_EQ(t.model.Rules.Rules.Count(), c.ruleSets);
 }
 
@@ -94,6 +92,77 @@ INSTANTIATE_TEST_SUITE_P(
       name = name.substr(0, name.find('-'));
       return name;
     });
+
+TEST(MiscRealFiles, DaughterboardsSplitPlanesRulesAndAttributes) {
+  test::TReading t;
+  ASSERT_TRUE(t.reader.Load(t.model, test::RealFixture("daughterboards-v2005-250l.asc")));
+  const TPadsFileStructure& m = t.model;
+  // Layer 7 "POWER 7" is split among six nets, the last of them listed after its COLORS block.
+  const TPadsLayer* power = m.FindLayerDefinition(7);
+  ASSERT_NE(power, nullptr);
+  EXPECT_EQ(power->LayerName, "POWER 7");
+  EXPECT_EQ(power->Plane, "MIXED");
+  EXPECT_EQ(m.GetLayerDefinition(6), power);
+  EXPECT_EQ(m.PlaneNets.size(), 22u);
+  int32_t onPower = 0;
+  for (const TPlaneNet& net : m.PlaneNets) onPower += net.Layer == 7;
+  EXPECT_EQ(onPower, 6);
+  EXPECT_TRUE(std::any_of(m.PlaneNets.begin(), m.PlaneNets.end(),
+                          [](const TPlaneNet& n) { return n.Layer == 7 && n.NetName == "P2V7"; }));
+  const TPadsRule& first = *m.Rules.Rules.Get(0);
+  EXPECT_EQ(first.Name, "(1)");
+  EXPECT_EQ(first.Clearance[ClearanceKey::TrackToTrack], 152400);
+  EXPECT_EQ(first.Clearance[ClearanceKey::ViaToVia], 228600);
+  EXPECT_EQ(first.CopperClearance.OutlineToCopper, 152400);
+  EXPECT_EQ(first.CopperClearance.DrillToCopper, 152400);
+  EXPECT_EQ(m.Rules.PinPairGroups.Count(), 12);
+  // A part the *PART* section gave the design carries its attributes.
+  const TPadsPart* c100 = m.Board.FindPart("C100");
+  ASSERT_NE(c100, nullptr);
+  const auto value = std::find_if(c100->Attributes.begin(), c100->Attributes.end(),
+                                  [](const TPadsAttribute& a) { return a.Name == "Value"; });
+  ASSERT_NE(value, c100->Attributes.end());
+  EXPECT_EQ(value->Value, "4.7U");
+  EXPECT_EQ(c100->Attributes[1].Name, "Manufacturer #1");
+}
+
+TEST(MiscRealFiles, DockCamDocumentsOfThe250LayerMode) {
+  test::TReading t;
+  ASSERT_TRUE(t.reader.Load(t.model, test::RealFixture("dock-v9.5-250l.asc")));
+  const TPADSCamDocumentSection& cam = t.model.CamSection;
+  EXPECT_EQ(cam.Version, "V2007.0");
+  EXPECT_EQ(cam.Documents.Count(), 10);
+  const TPADSCamDocument* mask = cam.Documents.Find("Solder_Mask_Top");
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->PlotType, CamPlotType::SolderMask);
+  EXPECT_TRUE(mask->IncludesLayer(121));
+  EXPECT_EQ(mask->PadOversize, 150000);
+  ASSERT_NE(cam.Documents.Find("Silkscreen_Bottom"), nullptr);
+  EXPECT_EQ(cam.Documents.Find("Silkscreen_Bottom")->PlotType, CamPlotType::Silkscreen);
+  EXPECT_TRUE(cam.Documents.Find("Silkscreen_Bottom")->IncludesLayer(129));
+  ASSERT_NE(t.model.Layers.Zero, nullptr);
+  EXPECT_EQ(t.model.Layers.Zero->Dielectric, 3.3);
+  const TPadsLayer* silk = t.model.FindLayerDefinition(126);
+  ASSERT_NE(silk, nullptr);
+  EXPECT_EQ(t.model.GetLayerDefinition(125), silk);
+}
+
+TEST(MiscRealFiles, CarrierRulesKeepTheKeysOfItsRelease) {
+  test::TReading t;
+  ASSERT_TRUE(t.reader.Load(t.model, test::RealFixture("carrier-v9.5-basic.asc")));
+  const TPadsRulesCollection& rules = t.model.Rules;
+  ASSERT_EQ(rules.Rules.Count(), 3);
+  EXPECT_EQ(rules.Rules.Get(0)->Clearance[ClearanceKey::TrackToTrack], 304800);
+  EXPECT_EQ(rules.Rules.Get(0)->CopperClearance.CopperToCopper, 762000);
+  EXPECT_EQ(rules.Rules.Get(1)->HighSpeed.MaxImpedance, 150);
+  const TPadsRule& route = *rules.Rules.Get(2);
+  EXPECT_EQ(route.Routing.ViaShare, "Y");
+  EXPECT_EQ(route.Routing.TraceShare, "Y");
+  EXPECT_EQ(route.Routing.MaxNumberOfVias, -1);
+  EXPECT_EQ(rules.ViaTypes.size(), 2u);
+  // Every key of its rules is one the reader knows.
+  for (const std::string& warning : t.Warnings()) EXPECT_FALSE(warning.starts_with("Unknown token: ")) << warning;
+}
 
 }  // namespace
 }  // namespace kestrane
