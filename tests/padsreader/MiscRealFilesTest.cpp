@@ -76,6 +76,7 @@ TEST_P(MiscRealFiles, MiscSectionsAloneLoadWithoutErrors) {
   test::TReading t;
   t.Load(text);
   for (const std::string& e : t.Errors()) ADD_FAILURE() << e;
+  for (const std::string& w : t.Warnings()) EXPECT_FALSE(w.starts_with("Unknown token: ")) << w;
   EXPECT_EQ(t.model.Layers.Count(), GetParam().layers);
   EXPECT_EQ(t.model.Rules.Rules.Count(), GetParam().ruleSets);
 }
