@@ -101,37 +101,6 @@ void Header(Writer& w) {
   w.Blank();
 }
 
-void Texts(Writer& w, Random& r, int count) {
-  w.Line("*TEXT*       FREE TEXT");
-  w.Blank();
-  w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST");
-  for (int i = 0; i < count; ++i) {
-    w.Line("%s %s 0 %d 80 8 N LEFT UP", Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str(),
-           r.Range(1, 26));
-    w.Line("Assembly note %d", i);
-  }
-  w.Blank();
-}
-
-void Lines(Writer& w, Random& r, int count) {
-  w.Line("*LINES*      LINES ITEMS");
-  w.Blank();
-  w.Line("BOARD BOARD 0 0 1 0");
-  w.Line("CLOSED 5 10 0");
-  w.Line("0 0");
-  w.Line("%s 0", Mils(gBoardWidth).c_str());
-  w.Line("%s %s", Mils(gBoardWidth).c_str(), Mils(gBoardHeight).c_str());
-  w.Line("0 %s", Mils(gBoardHeight).c_str());
-  w.Line("0 0");
-  for (int i = 0; i < count; ++i) {
-    const int corners = r.Range(2, 8);
-    w.Line("DRW%d LINES %s %s 1 0", i, Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str());
-    w.Line("OPEN %d 10 %d", corners, r.Range(20, 26));
-    for (int c = 0; c < corners; ++c) w.Line("%s %s", Mils(r.Range(-50000, 50000)).c_str(), Mils(r.Range(-50000, 50000)).c_str());
-  }
-  w.Blank();
-}
-
 void Vias(Writer& w) {
   w.Line("*VIA*  ITEMS");
   w.Blank();
@@ -193,67 +162,6 @@ void PartTypes(Writer& w, int count) {
   w.Blank();
 }
 
-void Parts(Writer& w, Random& r, int count, int types) {
-  w.Line("*PART*       ITEMS");
-  w.Blank();
-  for (int p = 0; p < count; ++p) {
-    w.Line("U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p, p % types, Mils(r.Range(0, gBoardWidth)).c_str(),
-           Mils(r.Range(0, gBoardHeight)).c_str(), r.Range(0, 3) * 90, r.Range(0, 9) == 0 ? "G" : "U",
-           r.Range(0, 4) == 0 ? "M" : "N");
-    w.Line("VALUE 0 250 0 26 50 5 N LEFT UP");
-    w.Line("Ref.Des.");
-    w.Line("VALUE 0 -250 0 26 50 5 N LEFT UP");
-    w.Line("Part Type");
-  }
-  w.Blank();
-}
-
-void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
-  w.Line("*ROUTE*");
-  w.Blank();
-  int signal = 0;
-  while (w.Written() < targetBytes) {
-    w.Line("*SIGNAL* NET%d 0 0", signal++);
-    const int connections = r.Range(1, 6);
-    for (int c = 0; c < connections; ++c) {
-      w.Line("U%d.%d U%d.%d", r.Range(0, parts - 1), r.Range(1, kPinsPerDecal), r.Range(0, parts - 1),
-             r.Range(1, kPinsPerDecal));
-      const int corners = r.Range(2, 40);
-      int32_t x = r.Range(0, gBoardWidth), y = r.Range(0, gBoardHeight);
-      int layer = r.Range(1, 4);
-      for (int k = 0; k < corners; ++k) {
-        const int roll = r.Range(0, 29);
-        if (roll == 0 && k > 0 && k + 1 < corners) {
-          w.Line("%s %s %d 8 0 STANDARDVIA", Mils(x).c_str(), Mils(y).c_str(), layer);
-          layer = layer == 1 ? 4 : 1;
-        } else if (roll == 1) {
-          w.Line("%s %s %d 8 0 CW", Mils(x).c_str(), Mils(y).c_str(), layer);
-        } else {
-          w.Line("%s %s %d 8 0", Mils(x).c_str(), Mils(y).c_str(), layer);
-        }
-        if (k % 2 == 0)
-          x = Clamp(x + r.Range(-20000, 20000), gBoardWidth);
-        else
-          y = Clamp(y + r.Range(-20000, 20000), gBoardHeight);
-      }
-    }
-  }
-  w.Blank();
-}
-
-void Pours(Writer& w, Random& r, int count) {
-  w.Line("*POUR*       POUR ITEMS");
-  w.Blank();
-  for (int p = 0; p < count; ++p) {
-    const int points = r.Range(4, 60);
-    w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, Mils(r.Range(0, gBoardWidth)).c_str(), Mils(r.Range(0, gBoardHeight)).c_str(), p);
-    w.Line("POLY %d 1 10 %d", points, r.Range(1, 4));
-    for (int c = 0; c < points; ++c) w.Line("%s %s", Mils(r.Range(-500000, 500000)).c_str(), Mils(r.Range(-500000, 500000)).c_str());
-    w.Line("0 0 0 900");
-  }
-  w.Blank();
-}
-
 // ---- The modern form. Coordinates are centred on the origin, so that even the largest board stays
 // within the 32-bit values PADS writes in BASIC units.
 
@@ -301,49 +209,6 @@ void ModernHeader(Writer& w) {
   w.Line("*REMARK* NET NAMING NETNAMING");
   w.Line("*REMARK* NET MERGE NAME");
   w.Line("*REMARK* REUSE INSTANCENM PARTNAMING NETNAMING X Y ORI GLUED");
-  w.Blank();
-}
-
-void ModernTexts(Writer& w, Random& r, int count) {
-  w.Line("*TEXT*       FREE TEXT");
-  w.Blank();
-  w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST .REUSE. INSTANCENM");
-  w.Line("*REMARK* FONTSTYLE FONTFACE");
-  for (int i = 0; i < count; ++i) {
-    const std::string x = BoardX(r.Range(0, gBoardWidth)), y = BoardY(r.Range(0, gBoardHeight));
-    w.Line("%s %s 0.000 %d 3048000 304800 N LEFT UP 0", x.c_str(), y.c_str(), DocumentationLevel(r.Range(1, 26)));
-    w.Line("%s", kFont);
-    w.Line("Assembly note %d", i);
-  }
-  w.Blank();
-}
-
-void ModernLines(Writer& w, Random& r, int count) {
-  w.Line("*LINES*      LINES ITEMS");
-  w.Blank();
-  w.Line("*REMARK* NAME TYPE XLOC YLOC PIECES TEXT SIGSTR");
-  w.Line("*REMARK* PIECETYPE CORNERS WIDTHHGHT LINESTYLE LEVEL [RESTRICTIONS]");
-  w.Line("*REMARK* XLOC YLOC BEGINANGLE DELTAANGLE");
-  w.Blank();
-  // The outline around the origin, its corners relative to the item's position.
-  const std::string left = BoardX(0), right = BoardX(gBoardWidth), bottom = BoardY(0), top = BoardY(gBoardHeight);
-  w.Line("BOARD BOARD 0 0 1 0");
-  w.Line("CLOSED 5 381000 0 0");
-  w.Line("%s %s", left.c_str(), bottom.c_str());
-  w.Line("%s %s", right.c_str(), bottom.c_str());
-  w.Line("%s %s", right.c_str(), top.c_str());
-  w.Line("%s %s", left.c_str(), top.c_str());
-  w.Line("%s %s", left.c_str(), bottom.c_str());
-  for (int i = 0; i < count; ++i) {
-    const int corners = r.Range(2, 8);
-    const std::string x = BoardX(r.Range(0, gBoardWidth)), y = BoardY(r.Range(0, gBoardHeight));
-    w.Line("DRW%d LINES %s %s 1 0", i, x.c_str(), y.c_str());
-    w.Line("OPEN %d 381000 0 %d", corners, DocumentationLevel(r.Range(20, 26)));
-    for (int c = 0; c < corners; ++c) {
-      const std::string cx = Basic(r.Range(-50000, 50000)), cy = Basic(r.Range(-50000, 50000));
-      w.Line("%s %s", cx.c_str(), cy.c_str());
-    }
-  }
   w.Blank();
 }
 
@@ -434,40 +299,105 @@ void ModernPartTypes(Writer& w, int count) {
   w.Blank();
 }
 
-void ModernParts(Writer& w, Random& r, int count, int types) {
-  w.Line("*PART*       ITEMS");
+// ---- What both forms write alike, record by record: the positions, lengths and levels in the form's
+// own way, the random draws in the same order.
+struct Form {
+  bool modern = false;
+  std::string X(int32_t hundredths) const { return modern ? BoardX(hundredths) : Mils(hundredths); }
+  std::string Y(int32_t hundredths) const { return modern ? BoardY(hundredths) : Mils(hundredths); }
+  std::string Length(int32_t hundredths) const { return modern ? Basic(hundredths) : Mils(hundredths); }
+  int Level(int level) const { return modern ? DocumentationLevel(level) : level; }
+};
+
+void Texts(Writer& w, Random& r, int count, const Form& f) {
+  w.Line("*TEXT*       FREE TEXT");
   w.Blank();
-  w.Line("*REMARK* REFNM PTYPENM X Y ORI GLUE MIRROR ALT CLSTID CLSTATTR BROTHERID LABELS");
-  w.Line("*REMARK* VISIBLE XLOC YLOC ORI LEVEL HEIGTH WIDTH MIRRORED HJUST VJUST RIGHTREADING");
-  w.Line("*REMARK* FONTSTYLE FONTFACE");
-  w.Blank();
-  for (int p = 0; p < count; ++p) {
-    const std::string x = BoardX(r.Range(0, gBoardWidth)), y = BoardY(r.Range(0, gBoardHeight));
-    const int rotation = r.Range(0, 3) * 90;
-    const char* glued = r.Range(0, 9) == 0 ? "G" : "U";
-    const char* mirrored = r.Range(0, 4) == 0 ? "M" : "N";
-    w.Line("U%d TYPE%d %s %s %d.000 %s %s 0 -1 0 -1 2", p, p % types, x.c_str(), y.c_str(), rotation, glued, mirrored);
-    w.Line("VALUE 0 9525000 0.000 126 1905000 190500 N LEFT UP");
-    w.Line("%s", kFont);
-    w.Line("Ref.Des.");
-    w.Line("VALUE 0 -9525000 0.000 127 1905000 190500 N LEFT UP");
-    w.Line("%s", kFont);
-    w.Line("Part Type");
+  if (f.modern) {
+    w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST .REUSE. INSTANCENM");
+    w.Line("*REMARK* FONTSTYLE FONTFACE");
+  } else {
+    w.Line("*REMARK* XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST");
+  }
+  for (int i = 0; i < count; ++i) {
+    w.Line(f.modern ? "%s %s 0.000 %d 3048000 304800 N LEFT UP 0" : "%s %s 0 %d 80 8 N LEFT UP",
+           f.X(r.Range(0, gBoardWidth)).c_str(), f.Y(r.Range(0, gBoardHeight)).c_str(), f.Level(r.Range(1, 26)));
+    if (f.modern) w.Line("%s", kFont);
+    w.Line("Assembly note %d", i);
   }
   w.Blank();
 }
 
-void ModernRoutes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
+void Lines(Writer& w, Random& r, int count, const Form& f) {
+  w.Line("*LINES*      LINES ITEMS");
+  w.Blank();
+  if (f.modern) {
+    w.Line("*REMARK* NAME TYPE XLOC YLOC PIECES TEXT SIGSTR");
+    w.Line("*REMARK* PIECETYPE CORNERS WIDTHHGHT LINESTYLE LEVEL [RESTRICTIONS]");
+    w.Line("*REMARK* XLOC YLOC BEGINANGLE DELTAANGLE");
+    w.Blank();
+  }
+  // The outline from the origin; in the modern form around it (the corners are relative to the item).
+  const std::string left = f.X(0), right = f.X(gBoardWidth), bottom = f.Y(0), top = f.Y(gBoardHeight);
+  w.Line("BOARD BOARD 0 0 1 0");
+  w.Line(f.modern ? "CLOSED 5 381000 0 0" : "CLOSED 5 10 0");
+  w.Line("%s %s", left.c_str(), bottom.c_str());
+  w.Line("%s %s", right.c_str(), bottom.c_str());
+  w.Line("%s %s", right.c_str(), top.c_str());
+  w.Line("%s %s", left.c_str(), top.c_str());
+  w.Line("%s %s", left.c_str(), bottom.c_str());
+  for (int i = 0; i < count; ++i) {
+    const int corners = r.Range(2, 8);
+    w.Line("DRW%d LINES %s %s 1 0", i, f.X(r.Range(0, gBoardWidth)).c_str(), f.Y(r.Range(0, gBoardHeight)).c_str());
+    w.Line(f.modern ? "OPEN %d 381000 0 %d" : "OPEN %d 10 %d", corners, f.Level(r.Range(20, 26)));
+    for (int c = 0; c < corners; ++c)
+      w.Line("%s %s", f.Length(r.Range(-50000, 50000)).c_str(), f.Length(r.Range(-50000, 50000)).c_str());
+  }
+  w.Blank();
+}
+
+void Parts(Writer& w, Random& r, int count, int types, const Form& f) {
+  w.Line("*PART*       ITEMS");
+  w.Blank();
+  if (f.modern) {
+    w.Line("*REMARK* REFNM PTYPENM X Y ORI GLUE MIRROR ALT CLSTID CLSTATTR BROTHERID LABELS");
+    w.Line("*REMARK* VISIBLE XLOC YLOC ORI LEVEL HEIGTH WIDTH MIRRORED HJUST VJUST RIGHTREADING");
+    w.Line("*REMARK* FONTSTYLE FONTFACE");
+    w.Blank();
+  }
+  for (int p = 0; p < count; ++p) {
+    w.Line(f.modern ? "U%d TYPE%d %s %s %d.000 %s %s 0 -1 0 -1 2" : "U%d TYPE%d %s %s %d %s %s 0 0 0 none 2", p,
+           p % types, f.X(r.Range(0, gBoardWidth)).c_str(), f.Y(r.Range(0, gBoardHeight)).c_str(), r.Range(0, 3) * 90,
+           r.Range(0, 9) == 0 ? "G" : "U", r.Range(0, 4) == 0 ? "M" : "N");
+    if (f.modern) {
+      w.Line("VALUE 0 9525000 0.000 126 1905000 190500 N LEFT UP");
+      w.Line("%s", kFont);
+      w.Line("Ref.Des.");
+      w.Line("VALUE 0 -9525000 0.000 127 1905000 190500 N LEFT UP");
+      w.Line("%s", kFont);
+      w.Line("Part Type");
+    } else {
+      w.Line("VALUE 0 250 0 26 50 5 N LEFT UP");
+      w.Line("Ref.Des.");
+      w.Line("VALUE 0 -250 0 26 50 5 N LEFT UP");
+      w.Line("Part Type");
+    }
+  }
+  w.Blank();
+}
+
+void Routes(Writer& w, Random& r, uint64_t targetBytes, int parts, const Form& f) {
   w.Line("*ROUTE*");
   w.Blank();
-  w.Line("*REMARK* *SIGNAL* SIGNAME SIGFLAG COLOR");
-  w.Line("*REMARK* REFNM.PIN .REUSE. INSTANCE RSIG REFNM.PIN .REUSE. INSTANCE RSIG");
-  w.Line("*REMARK* XLOC YLOC LAYER SEGMENTWIDTH FLAGS [ARCDIR/VIANAME] [TEARDROP [P WID LEN [FLAGS]] [N WID LEN [FLAGS]]] "
-         "[JMPNM JMPFLAG] REUSE INST RSIG");
-  w.Blank();
+  if (f.modern) {
+    w.Line("*REMARK* *SIGNAL* SIGNAME SIGFLAG COLOR");
+    w.Line("*REMARK* REFNM.PIN .REUSE. INSTANCE RSIG REFNM.PIN .REUSE. INSTANCE RSIG");
+    w.Line("*REMARK* XLOC YLOC LAYER SEGMENTWIDTH FLAGS [ARCDIR/VIANAME] [TEARDROP [P WID LEN [FLAGS]] "
+           "[N WID LEN [FLAGS]]] [JMPNM JMPFLAG] REUSE INST RSIG");
+    w.Blank();
+  }
   int signal = 0;
   while (w.Written() < targetBytes) {
-    w.Line("*SIGNAL* NET%d 0 -2 ;", signal++);
+    w.Line(f.modern ? "*SIGNAL* NET%d 0 -2 ;" : "*SIGNAL* NET%d 0 0", signal++);
     const int connections = r.Range(1, 6);
     for (int c = 0; c < connections; ++c) {
       w.Line("U%d.%d U%d.%d", r.Range(0, parts - 1), r.Range(1, kPinsPerDecal), r.Range(0, parts - 1),
@@ -477,16 +407,17 @@ void ModernRoutes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
       int layer = r.Range(1, 4);
       for (int k = 0; k < corners; ++k) {
         const int roll = r.Range(0, 29);
-        const std::string cx = BoardX(x), cy = BoardY(y);
-        // The last corner ends the connection at its pad: layer 65.
-        const int corner = k + 1 == corners ? 65 : layer;
-        if (roll == 0 && k > 0 && k + 1 < corners) {
-          w.Line("%s %s %d 304800 65792 STANDARDVIA", cx.c_str(), cy.c_str(), layer);
+        const bool last = k + 1 == corners;
+        // In the modern form the last corner ends the connection at its pad, on layer 65.
+        const int level = f.modern && last ? 65 : layer;
+        if (roll == 0 && k > 0 && !last) {
+          w.Line(f.modern ? "%s %s %d 304800 65792 STANDARDVIA" : "%s %s %d 8 0 STANDARDVIA", f.X(x).c_str(),
+                 f.Y(y).c_str(), layer);
           layer = layer == 1 ? 4 : 1;
-        } else if (roll == 1 && k + 1 < corners) {
-          w.Line("%s %s %d 304800 4096 CW", cx.c_str(), cy.c_str(), corner);
+        } else if (roll == 1 && !(f.modern && last)) {
+          w.Line(f.modern ? "%s %s %d 304800 4096 CW" : "%s %s %d 8 0 CW", f.X(x).c_str(), f.Y(y).c_str(), level);
         } else {
-          w.Line("%s %s %d 304800 0", cx.c_str(), cy.c_str(), corner);
+          w.Line(f.modern ? "%s %s %d 304800 0" : "%s %s %d 8 0", f.X(x).c_str(), f.Y(y).c_str(), level);
         }
         if (k % 2 == 0)
           x = Clamp(x + r.Range(-20000, 20000), gBoardWidth);
@@ -498,27 +429,34 @@ void ModernRoutes(Writer& w, Random& r, uint64_t targetBytes, int parts) {
   w.Blank();
 }
 
-void ModernPours(Writer& w, Random& r, int count) {
+void Pours(Writer& w, Random& r, int count, const Form& f) {
   w.Line("*POUR*       POUR ITEMS");
   w.Blank();
-  w.Line("*REMARK* NAME TYPE XLOC YLOC PIECES FLAGS [OWNERNAME SIGNAME [HATCHGRID HATCHRAD [PRIORITY]]]");
-  w.Line("*REMARK* PIECETYPE  CORNERS ARCS WIDTH LEVEL");
-  w.Line("*REMARK* XLOC YLOC BEGINANGLE DELTAANGLE");
-  w.Blank();
+  if (f.modern) {
+    w.Line("*REMARK* NAME TYPE XLOC YLOC PIECES FLAGS [OWNERNAME SIGNAME [HATCHGRID HATCHRAD [PRIORITY]]]");
+    w.Line("*REMARK* PIECETYPE  CORNERS ARCS WIDTH LEVEL");
+    w.Line("*REMARK* XLOC YLOC BEGINANGLE DELTAANGLE");
+    w.Blank();
+  }
   for (int p = 0; p < count; ++p) {
     const int points = r.Range(4, 60);
-    const std::string x = BoardX(r.Range(0, gBoardWidth)), y = BoardY(r.Range(0, gBoardHeight));
-    w.Line("POR%d POUROUT %s %s 1 32 POR%d NET%d", p, x.c_str(), y.c_str(), p, p);
-    w.Line("POLY %d 1 381000 %d", points, r.Range(1, 4));
-    for (int c = 0; c < points; ++c) {
-      const std::string cx = Basic(r.Range(-500000, 500000)), cy = Basic(r.Range(-500000, 500000));
-      w.Line("%s %s", cx.c_str(), cy.c_str());
+    if (f.modern) {
+      w.Line("POR%d POUROUT %s %s 1 32 POR%d NET%d", p, f.X(r.Range(0, gBoardWidth)).c_str(),
+             f.Y(r.Range(0, gBoardHeight)).c_str(), p, p);
+    } else {
+      w.Line("POUR%d POUROUT %s %s 1 0 0 NET%d", p, f.X(r.Range(0, gBoardWidth)).c_str(),
+             f.Y(r.Range(0, gBoardHeight)).c_str(), p);
     }
+    w.Line(f.modern ? "POLY %d 1 381000 %d" : "POLY %d 1 10 %d", points, r.Range(1, 4));
+    for (int c = 0; c < points; ++c)
+      w.Line("%s %s", f.Length(r.Range(-500000, 500000)).c_str(), f.Length(r.Range(-500000, 500000)).c_str());
     w.Line("0 0 0 900");
   }
   w.Blank();
-  w.Line("*TESTPOINT*");
-  w.Blank();
+  if (f.modern) {
+    w.Line("*TESTPOINT*");
+    w.Blank();
+  }
 }
 
 }  // namespace
@@ -556,17 +494,19 @@ int main(int argc, char** argv) {
   {
     Writer w(f);
     (modern ? ModernHeader : Header)(w);
-    (modern ? ModernTexts : Texts)(w, r, 20 + static_cast<int>(scale * 200));
-    (modern ? ModernLines : Lines)(w, r, 20 + static_cast<int>(scale * 300));
+    Form form;
+    form.modern = modern;
+    Texts(w, r, 20 + static_cast<int>(scale * 200), form);
+    Lines(w, r, 20 + static_cast<int>(scale * 300), form);
     (modern ? ModernVias : Vias)(w);
     (modern ? ModernDecals : Decals)(w, r, decals);
     (modern ? ModernPartTypes : PartTypes)(w, decals);
-    (modern ? ModernParts : Parts)(w, r, parts, decals);
+    Parts(w, r, parts, decals, form);
     const int pours = 1 + static_cast<int>(scale * 60);
     // About 32 corners a pour, of 17 bytes each in mils and 24 in BASIC units.
     const uint64_t poursBytes = static_cast<uint64_t>(pours) * (modern ? 880 : 620);
-    (modern ? ModernRoutes : Routes)(w, r, target > poursBytes ? target - poursBytes : 0, parts);
-    (modern ? ModernPours : Pours)(w, r, pours);
+    Routes(w, r, target > poursBytes ? target - poursBytes : 0, parts, form);
+    Pours(w, r, pours, form);
     w.Line("*END*     OF ASCII OUTPUT FILE");
   }
   return std::fclose(f) == 0 ? 0 : 1;

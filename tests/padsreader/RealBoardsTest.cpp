@@ -16,6 +16,7 @@
 namespace kestrane {
 namespace {
 
+// In the order of the README's columns.
 struct BoardCounts {
   int64_t parts = 0;
   int64_t partTypes = 0;
@@ -92,39 +93,20 @@ BoardCounts CountsOf(const test::TReading& t) {
   return c;
 }
 
-BoardCounts Counts(int64_t parts, int64_t partTypes, int64_t decals, int64_t signalRecords, int64_t nets, int64_t vias,
-                   std::map<std::string, int64_t> pours, int64_t texts, int64_t lineItems, int64_t dimensions,
-                   int64_t layers, int64_t ruleSets) {
-  BoardCounts c;
-  c.parts = parts;
-  c.partTypes = partTypes;
-  c.decals = decals;
-  c.signalRecords = signalRecords;
-  c.nets = nets;
-  c.vias = vias;
-  c.pours = std::move(pours);
-  c.texts = texts;
-  c.lineItems = lineItems;
-  c.dimensions = dimensions;
-  c.layers = layers;
-  c.ruleSets = ruleSets;
-  return c;
-}
-
 const RealBoard kBoards[] = {
-    {"logo-v2.1-mils.asc", Counts(0, 0, 0, 0, 0, 0, {}, 0, 736, 0, 0, 0), 30, PadsUnits::Mils},
-    {"carrier-v9.5-basic.asc", Counts(373, 30, 30, 346, 346, 0, {}, 3, 5, 0, 30, 3), 30, PadsUnits::Basic},
+    {"logo-v2.1-mils.asc", BoardCounts{0, 0, 0, 0, 0, 0, {}, 0, 736, 0, 0, 0}, 30, PadsUnits::Mils},
+    {"carrier-v9.5-basic.asc", BoardCounts{373, 30, 30, 346, 346, 0, {}, 3, 5, 0, 30, 3}, 30, PadsUnits::Basic},
     {"dock-v9.5-250l.asc",
-     Counts(12, 6, 6, 29, 22, 75, {{"POUROUT", 2}, {"HATOUT", 14}, {"VOIDOUT", 35}, {"PADTHERM", 30}, {"VIATHERM", 136}},
-            2, 354, 1, 250, 3),
+     BoardCounts{12, 6, 6, 29, 22, 75,
+                 {{"POUROUT", 2}, {"HATOUT", 14}, {"VOIDOUT", 35}, {"PADTHERM", 30}, {"VIATHERM", 136}}, 2, 354, 1, 250, 3},
      250, PadsUnits::Basic},
     {"sub-v10-250l.asc",
-     Counts(22, 7, 7, 13, 12, 121, {{"POUROUT", 2}, {"HATOUT", 2}, {"VOIDOUT", 16}, {"PADTHERM", 16}, {"VIATHERM", 222}},
-            13, 123, 2, 250, 3),
+     BoardCounts{22, 7, 7, 13, 12, 121,
+                 {{"POUROUT", 2}, {"HATOUT", 2}, {"VOIDOUT", 16}, {"PADTHERM", 16}, {"VIATHERM", 222}}, 13, 123, 2, 250, 3},
      250, PadsUnits::Basic},
-    {"claysight-mk2rev-v10-250l.asc", Counts(10, 3, 3, 2, 2, 0, {{"POUROUT", 2}}, 4, 84, 0, 19, 1), 250,
+    {"claysight-mk2rev-v10-250l.asc", BoardCounts{10, 3, 3, 2, 2, 0, {{"POUROUT", 2}}, 4, 84, 0, 19, 1}, 250,
      PadsUnits::Basic},
-    {"daughterboards-v2005-250l.asc", Counts(448, 44, 51, 467, 347, 2127, {{"POUROUT", 22}}, 25, 327, 0, 250, 18), 250,
+    {"daughterboards-v2005-250l.asc", BoardCounts{448, 44, 51, 467, 347, 2127, {{"POUROUT", 22}}, 25, 327, 0, 250, 18}, 250,
      PadsUnits::Basic},
 };
 
