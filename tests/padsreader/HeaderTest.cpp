@@ -535,6 +535,21 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A later board as some write it: lone CR line ends and GBK bytes (above 127) in names and remarks. The
+// bytes are only marked as odd characters of their section; the lines still end where they end.
+TEST(FileLevel, LoneCarriageReturnsAndBytesAboveAscii) {
+  TReading t;
+  ASSERT_TRUE(t.Load("!PADS-POWERPCB-V9.5-BASIC-250L! DESIGN DATABASE ASCII FILE 1.\r*PCB*\r"
+                     "JOBNAME      \xB2\xE2\xCA\xD4\xB0\xE5.pcb\rLINEWIDTH    250\r*REUSE*\r"
+                     "*REMARK* \xB2\xE2\xCA\xD4 TYPE\r\rMAXIMUMLAYER 40\r*END*     OF ASCII OUTPUT FILE\r"));
+  EXPECT_TRUE(t.Errors().empty()) << t.Errors().front();
+  EXPECT_TRUE(t.Warnings().empty()) << t.Warnings().front();
+  EXPECT_EQ(t.model.LineWidth, 250);
+  EXPECT_EQ(t.model.Board.MaxLayer, 2);  // read in *REUSE*, not in *PCB*
+  EXPECT_EQ(t.model.OddCharsInSection[section::Pcb], 1);
+  EXPECT_EQ(t.reader.Line(), 9);
+}
+
 // ---- Netlists: parts without placement and nets without routes. Recognised at the first part record
 // or at the section of nets, with one load error; nothing placed is kept.
 
