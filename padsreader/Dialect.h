@@ -67,6 +67,9 @@ struct TPadsDialect {
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
   TeardropWord Teardrop = TeardropWord::Plain;
+  // Pad rows of the later grammar: OF and RF rows go on with [DRILL [P|N]] after the offset, A rows give
+  // the inner diameter before the drill, and fields past the known ones are reported, not failed.
+  bool ExtendedPadRows = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 

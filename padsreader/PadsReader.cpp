@@ -33,7 +33,15 @@ void TPADSReader::Attach(TPadsFileStructure& structure, std::string_view text, s
   OpenText(text, name);
   Start();
   lastRouteLayer_ = 0;
+  trailersReported_.clear();
   NextToken();
+}
+
+void TPADSReader::WarnUnknownTrailer(std::string_view recordKind) {
+  for (const std::string& kind : trailersReported_)
+    if (kind == recordKind) return;
+  trailersReported_.emplace_back(recordKind);
+  LogAtLine(MessageKind::LoadWarning, 1, {"Unknown fields at the end of a ", recordKind, " passed in line: "}, ".");
 }
 
 bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
@@ -46,6 +54,7 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
   if (structure.FileName.empty()) structure.FileName = FileName();
   SetOddCharFlags(structure.OddCharsInSection.data());
   lastRouteLayer_ = 0;
+  trailersReported_.clear();
   Start();
 
   std::string shortName = FileName();

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/ReportManager.h"
 #include "padsmodel/PadsString.h"
@@ -222,6 +223,9 @@ class TPADSReader : public TPadsLexer {
   int32_t& LastRouteLayer() { return lastRouteLayer_; }
   // Numbers of the net classes the rules reader creates: 1, 2, ...
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
+  // Reports that a record of the kind carries trailing fields the reader does not know (the record is
+  // kept): one warning per kind and file, at the first such record.
+  void WarnUnknownTrailer(std::string_view recordKind);
 
  private:
   static const MessageTemplate kLoadedInteger;
@@ -241,6 +245,7 @@ class TPADSReader : public TPadsLexer {
   TPadsDialect dialect_;
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
+  std::vector<std::string> trailersReported_;  // the record kinds WarnUnknownTrailer has reported
   std::string restOfLine_;
   std::string message_;
 };
