@@ -44,8 +44,13 @@ struct PadRowCase {
 
 const std::vector<PadRowCase>& PadRows() {
   static const std::vector<PadRowCase> cases = {
+      {"V4 rounded finger with drill", Header("V4.0", "MILS"), "-2 60 RF 0 120 5 30 N", -2, PadShape::RF, 30, 0, 0,
+       0, 0, 0, 0, 120, 5},
       {"V5 round drill, not plated", Header("V5.0"), "-2 60 R 35 N", -2, PadShape::R, 35, 0, 0, 0, 0, 0},
+      {"V5 explicitly plated", Header("V5.0", "METRIC"), "-2 1.5 R 0.8 P", -2, PadShape::R, 0.8, 1, 0, 0, 0, 0},
       {"V2005 mounting hole", Header("V2005.0"), "-2 0 R 2250000 N", -2, PadShape::R, 2250000, 0, 0, 0, 0, 0},
+      {"V2005 250-layer mask row", Header("V2005.0", "BASIC", true), "121 450000 OF 0.000 1800000 0", 121,
+       PadShape::OF, 0, 1, 0, 0, 0, 0, 0, 1800000, 0},
       {"V2005 square: the number is the drill", Header("V2005.0"), "-2 1500000 S 450000", -2, PadShape::S,
        450000, 1, 0, 0, 0, 0},
       {"V9.4 square: corner, then drill and plating", Header("V9.4"), "-2 1828800 S 190500 0 N", -2,
@@ -324,6 +329,54 @@ TEST(ModernParts, PartLineAndDecalChoice) {
   EXPECT_EQ(t.model.Board.DecalNameForPart(*d2), "0805");
   EXPECT_EQ(t.model.Board.DecalNameForPart(*d3), "LED");
   EXPECT_EQ(t.model.Board.FindDecalForPart(*d1), t.model.Board.FindDecal("LED-S"));
+}
+
+// A V9.5 file with every new pad field, terminal names, gates and signal pins, cut after every byte and
+// spoilt with binary bytes: each read ends and keeps no more than the whole file gives (the sanitiser
+// build checks the memory).
+TEST(ModernLibrarySections, CutOrSpoiltFilesEndCleanly) {
+  const std::string whole = Header("V9.5") +
+                            "*PARTDECAL*\nDEC M 0 0 0 2 2 0 0\nT-50 0 -50 0 A1\nT50 0 50 0 B1\n"
+                            "PAD 0 3\n-2 60 OF 90 120 10 35 P 90 80 0\n-1 80 RT 45 100 10 4\n21 70 S -5\n"
+                            "PAD 2 2\n-2 60 RF 0 120 0 12 30 N 0 90 5\n0 60 A 20 30 N\n"
+                            "*PARTTYPE*\nT1 DEC UND 1 1 2 0 Y\nG 0 2\nA1.0.U.IN B1.0.U.OUT\nSIGPIN B1 10 GND\nIN OUT\n"
+                            "*PART*\nU1 T1 0 0 0 U N 0 -1 0 -1 0\n*END*\n";
+  {
+    test::TReading t;
+    ASSERT_TRUE(t.Load(whole));
+    EXPECT_EQ(RecordErrors(t), std::vector<std::string>{});
+    ASSERT_EQ(t.model.Board.Decals.Count(), 1);
+    ASSERT_EQ(t.model.Board.PartTypes.Count(), 1);
+    ASSERT_EQ(t.model.Board.Parts.Count(), 1);
+    const TPADSFootPrint& decal = *t.model.Board.FindDecal("DEC");
+    ASSERT_EQ(decal.PadStacks.Count(), 2);
+    const TPad& rounded = *decal.GetPadStack(1)->GetPad(0);
+    EXPECT_EQ(rounded.CornerRadius, 12);
+    EXPECT_EQ(rounded.Drill, 30);
+    EXPECT_EQ(rounded.Plated, 0);
+    EXPECT_EQ(rounded.SlotLength, 90);
+    EXPECT_EQ(rounded.SlotOffset, 5);
+    EXPECT_EQ(decal.GetPadStack(0)->GetPad(2)->CornerRadius, -5);
+    EXPECT_EQ(decal.GetPadStack(1)->GetPad(1)->InnerDiameter, 20);
+    EXPECT_EQ(t.model.Board.Parts.Find("U1")->PadName(2), "OUT");
+  }
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    test::TReading t;
+    ASSERT_TRUE(t.Load(std::string_view(whole).substr(0, cut)));
+    EXPECT_LE(t.model.Board.Decals.Count(), 1) << cut;
+    EXPECT_LE(t.model.Board.PartTypes.Count(), 1) << cut;
+    EXPECT_LE(t.model.Board.Parts.Count(), 1) << cut;
+  }
+  for (size_t at = 0; at < whole.size(); at += 2) {
+    for (char bad : {'\0', '\x1a', '\xff', '\r', '\n'}) {
+      std::string spoilt = whole;
+      spoilt[at] = bad;
+      test::TReading t;
+      ASSERT_TRUE(t.Load(spoilt));
+      EXPECT_LE(t.model.Board.Decals.Count(), 1) << at;
+      EXPECT_LE(t.model.Board.Parts.Count(), 1) << at;
+    }
+  }
 }
 
 }  // namespace
