@@ -66,6 +66,10 @@ struct TPadsDialect {
   bool CopperPiecePinNumber = false;    // COP... pieces end with the 0-based terminal they belong to
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
+  // *MISC* is made of `KEY PARENT|DATA { ... }` blocks: blocks the reader does not know are passed by
+  // depth, PARENT stands before the braces of CAM blocks, the NET_CLASS and GROUP lists may be left out,
+  // and ATTRIBUTE VALUES gives parts their attributes.
+  bool MiscBlocks = false;
   TeardropWord Teardrop = TeardropWord::Plain;
   // Pad rows of the later grammar: OF and RF rows go on with [DRILL [P|N]] after the offset, A rows give
   // the inner diameter before the drill, and fields past the known ones are reported, not failed.
