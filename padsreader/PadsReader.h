@@ -193,6 +193,10 @@ class TPADSReader : public TPadsLexer {
     return ok;
   }
 
+  // Fields at the end of a record that a later release writes and this reader does not know: the rest of
+  // the line is passed, with one warning per record kind and file.
+  void PassUnknownFields(std::string_view recordKind);
+
   // ---- Sections.
   void SectionFound(std::string_view name);
   void SectionDone(bool ok, std::string_view name);
@@ -223,9 +227,6 @@ class TPADSReader : public TPadsLexer {
   int32_t& LastRouteLayer() { return lastRouteLayer_; }
   // Numbers of the net classes the rules reader creates: 1, 2, ...
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
-  // Reports that a record of the kind carries trailing fields the reader does not know (the record is
-  // kept): one warning per kind and file, at the first such record.
-  void WarnUnknownTrailer(std::string_view recordKind);
 
  private:
   static const MessageTemplate kLoadedInteger;
@@ -245,9 +246,9 @@ class TPADSReader : public TPadsLexer {
   TPadsDialect dialect_;
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
-  std::vector<std::string> trailersReported_;  // the record kinds WarnUnknownTrailer has reported
   std::string restOfLine_;
   std::string message_;
+  std::vector<std::string> unknownFieldKinds_;  // the record kinds PassUnknownFields has warned about
 };
 
 }  // namespace kestrane

@@ -154,7 +154,7 @@ bool ReadExtendedPadRow(TPADSReader& r, TPad& pad) {
       ok &= ReadDrill(r, pad);
       break;
   }
-  if (ok && !r.LineEnded()) r.WarnUnknownTrailer("pad row");
+  if (ok) r.PassUnknownFields("pad row");
   return ok;
 }
 
@@ -335,7 +335,7 @@ bool ReadTerminal(TPADSReader& r, TPADSFootPrint& decal) {
   pin->PinNumber = decal.Pins.Count() + 1;
   if (r.Dialect().TerminalPinNames && !r.LineEnded()) {
     r.ReadString(pin->PinName);
-    if (!r.LineEnded()) r.WarnUnknownTrailer("terminal line");
+    r.PassUnknownFields("terminal");
   }
   if (ok) {
     r.LogEvent("Loaded pin information for footprint: " + decal.Name + ".", 3);

@@ -126,7 +126,8 @@ TEST_P(PadRowTest, Row) {
   }
   EXPECT_EQ(t.Warnings().size(), c.trailerWarning ? 1U : 0U);
   if (c.trailerWarning) {
-    EXPECT_EQ(t.Warnings().front(), "Unknown fields at the end of a pad row passed in line: 6.");
+    EXPECT_EQ(t.Warnings().front(),
+              "Unknown fields at the end of a pad row record passed, line: 6 (reported once for this kind).");
   }
 }
 
@@ -150,7 +151,8 @@ TEST(ModernPadRows, ThermalsAndOneTrailerWarningPerFile) {
   EXPECT_EQ(thermal.SpokeCount, 4);
   EXPECT_EQ(decal->GetPadStack(1)->PinNumber, 1);
   EXPECT_EQ(decal->GetPadStack(1)->GetPad(0)->Plated, 0);
-  EXPECT_EQ(t.Warnings(), std::vector<std::string>{"Unknown fields at the end of a pad row passed in line: 7."});
+  EXPECT_EQ(t.Warnings(), std::vector<std::string>{
+                              "Unknown fields at the end of a pad row record passed, line: 7 (reported once for this kind)."});
 }
 
 // ---- Terminals, and the names connections give the pins.
@@ -212,6 +214,20 @@ TEST(ModernTerminals, PartTypePinNamesComeFirst) {
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(part->PadName(1), "K");
   EXPECT_EQ(part->PadName(2), "2");
+}
+
+// A terminal line with more than the name keeps the terminal and its name, with one warning a file.
+TEST(ModernTerminals, FieldsAfterTheNameArePassed) {
+  test::TReading t;
+  ASSERT_TRUE(t.Load(Header("V10.0") +
+                     "*PARTDECAL*\nDEC M 0 0 0 2 1 0 0\nT0 0 0 0 A1 7 8\nT1 0 1 0 A2 9\nPAD 0 1\n-2 60 R\n*END*\n"));
+  EXPECT_EQ(RecordErrors(t), std::vector<std::string>{});
+  const TPADSFootPrint* decal = t.model.Board.FindDecal("DEC");
+  ASSERT_NE(decal, nullptr);
+  EXPECT_EQ(decal->TerminalName(1), "A1");
+  EXPECT_EQ(decal->TerminalName(2), "A2");
+  EXPECT_EQ(t.Warnings(), std::vector<std::string>{
+                              "Unknown fields at the end of a terminal record passed, line: 4 (reported once for this kind)."});
 }
 
 // ---- Part types.

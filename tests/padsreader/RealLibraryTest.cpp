@@ -36,7 +36,7 @@ std::vector<std::string> LibraryMessages(const test::TReading& t) {
       "Bad pad data in line",       "Pad not loaded.",         "Invalid pin data discarded.",
       "'PAD' expected in line",     "Bad pad stack data",      "Can't load pad stack.",
       "Error Loading Footprint",    "Error loading part type", "Unknown fields at the end of a pad row",
-      "Unknown fields at the end of a terminal line", "Unknown pad shape",
+      "Unknown fields at the end of a terminal ", "Unknown pad shape",
   };
   std::vector<std::string> found;
   for (MessageKind kind : {MessageKind::LoadError, MessageKind::LoadWarning})
