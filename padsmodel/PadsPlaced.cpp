@@ -66,7 +66,13 @@ uint8_t LineKind::FromKeyword(std::string_view keyword) noexcept {
 }
 
 int32_t TPADSLine::GetLayer() const {
-  return Kind == LineKind::Board || Kind == LineKind::Keepout ? PadsLayer::Keepout : PadsLayer::None;
+  return Kind == LineKind::Board || LineKind::IsKeepout(Kind) ? PadsLayer::Keepout : PadsLayer::None;
+}
+
+bool TPADSLine::IsDimension() const noexcept {
+  for (int32_t i = 0; i < Pieces.Count(); ++i)
+    if (PieceKind::IsDimension(Pieces.Get(i)->Kind)) return true;
+  return false;
 }
 
 bool TPadsPour::IsPourOutline() const noexcept { return SameName(PourType, "POUROUT"); }

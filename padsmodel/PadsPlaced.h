@@ -66,7 +66,10 @@ class TPadsJumper : public TPadsLabeledItem {
 
 struct LineKind {
   enum : uint8_t { Lines = 0, Board = 1, Copper = 2, CopCut = 3, CopPour = 4, Keepout = 5, DrawingD = 6,
+                   // keep-outs of one restriction (PowerPCB V4 on)
+                   RestrictVia = 7, RestrictRoute = 8, RestrictArea = 9, PlacementKeepout = 10,
                    Unknown = 255 };
+  static bool IsKeepout(uint8_t kind) noexcept { return kind == Keepout || (kind >= RestrictVia && kind <= PlacementKeepout); }
   // The kind of a *LINES* item keyword, ignoring case (kind 6 is decided by the name); Unknown for others.
   static uint8_t FromKeyword(std::string_view keyword) noexcept;
 };
@@ -79,7 +82,11 @@ class TPADSLine : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
   // Board outlines and keep-outs are on the keep-out layer code; other items have no layer of their own.
   int32_t GetLayer() const override;
 
+  // A dimension: an item with the parts of one (BASPNT, ARWLN1 ...).
+  bool IsDimension() const noexcept;
+
   uint8_t Kind = LineKind::Lines;
+  int32_t Flags = 0;  // the FLAGS field of the header (PowerPCB V2007 on)
 };
 
 class TPadsPour : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {

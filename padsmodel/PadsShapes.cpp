@@ -60,6 +60,21 @@ uint8_t PieceKind::FromKeyword(std::string_view keyword) noexcept {
   return Unknown;
 }
 
+uint8_t PieceKind::FromDimensionKeyword(std::string_view keyword) noexcept {
+  struct Entry {
+    std::string_view word;
+    uint8_t kind;
+  };
+  static constexpr std::array<Entry, 7> kWords{{
+      {"BASPNT", BasePoint},   {"ARWLN1", ArrowLine1},         {"ARWLN2", ArrowLine2},
+      {"ARWHD1", ArrowHead1},  {"ARWHD2", ArrowHead2},         {"EXTLN1", ExtensionLine1},
+      {"EXTLN2", ExtensionLine2},
+  }};
+  for (const Entry& e : kWords)
+    if (SameName(e.word, keyword)) return e.kind;
+  return Unknown;
+}
+
 int32_t TPadsAbstractPolygon::GetLayer() const {
   if ((Kind == PieceKind::KeepoutClosed || Kind == PieceKind::KeepoutCircle) &&
       (Layer == PadsLayer::All || Layer == PadsLayer::Inner)) {
@@ -96,6 +111,8 @@ uint8_t TPadsLinePolygon::Restriction::FromLetter(char letter) noexcept {
       return Via;
     case 'T':
       return TestPoint;
+    case 'A':
+      return Accordion;
     default:
       return 0;
   }

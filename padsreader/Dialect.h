@@ -67,6 +67,9 @@ struct TPadsDialect {
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
   TeardropWord Teardrop = TeardropWord::Plain;
+  // The field after a piece's layer is what the piece kind says it is (the terminal of a copper piece in
+  // a decal, the restriction letters of a keep-out, the flag of a dimension piece), not a decal's tag.
+  bool PieceTrailerByKind = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 

@@ -13,13 +13,41 @@ namespace {
 const MessageTemplate kLoadedPourArc("Loaded arc primitive for pour polygon from line: %1.");
 const MessageTemplate kLoadedPourLine("Loaded line primitive for pour polygon from line: %1.");
 
-// name kind x y pieces [net (copper) | texts] [net], reuse, then the pieces and texts these count
+// FLAGS [TEXTCOUNT] [SIGNAME] (PowerPCB V2007 on), after the piece count of a *LINES* item header
+bool ReadLineItemTail(TPADSReader& r, TPADSLine& item) {
+  bool ok = true;
+  if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(item.Flags);
+  if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(item.TextCount);
+  if (!r.LineEnded() && r.Kind() == TokenKind::Text) r.ReadString(item.NetName);
+  return ok;
+}
+
+// The item kinds PowerPCB V4 and later add to those of the older releases.
+uint8_t LaterLineKind(std::string_view keyword) {
+  struct Entry {
+    std::string_view word;
+    uint8_t kind;
+  };
+  static constexpr Entry kWords[] = {
+      {"RESTRICTVIA", LineKind::RestrictVia},
+      {"RESTRICTROUTE", LineKind::RestrictRoute},
+      {"RESTRICTAREA", LineKind::RestrictArea},
+      {"PLACEMENT_KEEPOUT", LineKind::PlacementKeepout},
+  };
+  for (const Entry& e : kWords)
+    if (SameName(e.word, keyword)) return e.kind;
+  return LineKind::Unknown;
+}
+
+// name kind x y pieces [net (copper) | texts] [net] (V2007 on: name kind x y pieces flags [texts] [net]),
+// reuse, then the pieces and texts these count
 bool ReadLineItem(TPADSReader& r) {
   if (r.SectionType() != section::Lines) return true;
   auto item = std::make_unique<TPADSLine>(&r.Board());
   bool ok = r.ReadString(item->Name);
 
-  const uint8_t kind = LineKind::FromKeyword(r.Token());
+  uint8_t kind = LineKind::FromKeyword(r.Token());
+  if (kind == LineKind::Unknown && r.Dialect().DimensionItems) kind = LaterLineKind(r.Token());
   if (kind == LineKind::Unknown) {
     ok = false;
     r.LogAtLine(MessageKind::LoadError, 1, {"Unknown line type in line: "},
@@ -37,7 +65,9 @@ bool ReadLineItem(TPADSReader& r) {
   ok &= r.ReadNumber(item->Y);
   ok &= r.ReadInteger(item->PieceCount);
 
-  if (!r.AtLineEnd()) {
+  if (r.Dialect().LineItemFlags) {
+    ok &= ReadLineItemTail(r, *item);
+  } else if (!r.AtLineEnd()) {
     if (item->Kind == LineKind::Copper) {
       r.ReadString(item->NetName);
       item->TextCount = 0;
@@ -51,6 +81,7 @@ bool ReadLineItem(TPADSReader& r) {
     }
     if (r.Kind() == TokenKind::Text) r.ReadString(item->NetName);
   }
+  if (r.Dialect().TextNdim) r.PassUnknownFields("line item");
   if (!r.AtLineEnd()) r.SkipLine();
   ok &= r.ReadReuseSuffix(*item);
 

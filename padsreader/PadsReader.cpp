@@ -33,6 +33,7 @@ void TPADSReader::Attach(TPadsFileStructure& structure, std::string_view text, s
   OpenText(text, name);
   Start();
   lastRouteLayer_ = 0;
+  unknownFieldKinds_.clear();
   NextToken();
 }
 
@@ -46,6 +47,7 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
   if (structure.FileName.empty()) structure.FileName = FileName();
   SetOddCharFlags(structure.OddCharsInSection.data());
   lastRouteLayer_ = 0;
+  unknownFieldKinds_.clear();
   Start();
 
   std::string shortName = FileName();
@@ -101,6 +103,18 @@ bool TPADSReader::ReadReuseWords(TShortString& first, TShortString& second, bool
   }
   if (TokenIs("R")) SkipLine();
   return true;
+}
+
+void TPADSReader::PassUnknownFields(std::string_view recordKind) {
+  if (LineEnded()) return;
+  bool warned = false;
+  for (const std::string& kind : unknownFieldKinds_) warned |= kind == recordKind;
+  if (!warned) {
+    unknownFieldKinds_.emplace_back(recordKind);
+    LogAtLine(MessageKind::LoadWarning, 1, {"Unknown fields at the end of a ", recordKind, " record passed, line: "},
+              " (reported once for this kind).");
+  }
+  SkipLine();
 }
 
 }  // namespace kestrane

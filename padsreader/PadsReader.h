@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/ReportManager.h"
 #include "padsmodel/PadsString.h"
@@ -192,6 +193,10 @@ class TPADSReader : public TPadsLexer {
     return ok;
   }
 
+  // Fields at the end of a record that a later release writes and this reader does not know: the rest of
+  // the line is passed, with one warning per record kind and file.
+  void PassUnknownFields(std::string_view recordKind);
+
   // ---- Sections.
   void SectionFound(std::string_view name);
   void SectionDone(bool ok, std::string_view name);
@@ -243,6 +248,7 @@ class TPADSReader : public TPadsLexer {
   int32_t createdNetClasses_ = 0;
   std::string restOfLine_;
   std::string message_;
+  std::vector<std::string> unknownFieldKinds_;  // the record kinds PassUnknownFields has warned about
 };
 
 }  // namespace kestrane
