@@ -250,6 +250,7 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.ViaThermalOuterFirst = since(PadsRelease::V95);
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
   d.PieceTrailerByKind = since(PadsRelease::V4);
+  d.PourHatchFields = since(PadsRelease::V4);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
   return d;

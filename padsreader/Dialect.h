@@ -70,6 +70,8 @@ struct TPadsDialect {
   // The field after a piece's layer is what the piece kind says it is (the terminal of a copper piece in
   // a decal, the restriction letters of a keep-out, the flag of a dimension piece), not a decal's tag.
   bool PieceTrailerByKind = false;
+  // *POUR* headers go on after the net with the hatch grid, hatch radius and priority.
+  bool PourHatchFields = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 

@@ -357,7 +357,7 @@ bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
 }
 
 // layer width shape, then rotation length spoke-width spokes (thermals) | rotation length offset [N] | [drill] [N]
-bool ReadPad(TPADSReader& r, TPad& pad) {
+bool ReadPad(TPADSReader& r, TPad& pad, bool thermalOuterFirst) {
   pad.Plated = 1;
   pad.Drill = 0;
   r.SkipLineEnds();
@@ -378,8 +378,13 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
     root.HasInnerPads = 1;
 
   if (PadShape::IsThermal(shape)) {
-    ok &= r.ReadNumber(pad.ThermalRotation);
-    ok &= r.ReadNumber(pad.Length);
+    if (thermalOuterFirst) {
+      ok &= r.ReadNumber(pad.Length);
+      ok &= r.ReadNumber(pad.ThermalRotation);
+    } else {
+      ok &= r.ReadNumber(pad.ThermalRotation);
+      ok &= r.ReadNumber(pad.Length);
+    }
     ok &= r.ReadNumber(pad.SpokeWidth);
     ok &= r.ReadInteger(pad.SpokeCount);
     root.HasThermals = 1;
