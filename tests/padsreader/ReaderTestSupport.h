@@ -35,6 +35,17 @@ struct TReading {
   void SetPowerPcb(int32_t major, int32_t minor = -1) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor);
   }
+  // A PowerPCB release with or without the 250-layer mode; `vx` for the version word VX.
+  void SetPowerPcbRelease(int32_t major, int32_t minor, bool layers250 = false, bool vx = false) {
+    TPadsVersion v;
+    v.Program = PadsProgram::PowerPcb;
+    v.Major = major;
+    v.Minor = minor;
+    v.MinorDigits = minor < 0 ? 0 : 1;
+    const TPadsDialect dialect = DialectOfVersion(v, layers250, vx);
+    model.SetFormat(dialect.Format());
+    reader.SetDialect(dialect);
+  }
   // Sections only, from the first token of the text (which is usually a section header).
   void Sections(std::string_view text) {
     reader.Attach(model, text, "test.asc");
