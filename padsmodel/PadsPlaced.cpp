@@ -75,32 +75,19 @@ bool TPADSLine::IsDimension() const noexcept {
   return false;
 }
 
-namespace {
-struct KindWord {
-  std::string_view word;
-  uint8_t kind;
-};
-template <size_t N>
-uint8_t KindOfWord(const std::array<KindWord, N>& words, std::string_view keyword) noexcept {
-  for (const KindWord& e : words)
-    if (SameName(e.word, keyword)) return e.kind;
-  return 0;
-}
-}  // namespace
-
 uint8_t PourKind::FromKeyword(std::string_view keyword) noexcept {
-  static constexpr std::array<KindWord, 5> kWords{{
+  static constexpr std::array<TKeywordKind, 5> kWords{{
       {"POUROUT", Outline}, {"HATOUT", Hatch}, {"VOIDOUT", Void}, {"PADTHERM", PadThermal}, {"VIATHERM", ViaThermal},
   }};
-  return KindOfWord(kWords, keyword);
+  return KindOfKeyword(kWords, keyword, Other);
 }
 
 uint8_t PourPieceKind::FromKeyword(std::string_view keyword) noexcept {
-  static constexpr std::array<KindWord, 6> kWords{{
+  static constexpr std::array<TKeywordKind, 6> kWords{{
       {"POLY", Poly}, {"SEG", Segments}, {"CIRCLE", Circle}, {"CUTOUT", Cutout}, {"CIRCUT", CircleCut},
       {"POCUT", PourCut},
   }};
-  return KindOfWord(kWords, keyword);
+  return KindOfKeyword(kWords, keyword, Other);
 }
 
 bool TPadsPour::IsPourOutline() const noexcept { return SameName(PourType, "POUROUT"); }

@@ -2,7 +2,10 @@
 // The shapes that decals, line items and pours are built from: a complex shape made of pieces and texts,
 // a piece made of corners.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "padsmodel/PadsItem.h"
 #include "padsmodel/PadsText.h"
@@ -68,6 +71,20 @@ class TPadsAbstractComplexPolygon : public TPADSItem {
   TList_AutoDestructItems<TPadsAbstractPolygon> Pieces;
   TList_AutoDestructItems<TPadsText> Texts;
 };
+
+// A keyword and the kind it stands for, in the keyword tables of the model's kinds.
+struct TKeywordKind {
+  std::string_view word;
+  uint8_t kind;
+};
+
+// The kind of `keyword` in the table, ignoring case; `otherwise` when no row has it.
+template <size_t N>
+uint8_t KindOfKeyword(const std::array<TKeywordKind, N>& words, std::string_view keyword, uint8_t otherwise) noexcept {
+  for (const TKeywordKind& e : words)
+    if (SameName(e.word, keyword)) return e.kind;
+  return otherwise;
+}
 
 // Piece kinds of decals and line items (pours name their pieces by text).
 struct PieceKind {

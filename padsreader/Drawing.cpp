@@ -1,5 +1,6 @@
 // The *TEXT*, *LINES*, *CLUSTER*, *VIA*, *JUMPER* and *POUR* sections, and the via record PADS2000 files
 // also put among their decals.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -24,19 +25,13 @@ bool ReadLineItemTail(TPADSReader& r, TPADSLine& item) {
 
 // The item kinds PowerPCB V4 and later add to those of the older releases.
 uint8_t LaterLineKind(std::string_view keyword) {
-  struct Entry {
-    std::string_view word;
-    uint8_t kind;
-  };
-  static constexpr Entry kWords[] = {
+  static constexpr std::array<TKeywordKind, 4> kWords{{
       {"RESTRICTVIA", LineKind::RestrictVia},
       {"RESTRICTROUTE", LineKind::RestrictRoute},
       {"RESTRICTAREA", LineKind::RestrictArea},
       {"PLACEMENT_KEEPOUT", LineKind::PlacementKeepout},
-  };
-  for (const Entry& e : kWords)
-    if (SameName(e.word, keyword)) return e.kind;
-  return LineKind::Unknown;
+  }};
+  return KindOfKeyword(kWords, keyword, LineKind::Unknown);
 }
 
 // name kind x y pieces [net (copper) | texts] [net] (V2007 on: name kind x y pieces flags [texts] [net]),
