@@ -251,6 +251,7 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
   d.PieceTrailerByKind = since(PadsRelease::V4);
   d.PourHatchFields = since(PadsRelease::V4);
+  d.MiscBlocks = since(PadsRelease::V4);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
   return d;

@@ -39,6 +39,12 @@ struct TReading {
   void SetPowerPcbRelease(int32_t major, int32_t minor, bool layers250 = false, bool vx = false) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor, layers250, vx);
   }
+  // The dialect of a header line ("!PADS-POWERPCB-V9.5-BASIC-250L!"), for texts read without one.
+  void SetHeader(std::string_view header) {
+    const TPadsDialect dialect = DialectOfHeader(header);
+    model.SetFormat(dialect.Format());
+    reader.SetDialect(dialect);
+  }
   // Sections only, from the first token of the text (which is usually a section header).
   void Sections(std::string_view text) {
     reader.Attach(model, text, "test.asc");
