@@ -74,7 +74,28 @@ uint8_t LineKind::FromKeyword(std::string_view keyword) noexcept {
 }
 
 int32_t TPADSLine::GetLayer() const {
-  return Kind == LineKind::Board || Kind == LineKind::Keepout ? PadsLayer::Keepout : PadsLayer::None;
+  return Kind == LineKind::Board || LineKind::IsKeepout(Kind) ? PadsLayer::Keepout : PadsLayer::None;
+}
+
+bool TPADSLine::IsDimension() const noexcept {
+  for (int32_t i = 0; i < Pieces.Count(); ++i)
+    if (PieceKind::IsDimension(Pieces.Get(i)->Kind)) return true;
+  return false;
+}
+
+uint8_t PourKind::FromKeyword(std::string_view keyword) noexcept {
+  static constexpr std::array<TKeywordKind, 5> kWords{{
+      {"POUROUT", Outline}, {"HATOUT", Hatch}, {"VOIDOUT", Void}, {"PADTHERM", PadThermal}, {"VIATHERM", ViaThermal},
+  }};
+  return KindOfKeyword(kWords, keyword, Other);
+}
+
+uint8_t PourPieceKind::FromKeyword(std::string_view keyword) noexcept {
+  static constexpr std::array<TKeywordKind, 6> kWords{{
+      {"POLY", Poly}, {"SEG", Segments}, {"CIRCLE", Circle}, {"CUTOUT", Cutout}, {"CIRCUT", CircleCut},
+      {"POCUT", PourCut},
+  }};
+  return KindOfKeyword(kWords, keyword, Other);
 }
 
 bool TPadsPour::IsPourOutline() const noexcept { return SameName(PourType, "POUROUT"); }

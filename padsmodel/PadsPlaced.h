@@ -75,11 +75,21 @@ class TPadsJumper : public TPadsLabeledItem {
   double JumperNumber3 = 0;
   TShortString JumperWord2;
   TShortString JumperWord3;
+  // The definition form of later releases: NAME FLAGS MINLEN MAXLEN LENINCR LABELS PADSTACK [END_PADSTACK].
+  TShortString Flags;  // letters: V or N via allowed or not, W wirebond, D display silk, G glued
+  double MinLength = 0;
+  double MaxLength = 0;
+  double LengthIncrement = 0;
+  TShortString PadStack;     // the via of its start
+  TShortString EndPadStack;  // the via of its end, when it differs
 };
 
 struct LineKind {
   enum : uint8_t { Lines = 0, Board = 1, Copper = 2, CopCut = 3, CopPour = 4, Keepout = 5, DrawingD = 6,
+                   // keep-outs of one restriction (PowerPCB V4 on)
+                   RestrictVia = 7, RestrictRoute = 8, RestrictArea = 9, PlacementKeepout = 10,
                    Unknown = 255 };
+  static bool IsKeepout(uint8_t kind) noexcept { return kind == Keepout || (kind >= RestrictVia && kind <= PlacementKeepout); }
   // The kind of a *LINES* item keyword, ignoring case (kind 6 is decided by the name); Unknown for others.
   static uint8_t FromKeyword(std::string_view keyword) noexcept;
 };
@@ -92,7 +102,25 @@ class TPADSLine : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
   // Board outlines and keep-outs are on the keep-out layer code; other items have no layer of their own.
   int32_t GetLayer() const override;
 
+  // A dimension: an item with the parts of one (BASPNT, ARWLN1 ...).
+  bool IsDimension() const noexcept;
+
   uint8_t Kind = LineKind::Lines;
+  int32_t Flags = 0;  // the FLAGS field of the header (PowerPCB V2007 on)
+};
+
+// What a *POUR* record is: the outline the designer drew, the fill worked out from it, a hole in the fill,
+// or the spokes that tie a pad or via into it.
+struct PourKind {
+  enum : uint8_t { Other = 0, Outline = 1, Hatch = 2, Void = 3, PadThermal = 4, ViaThermal = 5 };
+  // The kind of a record type word (POUROUT, HATOUT, VOIDOUT, PADTHERM, VIATHERM), ignoring case.
+  static uint8_t FromKeyword(std::string_view keyword) noexcept;
+};
+
+// The piece types of pours: outlines, segment pairs, circles (two ends of a diameter) and the cut-outs.
+struct PourPieceKind {
+  enum : uint8_t { Other = 0, Poly = 1, Segments = 2, Circle = 3, Cutout = 4, CircleCut = 5, PourCut = 6 };
+  static uint8_t FromKeyword(std::string_view keyword) noexcept;
 };
 
 class TPadsPour : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
@@ -100,10 +128,18 @@ class TPadsPour : public TPadsAbstractComplexPolygon, public TPadsReuseSuffix {
   using TPadsAbstractComplexPolygon::TPadsAbstractComplexPolygon;
 
   bool IsPourOutline() const noexcept;  // PourType "POUROUT", ignoring case
+  // The record this one belongs to: the pour of a fill or thermal, the fill of a void (itself for an
+  // outline).
+  std::string_view Owner() const noexcept { return PourWord3.view(); }
 
   TShortString PourType;
-  TShortString PourWord2;
-  TShortString PourWord3;
+  TShortString PourWord2;  // FLAGS
+  TShortString PourWord3;  // OWNER
+  uint8_t Kind = PourKind::Other;
+  int32_t Flags = 0;     // PourWord2 as a number
+  int32_t Priority = 0;  // the fill order of overlapping pours (PowerPCB V4 on; 0 when not given)
+  double HatchGrid = 0;  // as written (-1: the pour's default)
+  double HatchRadius = 0;
 };
 
 // One piece of a pour; its arc corners hold the centre.
@@ -115,6 +151,7 @@ class TPadsPourPolygon : public TPadsAbstractPolygon {
               double& sweepDegrees) const override;
 
   TShortString PieceType;
+  uint8_t TypeKind = PourPieceKind::Other;  // PieceType as a kind
   int32_t PointCount = 0;
   int32_t ArcCount = 0;
 };

@@ -44,20 +44,23 @@ const TPadsAbstractPolygon* TPadsAbstractComplexPolygon::GetPiece(int64_t index)
 }
 
 uint8_t PieceKind::FromKeyword(std::string_view keyword) noexcept {
-  struct Entry {
-    std::string_view word;
-    uint8_t kind;
-  };
-  static constexpr std::array<Entry, 14> kWords{{
+  static constexpr std::array<TKeywordKind, 14> kWords{{
       {"OPEN", Open},          {"CLOSED", Closed},        {"CIRCLE", Circle},
       {"CIRCUT", Circle},      {"COPOPN", CopOpen},       {"COPCLS", CopClosed},
       {"COPCUT", CopCut},      {"BRDCLS", BoardClosed},   {"BRDCIR", BoardCircle},
       {"COPCIR", CopCircle},   {"COPCCO", CopCircleCut},  {"CIRCUR", CircleCut},
       {"KPTCLS", KeepoutClosed}, {"KPTCIR", KeepoutCircle},
   }};
-  for (const Entry& e : kWords)
-    if (SameName(e.word, keyword)) return e.kind;
-  return Unknown;
+  return KindOfKeyword(kWords, keyword, Unknown);
+}
+
+uint8_t PieceKind::FromDimensionKeyword(std::string_view keyword) noexcept {
+  static constexpr std::array<TKeywordKind, 7> kWords{{
+      {"BASPNT", BasePoint},   {"ARWLN1", ArrowLine1},         {"ARWLN2", ArrowLine2},
+      {"ARWHD1", ArrowHead1},  {"ARWHD2", ArrowHead2},         {"EXTLN1", ExtensionLine1},
+      {"EXTLN2", ExtensionLine2},
+  }};
+  return KindOfKeyword(kWords, keyword, Unknown);
 }
 
 int32_t TPadsAbstractPolygon::GetLayer() const {
@@ -96,6 +99,8 @@ uint8_t TPadsLinePolygon::Restriction::FromLetter(char letter) noexcept {
       return Via;
     case 'T':
       return TestPoint;
+    case 'A':
+      return Accordion;
     default:
       return 0;
   }

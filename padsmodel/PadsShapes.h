@@ -2,7 +2,10 @@
 // The shapes that decals, line items and pours are built from: a complex shape made of pieces and texts,
 // a piece made of corners.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "padsmodel/PadsItem.h"
 #include "padsmodel/PadsText.h"
@@ -63,9 +66,25 @@ class TPadsAbstractComplexPolygon : public TPADSItem {
   TShortString NetName;
   int32_t PieceCount = 0;  // announced by the record header
   int32_t TextCount = 0;
+  int16_t TagGroupCount = 0;  // the groups TAG records opened in the shape
+  int16_t OpenTagGroup = 0;   // while the shape is read: the group a TAG record opened and none closed yet
   TList_AutoDestructItems<TPadsAbstractPolygon> Pieces;
   TList_AutoDestructItems<TPadsText> Texts;
 };
+
+// A keyword and the kind it stands for, in the keyword tables of the model's kinds.
+struct TKeywordKind {
+  std::string_view word;
+  uint8_t kind;
+};
+
+// The kind of `keyword` in the table, ignoring case; `otherwise` when no row has it.
+template <size_t N>
+uint8_t KindOfKeyword(const std::array<TKeywordKind, N>& words, std::string_view keyword, uint8_t otherwise) noexcept {
+  for (const TKeywordKind& e : words)
+    if (SameName(e.word, keyword)) return e.kind;
+  return otherwise;
+}
 
 // Piece kinds of decals and line items (pours name their pieces by text).
 struct PieceKind {
@@ -83,10 +102,25 @@ struct PieceKind {
     CircleCut = 10,    // CIRCUR
     KeepoutClosed = 11,
     KeepoutCircle = 12,
+    // The parts of a dimension (PowerPCB V4 on): its base points, arrow lines and heads, extension lines.
+    BasePoint = 13,
+    ArrowLine1 = 14,
+    ArrowLine2 = 15,
+    ArrowHead1 = 16,
+    ArrowHead2 = 17,
+    ExtensionLine1 = 18,
+    ExtensionLine2 = 19,
     Unknown = 255,
   };
   // The kind of a piece keyword, ignoring case; Unknown when it is none.
   static uint8_t FromKeyword(std::string_view keyword) noexcept;
+  // The same for the keywords of dimension parts (BASPNT, ARWLN1 ...), which older releases do not know.
+  static uint8_t FromDimensionKeyword(std::string_view keyword) noexcept;
+  static bool IsDimension(uint8_t kind) noexcept { return kind >= BasePoint && kind <= ExtensionLine2; }
+  static bool IsCopper(uint8_t kind) noexcept {
+    return kind == CopOpen || kind == CopClosed || kind == CopCut || kind == CopCircle || kind == CopCircleCut;
+  }
+  static bool IsKeepout(uint8_t kind) noexcept { return kind == KeepoutClosed || kind == KeepoutCircle; }
 };
 
 // One piece: an open or closed outline made of corners.
@@ -109,7 +143,12 @@ class TPadsAbstractPolygon : public TPADSItem {
   const TPadsLinePrimitive* GetCorner(int64_t index) const noexcept { return Corners.Get(index); }
 
   uint8_t Kind = PieceKind::Open;
-  int32_t CornerCount = 0;  // announced
+  int16_t LineStyle = 0;  // the line style field before the layer (PowerPCB V9.4 on)
+  // The group of TAG records the piece stands in, numbered from 1 within its shape; 0 when in none.
+  int16_t TagGroup = 0;
+  int32_t PinNumber = -1;      // copper pieces of decals: the 0-based terminal they belong to; -1 none
+  int32_t DimensionFlags = 0;  // dimension parts: the flag after the layer (2048, 4096 ...)
+  int32_t CornerCount = 0;     // announced
   double Width = 0;         // 0: the file's LineWidth
   int32_t Layer = 0;
   TShortString Tag;  // decal pieces: the token after the layer
@@ -123,7 +162,7 @@ class TPadsLinePolygon : public TPadsAbstractPolygon {
 
   // Keep-out restriction bits (KPTCLS, KPTCIR).
   struct Restriction {
-    enum : uint8_t { Placement = 1, Height = 2, Route = 4, Copper = 8, Via = 16, TestPoint = 32 };
+    enum : uint8_t { Placement = 1, Height = 2, Route = 4, Copper = 8, Via = 16, TestPoint = 32, Accordion = 64 };
     // The bit of a restriction letter (case counts); 0 for any other character.
     static uint8_t FromLetter(char letter) noexcept;
   };

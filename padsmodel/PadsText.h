@@ -9,6 +9,14 @@
 
 namespace kestrane {
 
+// The font line that follows a text or label from PowerPCB V2005 on: `STYLE[,H=n,D=n] FACE`.
+struct TPadsFont {
+  TShortString Style;  // Regular, Bold, Italic ...; empty when the file gives no font line
+  TShortString Face;   // "<Romansim Stroke Font>" for the stroke font, else a system font's name
+  int32_t Height = 0;   // H=, in the font's own units; 0 when not given
+  int32_t Descent = 0;  // D=
+};
+
 class TPadsText : public TPADSItem, public TPadsReuseSuffix {
  public:
   using TPADSItem::TPADSItem;
@@ -22,7 +30,9 @@ class TPadsText : public TPADSItem, public TPadsReuseSuffix {
   uint8_t Mirrored = 0;
   // 0 none; 1 to 9: left, centre, right (in blocks of three) by up, centre, down.
   uint8_t Justification = 0;
+  int32_t Ndim = 0;  // the dimension field after the justification (PowerPCB V4 on)
   TShortString Content;
+  TPadsFont Font;
 };
 
 class TPadsLabel : public TPadsText {

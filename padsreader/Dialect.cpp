@@ -249,6 +249,8 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.TagPieces = since(PadsRelease::V95);
   d.ViaThermalOuterFirst = since(PadsRelease::V95);
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
+  d.PieceTrailerByKind = since(PadsRelease::V4);
+  d.PourHatchFields = since(PadsRelease::V4);
   d.MiscBlocks = since(PadsRelease::V4);
   d.ExtendedPadRows = since(PadsRelease::V4);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;

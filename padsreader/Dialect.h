@@ -79,6 +79,11 @@ struct TPadsDialect {
   // Pad rows of the later grammar: OF and RF rows go on with [DRILL [P|N]] after the offset, A rows give
   // the inner diameter before the drill, and fields past the known ones are reported, not failed.
   bool ExtendedPadRows = false;
+  // The field after a piece's layer is what the piece kind says it is (the terminal of a copper piece in
+  // a decal, the restriction letters of a keep-out, the flag of a dimension piece), not a decal's tag.
+  bool PieceTrailerByKind = false;
+  // *POUR* headers go on after the net with the hatch grid, hatch radius and priority.
+  bool PourHatchFields = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 

@@ -1,5 +1,6 @@
 // The *TEXT*, *LINES*, *CLUSTER*, *VIA*, *JUMPER* and *POUR* sections, and the via record PADS2000 files
 // also put among their decals.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,13 +14,35 @@ namespace {
 const MessageTemplate kLoadedPourArc("Loaded arc primitive for pour polygon from line: %1.");
 const MessageTemplate kLoadedPourLine("Loaded line primitive for pour polygon from line: %1.");
 
-// name kind x y pieces [net (copper) | texts] [net], reuse, then the pieces and texts these count
+// FLAGS [TEXTCOUNT] [SIGNAME] (PowerPCB V2007 on), after the piece count of a *LINES* item header
+bool ReadLineItemTail(TPADSReader& r, TPADSLine& item) {
+  bool ok = true;
+  if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(item.Flags);
+  if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(item.TextCount);
+  if (!r.LineEnded() && r.Kind() == TokenKind::Text) r.ReadString(item.NetName);
+  return ok;
+}
+
+// The item kinds PowerPCB V4 and later add to those of the older releases.
+uint8_t LaterLineKind(std::string_view keyword) {
+  static constexpr std::array<TKeywordKind, 4> kWords{{
+      {"RESTRICTVIA", LineKind::RestrictVia},
+      {"RESTRICTROUTE", LineKind::RestrictRoute},
+      {"RESTRICTAREA", LineKind::RestrictArea},
+      {"PLACEMENT_KEEPOUT", LineKind::PlacementKeepout},
+  }};
+  return KindOfKeyword(kWords, keyword, LineKind::Unknown);
+}
+
+// name kind x y pieces [net (copper) | texts] [net] (V2007 on: name kind x y pieces flags [texts] [net]),
+// reuse, then the pieces and texts these count
 bool ReadLineItem(TPADSReader& r) {
   if (r.SectionType() != section::Lines) return true;
   auto item = std::make_unique<TPADSLine>(&r.Board());
   bool ok = r.ReadString(item->Name);
 
-  const uint8_t kind = LineKind::FromKeyword(r.Token());
+  uint8_t kind = LineKind::FromKeyword(r.Token());
+  if (kind == LineKind::Unknown && r.Dialect().DimensionItems) kind = LaterLineKind(r.Token());
   if (kind == LineKind::Unknown) {
     ok = false;
     r.LogAtLine(MessageKind::LoadError, 1, {"Unknown line type in line: "},
@@ -37,7 +60,9 @@ bool ReadLineItem(TPADSReader& r) {
   ok &= r.ReadNumber(item->Y);
   ok &= r.ReadInteger(item->PieceCount);
 
-  if (!r.AtLineEnd()) {
+  if (r.Dialect().LineItemFlags) {
+    ok &= ReadLineItemTail(r, *item);
+  } else if (!r.AtLineEnd()) {
     if (item->Kind == LineKind::Copper) {
       r.ReadString(item->NetName);
       item->TextCount = 0;
@@ -51,6 +76,7 @@ bool ReadLineItem(TPADSReader& r) {
     }
     if (r.Kind() == TokenKind::Text) r.ReadString(item->NetName);
   }
+  if (r.Dialect().TextNdim) r.PassUnknownFields("line item");
   if (!r.AtLineEnd()) r.SkipLine();
   ok &= r.ReadReuseSuffix(*item);
 
@@ -120,30 +146,54 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
   const uint8_t type = decalContext ? section::PartDecal : section::Via;
   for (int64_t i = 0; i < via.PadCount && r.SectionType() == type; ++i) {
     auto pad = std::make_unique<TPad>(&via);
-    if (!ReadPad(r, *pad)) ok = false;
+    if (!ReadPad(r, *pad, !decalContext && r.Dialect().ViaThermalOuterFirst)) ok = false;
     if (ok) via.Pads.Add(std::move(pad));
   }
   return ok;
 }
 
-// name x y rotation word n n n [labels] [word] [word], then the labels (the label count from V3 on)
+// x y rotation word n n n [labels] [word] [word] after the name (the label count from V3 on)
+bool ReadJumperPlacement(TPADSReader& r, TPadsJumper& jumper, const TFormatLayout& layout) {
+  bool ok = r.ReadNumber(jumper.X);
+  ok &= r.ReadNumber(jumper.Y);
+  ok &= r.ReadNumber(jumper.Rotation);
+  r.ReadString(jumper.JumperWord1);
+  ok &= r.ReadNumber(jumper.JumperNumber1);
+  ok &= r.ReadNumber(jumper.JumperNumber2);
+  ok &= r.ReadNumber(jumper.JumperNumber3);
+  if (layout.JumperHasLabelCount) ok &= r.ReadInteger(jumper.LabelCount);
+  if (!r.AtLineEnd()) r.ReadString(jumper.JumperWord2);
+  if (!r.AtLineEnd()) r.ReadString(jumper.JumperWord3);
+  if (!r.AtLineEnd()) r.SkipLine();
+  return ok;
+}
+
+// flags min-length max-length increment labels pad-stack [end-pad-stack] after the name: the jumper
+// definitions of later releases, which place their jumpers by route markers instead
+bool ReadJumperDefinition(TPADSReader& r, TPadsJumper& jumper) {
+  r.ReadString(jumper.Flags);
+  bool ok = r.ReadNumber(jumper.MinLength);
+  ok &= r.ReadNumber(jumper.MaxLength);
+  ok &= r.ReadNumber(jumper.LengthIncrement);
+  ok &= r.ReadInteger(jumper.LabelCount);
+  if (!r.LineEnded()) r.ReadString(jumper.PadStack);
+  if (!r.LineEnded()) r.ReadString(jumper.EndPadStack);
+  r.PassUnknownFields("jumper");
+  return ok;
+}
+
+// name, then a placement or (later releases) a definition, then the labels
 bool ReadJumper(TPADSReader& r) {
   if (r.SectionType() != section::Jumper) return true;
   const TFormatLayout layout = r.Structure().Layout();
   r.SkipLineEnds();
   auto jumper = std::make_unique<TPadsJumper>(&r.Board());
   bool ok = r.ReadString(jumper->Name);
-  ok &= r.ReadNumber(jumper->X);
-  ok &= r.ReadNumber(jumper->Y);
-  ok &= r.ReadNumber(jumper->Rotation);
-  r.ReadString(jumper->JumperWord1);
-  ok &= r.ReadNumber(jumper->JumperNumber1);
-  ok &= r.ReadNumber(jumper->JumperNumber2);
-  ok &= r.ReadNumber(jumper->JumperNumber3);
-  if (layout.JumperHasLabelCount) ok &= r.ReadInteger(jumper->LabelCount);
-  if (!r.AtLineEnd()) r.ReadString(jumper->JumperWord2);
-  if (!r.AtLineEnd()) r.ReadString(jumper->JumperWord3);
-  if (!r.AtLineEnd()) r.SkipLine();
+  if (r.Dialect().TextNdim && !r.LineEnded() && !r.IsNumeric()) {
+    ok &= ReadJumperDefinition(r, *jumper);
+  } else {
+    ok &= ReadJumperPlacement(r, *jumper, layout);
+  }
   if (layout.HasLabels && jumper->LabelCount != 0) {
     jumper->Labels.Count = jumper->LabelCount;
     ok &= ReadLabels(r, jumper->Labels);
@@ -196,10 +246,12 @@ bool ReadPourPiece(TPADSReader& r, TPadsPour& pour) {
   if (r.SectionType() != section::Pour) return true;
   auto piece = std::make_unique<TPadsPourPolygon>(&pour);
   r.ReadString(piece->PieceType);
+  piece->TypeKind = PourPieceKind::FromKeyword(piece->PieceType);
   bool ok = r.ReadInteger(piece->PointCount);
   ok &= r.ReadInteger(piece->ArcCount);
   ok &= r.ReadNumber(piece->Width);
   ok &= r.ReadInteger(piece->Layer);
+  if (r.Dialect().PourHatchFields) r.PassUnknownFields("pour piece");
   if (!r.AtLineEnd()) r.SkipLine();
   ok &= ReadPourCorners(r, *piece);
   if (ok) {
@@ -211,7 +263,8 @@ bool ReadPourPiece(TPADSReader& r, TPadsPour& pour) {
   return false;
 }
 
-// name type x y pieces word [word] [net], reuse, then the pieces
+// name type x y pieces flags [owner] [net] [hatch-grid hatch-radius [priority]] (the hatch from V4 on),
+// reuse, then the pieces
 bool ReadPour(TPADSReader& r) {
   if (r.SectionType() != section::Pour) return true;
   auto pour = std::make_unique<TPadsPour>(&r.Board());
@@ -223,6 +276,14 @@ bool ReadPour(TPADSReader& r) {
   r.ReadString(pour->PourWord2);
   if (!r.AtLineEnd()) r.ReadString(pour->PourWord3);
   if (!r.AtLineEnd()) r.ReadString(pour->NetName);
+  pour->Kind = PourKind::FromKeyword(pour->PourType);
+  if (double flags = 0; ParseNumberToken(pour->PourWord2.view(), flags)) pour->Flags = static_cast<int32_t>(flags);
+  if (r.Dialect().PourHatchFields) {
+    if (r.IsNumeric()) ok &= r.ReadNumber(pour->HatchGrid);
+    if (r.IsNumeric()) ok &= r.ReadNumber(pour->HatchRadius);
+    if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(pour->Priority);
+    r.PassUnknownFields("pour");
+  }
   r.SkipLine();
   ok &= r.ReadReuseSuffix(*pour);
   for (int64_t i = 0; i < pour->PieceCount && r.SectionType() == section::Pour; ++i) {

@@ -2,6 +2,8 @@
 // piece, corner and pad records that *LINES* items and vias share. The blocks of a decal are read as long
 // as its header counts them (TPADSReader::ReadCounted).
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -213,13 +215,66 @@ bool ReadDecal(TPADSReader& r) {
   return true;
 }
 
-// kind corners width layer [tag] [restrictions], then one line per corner (tag: decals; restrictions: keep-outs)
+namespace {
+
+// TAG corners width [style] level (PowerPCB V9.5 on): level 1 opens a group of the pieces that follow, 0
+// closes it. The record draws nothing; corners, which it should not have, are read and dropped.
+bool ReadTagRecord(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
+  const uint8_t type = r.SectionType();
+  r.Advance(type);
+  int32_t corners = 0;
+  int32_t style = 0;
+  int32_t level = 0;
+  double width = 0;
+  bool ok = r.ReadInteger(corners);
+  ok &= r.ReadNumber(width);
+  if (r.Dialect().PieceLineStyle) ok &= r.ReadInteger(style);
+  ok &= r.ReadInteger(level);
+  r.PassUnknownFields("TAG");
+  if (level != 0) {
+    ++shape.TagGroupCount;
+    shape.OpenTagGroup = shape.TagGroupCount;
+  } else {
+    shape.OpenTagGroup = 0;
+  }
+  TPadsLinePolygon dropped(&shape);
+  ok &= r.ReadCounted(type, corners, [&] { return ReadCorner(r, dropped); });
+  return ok;
+}
+
+// The field after the layer from PowerPCB V4 on, by the piece's kind: the restriction letters of a
+// keep-out, the flag of a dimension part, the terminal of a copper piece in a decal. Answers whether
+// restriction letters were read.
+bool ReadPieceTrailer(TPADSReader& r, TPadsLinePolygon& piece, bool inDecal, bool& ok) {
+  bool restrictions = false;
+  if (r.LineEnded()) return false;
+  if (PieceKind::IsKeepout(piece.Kind) && r.Kind() == TokenKind::Text) {
+    for (char c : r.Token()) piece.Restrictions |= TPadsLinePolygon::Restriction::FromLetter(c);
+    r.NextToken();
+    restrictions = true;
+  } else if (PieceKind::IsDimension(piece.Kind) && r.Kind() == TokenKind::Integer) {
+    ok &= r.ReadInteger(piece.DimensionFlags);
+  } else if (inDecal && PieceKind::IsCopper(piece.Kind) && r.Kind() == TokenKind::Integer) {
+    ok &= r.ReadInteger(piece.PinNumber);
+  }
+  r.PassUnknownFields("piece");
+  return restrictions;
+}
+
+}  // namespace
+
+// kind corners width [style] layer [tag] [restrictions|pin|flag], then one line per corner (tag: decals of
+// the releases up to V3.5; restrictions: keep-outs)
 bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   const uint8_t type = r.SectionType();
+  const TPadsDialect& dialect = r.Dialect();
+  if (dialect.TagPieces && r.TokenIs("TAG")) return ReadTagRecord(r, shape);
   auto piece = std::make_unique<TPadsLinePolygon>(&shape);
   bool ok = true;
 
-  const uint8_t kind = PieceKind::FromKeyword(r.Token());
+  uint8_t kind = PieceKind::FromKeyword(r.Token());
+  if (kind == PieceKind::Unknown && (dialect.DimensionItems || dialect.DimensionPiecesInDecals))
+    kind = PieceKind::FromDimensionKeyword(r.Token());
   if (kind == PieceKind::Unknown) {
     r.LogAtLine(MessageKind::LoadError, 1, {"Error in line :"}, ".");
     r.LogError("Unknown graphic object type: " + std::string(r.Token()) + ".", 2);
@@ -231,6 +286,11 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
 
   ok &= r.ReadInteger(piece->CornerCount);
   ok &= r.ReadNumber(piece->Width);
+  if (dialect.PieceLineStyle) {
+    int32_t style = 0;
+    ok &= r.ReadInteger(style);
+    piece->LineStyle = static_cast<int16_t>(std::clamp<int32_t>(style, INT16_MIN, INT16_MAX));
+  }
   if (r.Kind() == TokenKind::Text) {
     const std::string_view word = r.Token();
     if (SameName(word, "TOP")) {
@@ -251,15 +311,22 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   }
 
   const TPADSFootPrint* decal = shape.AsFootPrint();
-  if (decal != nullptr && !r.LineEnded() && r.SectionType() == type) {
-    piece->Tag = r.Token();
-    r.NextToken();
+  bool restrictions = false;
+  if (dialect.PieceTrailerByKind) {
+    restrictions = ReadPieceTrailer(r, *piece, decal != nullptr, ok);
+  } else {
+    if (decal != nullptr && !r.LineEnded() && r.SectionType() == type) {
+      piece->Tag = r.Token();
+      r.NextToken();
+    }
+    if (PieceKind::IsKeepout(kind) && !r.LineEnded() && r.SectionType() == type) {
+      std::string letters;
+      r.ReadString(letters);
+      for (char c : letters) piece->Restrictions |= TPadsLinePolygon::Restriction::FromLetter(c);
+      restrictions = true;
+    }
   }
-  if ((kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle) && !r.LineEnded() &&
-      r.SectionType() == type) {
-    std::string letters;
-    r.ReadString(letters);
-    for (char c : letters) piece->Restrictions |= TPadsLinePolygon::Restriction::FromLetter(c);
+  if (restrictions) {
     // Keep-outs are drawn 6 mils wide, in the units of the values around them: a decal's own units
     // inside a decal, the file's units elsewhere.
     const double factor = decal != nullptr ? UnitFactorFor(decal->Units) : r.Structure().UnitFactor;
@@ -270,6 +337,7 @@ bool ReadPiece(TPADSReader& r, TPadsAbstractComplexPolygon& shape) {
   ok &= r.ReadCounted(type, piece->CornerCount, [&] { return ReadCorner(r, *piece); });
 
   if (!ok) return false;
+  piece->TagGroup = shape.OpenTagGroup;
   piece->Corners.Compact();
   shape.Pieces.Add(std::move(piece));
   return true;
@@ -380,7 +448,7 @@ bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
 
 // layer width shape, then rotation length spoke-width spokes (thermals) | rotation length offset [N] | [drill] [N];
 // the later grammar adds drills, corners and slots (ReadExtendedPadRow)
-bool ReadPad(TPADSReader& r, TPad& pad) {
+bool ReadPad(TPADSReader& r, TPad& pad, bool thermalOuterFirst) {
   pad.Plated = 1;
   pad.Drill = 0;
   r.SkipLineEnds();
@@ -401,8 +469,13 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
     root.HasInnerPads = 1;
 
   if (PadShape::IsThermal(shape)) {
-    ok &= r.ReadNumber(pad.ThermalRotation);
-    ok &= r.ReadNumber(pad.Length);
+    if (thermalOuterFirst) {
+      ok &= r.ReadNumber(pad.Length);
+      ok &= r.ReadNumber(pad.ThermalRotation);
+    } else {
+      ok &= r.ReadNumber(pad.ThermalRotation);
+      ok &= r.ReadNumber(pad.Length);
+    }
     ok &= r.ReadNumber(pad.SpokeWidth);
     ok &= r.ReadInteger(pad.SpokeCount);
     root.HasThermals = 1;

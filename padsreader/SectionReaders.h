@@ -44,7 +44,9 @@ bool ReadMiscSection(TPADSReader& reader);      // *MISC*
 // One piece header and its corners, into a decal or a *LINES* item (PartDecals.cpp).
 bool ReadPiece(TPADSReader& reader, TPadsAbstractComplexPolygon& shape);
 // One pad line, of a pad stack or a via (PartDecals.cpp).
-bool ReadPad(TPADSReader& reader, TPad& pad);
+// `thermalOuterFirst`: thermal rows give the outer diameter before the angle (the via rows of later
+// releases), the reverse of decal rows.
+bool ReadPad(TPADSReader& reader, TPad& pad, bool thermalOuterFirst = false);
 // A via record: in the *VIA* section, which reads its name itself, or a via that PADS2000 and PADS-PCB
 // files define among their decals, whose decal name has been read (Drawing.cpp). Adds the via to the
 // board when it loaded.

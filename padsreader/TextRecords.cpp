@@ -28,6 +28,63 @@ bool ReadPlacement(TPADSReader& r, TPadsText& text) {
 
 const MessageTemplate kLoadedText("Loaded text data from line: %1.");
 
+// `STYLE[,H=n,D=n] FACE`: the style word with its size keys, then the face name to the line end.
+void ParseFontLine(std::string_view line, TPadsFont& font) {
+  const size_t blank = line.find_first_of(" \t");
+  std::string_view head = line.substr(0, blank);
+  std::string_view face = blank == std::string_view::npos ? std::string_view() : line.substr(blank);
+  while (!face.empty() && (face.front() == ' ' || face.front() == '\t')) face.remove_prefix(1);
+  while (!face.empty() && (face.back() == ' ' || face.back() == '\t')) face.remove_suffix(1);
+  font.Face = face;
+  size_t comma = head.find(',');
+  font.Style = head.substr(0, comma);
+  while (comma != std::string_view::npos) {
+    head.remove_prefix(comma + 1);
+    comma = head.find(',');
+    const std::string_view key = head.substr(0, comma);
+    double value = 0;
+    if (key.size() > 2 && key[1] == '=' && ParseNumberToken(key.substr(2), value)) {
+      if (key[0] == 'H' || key[0] == 'h') font.Height = static_cast<int32_t>(value);
+      if (key[0] == 'D' || key[0] == 'd') font.Descent = static_cast<int32_t>(value);
+    }
+  }
+}
+
+// NDIM [.REUSE. INSTANCE] behind the justification (PowerPCB V4 on); what a later release adds is passed.
+bool ReadTextTail(TPADSReader& r, TPadsText& text, std::string_view kind) {
+  bool ok = true;
+  if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(text.Ndim);
+  if (!r.LineEnded() && (r.TokenIs(".REUSE.") || r.TokenIs("REUSE"))) ok &= r.ReadReuseSuffix(text);
+  r.PassUnknownFields(kind);
+  return ok;
+}
+
+// ORTHO, ANGLED or NONE into the label; false for any other word. Does not advance.
+bool ReadRightReading(const TPADSReader& r, TPadsLabel& label) {
+  if (r.TokenIs("ORTHO")) {
+    label.RightReading = TPadsLabel::RightReadings::Ortho;
+  } else if (r.TokenIs("ANGLED")) {
+    label.RightReading = TPadsLabel::RightReadings::Angled;
+  } else if (r.TokenIs("NONE")) {
+    label.RightReading = TPadsLabel::RightReadings::NoneSet;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// After the attribute line: the font line (from V2005 on), then the content line.
+void ReadFontAndContent(TPADSReader& r, TPadsText& text) {
+  if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return;
+  if (r.Dialect().FontLines) {
+    std::string font;
+    r.ReadWholeLine(font);
+    ParseFontLine(font, text.Font);
+    if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return;
+  }
+  r.ReadWholeLine(text.Content);
+}
+
 template <class Owner>
 bool ReadOwnedText(TPADSReader& r, Owner& owner, TList_AutoDestructItems<TPadsText>& list, bool report) {
   auto text = std::make_unique<TPadsText>(&owner);
@@ -67,6 +124,12 @@ bool ReadTextRecord(TPADSReader& r, TPadsText& text) {
     r.SkipLine();
   }
   ok &= ReadJustification(r, text);
+  if (r.Dialect().TextNdim) {
+    ok &= ReadTextTail(r, text, "text");
+    ReadFontAndContent(r, text);
+    if (text.Content.empty()) ReportEmptyContent(r);
+    return ok;
+  }
   if (!r.AtLineEnd()) ok &= r.ReadReuseSuffix(text);
 
   if (layout.TextContentOnRecordLine && !r.AtLineEnd() && !r.AtEnd()) {
@@ -158,14 +221,15 @@ bool ReadLabel(TPADSReader& r, TPadsLabel& label) {
 
   ok &= ReadJustification(r, label);
 
-  if (!r.AtLineEnd() && !r.AtEnd()) {
-    if (r.TokenIs("ORTHO")) {
-      label.RightReading = TPadsLabel::RightReadings::Ortho;
-    } else if (r.TokenIs("ANGLED")) {
-      label.RightReading = TPadsLabel::RightReadings::Angled;
-    } else if (r.TokenIs("NONE")) {
-      label.RightReading = TPadsLabel::RightReadings::NoneSet;
-    } else {
+  if (r.Dialect().TextNdim) {
+    // Labels of later releases: an NDIM as on texts (tolerated), the right-reading word, then the font
+    // and name lines.
+    if (r.Kind() == TokenKind::Integer) ok &= r.ReadInteger(label.Ndim);
+    if (!r.LineEnded() && ReadRightReading(r, label)) r.NextToken();
+    r.PassUnknownFields("label");
+    ReadFontAndContent(r, label);
+  } else if (!r.AtLineEnd() && !r.AtEnd()) {
+    if (!ReadRightReading(r, label)) {
       ok = false;
       r.LogAtLine(MessageKind::LoadError, 1, {"Error loading label right-reading attribute from line: "});
     }

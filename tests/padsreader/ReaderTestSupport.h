@@ -22,18 +22,22 @@ struct TReading {
   // The whole file: header, then every section.
   bool Load(std::string_view text) { return reader.LoadText(model, text, "test.asc"); }
   // A format code for texts without a header line (grammar tests).
-  void SetFormat(uint8_t program, int32_t major, int32_t minor = -1) {
+  void SetFormat(uint8_t program, int32_t major, int32_t minor = -1, bool layers250 = false, bool vx = false) {
     TPadsVersion v;
     v.Program = static_cast<PadsProgram>(program);
     v.Major = major;
     v.Minor = minor;
     v.MinorDigits = minor < 0 ? 0 : 1;
-    const TPadsDialect dialect = DialectOfVersion(v);
+    const TPadsDialect dialect = DialectOfVersion(v, layers250, vx);
     model.SetFormat(dialect.Format());
     reader.SetDialect(dialect);
   }
   void SetPowerPcb(int32_t major, int32_t minor = -1) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor);
+  }
+  // A PowerPCB release with or without the 250-layer mode; `vx` for the version word VX.
+  void SetPowerPcbRelease(int32_t major, int32_t minor, bool layers250 = false, bool vx = false) {
+    SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor, layers250, vx);
   }
   // The dialect of a header line ("!PADS-POWERPCB-V9.5-BASIC-250L!"), for texts read without one.
   void SetHeader(std::string_view header) {
