@@ -251,6 +251,9 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
+  // *ROUTE*: the signal line and the corner tail of the later releases.
+  d.SignalFlagsAndColor = since(PadsRelease::V4);
+  d.CornerNamedJumperEnds = since(PadsRelease::V4);
   return d;
 }
 

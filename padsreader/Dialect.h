@@ -67,6 +67,11 @@ struct TPadsDialect {
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
   TeardropWord Teardrop = TeardropWord::Plain;
+  // *SIGNAL* lines give SIGFLAG COLOR (the flags use the top bits of 32) instead of a width and an integer.
+  bool SignalFlagsAndColor = false;
+  // Route corners name jumper ends `NAME S|E` without the JUMPER word, and name vias whether or not the
+  // *VIA* section defines them.
+  bool CornerNamedJumperEnds = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 
