@@ -133,10 +133,20 @@ class TPadsTrackOrArc final : public TPADSItem {
   uint8_t Teardrop = 0;
   uint8_t TeardropP = 0;
   uint8_t TeardropN = 0;
-  CornerStretch Stretch = CornerStretch::Copper;
-  uint8_t ArcCentre = 0;  // the corner is the centre of an arc from the corner before to the one after
+
+  // What the stretch that leaves the corner is; one byte with ArcCentre, so that a corner stays as small.
+  CornerStretch Stretch() const noexcept { return static_cast<CornerStretch>(meaning_ & kStretchMask); }
+  void SetStretch(CornerStretch stretch) noexcept {
+    meaning_ = static_cast<uint8_t>((meaning_ & ~kStretchMask) | static_cast<uint8_t>(stretch));
+  }
+  // The corner is the centre of an arc from the corner before it to the one after it.
+  bool ArcCentre() const noexcept { return (meaning_ & kArcCentreBit) != 0; }
+  void SetArcCentre() noexcept { meaning_ |= kArcCentreBit; }
 
  private:
+  static constexpr uint8_t kStretchMask = 0x3;
+  static constexpr uint8_t kArcCentreBit = 0x4;
+  uint8_t meaning_ = 0;
   std::unique_ptr<TPadsTrackExtras> extras_;
 };
 

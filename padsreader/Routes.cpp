@@ -288,13 +288,13 @@ void ReadLaterCornerTail(TRouteContext& c, TPadsTrackOrArc& corner) {
 // What the later releases mean by their layer codes, and their arc centres, said the way the model says it.
 void NormaliseLaterCorner(TRouteContext& c, TPadsTrackOrArc& corner) {
   if (corner.Layer == kConnectionEndLayer && c.r.Dialect().ConnectionEndCode65) {
-    corner.Stretch = CornerStretch::PadEnd;
+    corner.SetStretch(CornerStretch::PadEnd);
     // The track arrives on the layer of the corner before; the code itself is no layer.
     corner.Layer = c.corners.size() >= 2 ? c.corners[c.corners.size() - 2].Layer : 0;
   } else if (corner.Layer == 0) {
-    corner.Stretch = CornerStretch::Unrouted;
+    corner.SetStretch(CornerStretch::Unrouted);
   }
-  if ((corner.SegmentFlags & kArcCentreFlag) != 0) corner.ArcCentre = 1;
+  if ((corner.SegmentFlags & kArcCentreFlag) != 0) corner.SetArcCentre();
 }
 
 // x y layer width flags [CW|CCW|via] [THERMAL] [TEARDROP [P n n [w]] [N n n [w]]] [JUMPER name end] [reuse];
@@ -394,8 +394,8 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
     }
   }
   if (!r.AtLineEnd()) r.SkipLine();
-  if (corner.Layer == 0 && corner.Stretch == CornerStretch::Copper) corner.Stretch = CornerStretch::Unrouted;
-  if (!corner.ArcDirection.empty()) corner.ArcCentre = 1;
+  if (corner.Layer == 0 && corner.Stretch() == CornerStretch::Copper) corner.SetStretch(CornerStretch::Unrouted);
+  if (!corner.ArcDirection.empty()) corner.SetArcCentre();
 
   if (ok) {
     c.board.SetMaxLayer(corner.Layer);

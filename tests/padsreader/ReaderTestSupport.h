@@ -35,6 +35,12 @@ struct TReading {
   void SetPowerPcb(int32_t major, int32_t minor = -1) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor);
   }
+  // The dialect a header line names ("!PADS-POWERPCB-V9.5-BASIC-250L!"), for releases with the 250-layer mode.
+  void SetHeader(std::string_view header) {
+    const TPadsDialect dialect = DialectOfHeader(header);
+    model.SetFormat(dialect.Format());
+    reader.SetDialect(dialect);
+  }
   // Sections only, from the first token of the text (which is usually a section header).
   void Sections(std::string_view text) {
     reader.Attach(model, text, "test.asc");

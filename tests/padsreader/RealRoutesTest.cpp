@@ -65,10 +65,8 @@ void ReadRouteSectionOf(test::TReading& t, const std::string& path) {
     }
     if (section == "*ROUTE*") route += line + "\n";
   }
-  const TPadsDialect dialect = DialectOfHeader(header.substr(0, header.find(' ')));
-  ASSERT_TRUE(dialect.Accepted) << header;
-  t.model.SetFormat(dialect.Format());
-  t.reader.SetDialect(dialect);
+  ASSERT_TRUE(DialectOfHeader(header.substr(0, header.find(' '))).Accepted) << header;
+  t.SetHeader(header.substr(0, header.find(' ')));
   t.Sections(route + "*END*\n");
 }
 
@@ -89,15 +87,15 @@ TEST_P(RealRoutes, ReadEverySignalCornerAndVia) {
     for (const TPadsPinPairConnection& connection : signal.Connections) {
       ASSERT_FALSE(connection.Segments.empty()) << signal.Name << " " << connection.PinA;
       // Every connection ends at its pad, and only there.
-      EXPECT_EQ(connection.GetSegment(connection.Segments.Count() - 1)->Stretch, CornerStretch::PadEnd) << signal.Name;
+      EXPECT_EQ(connection.GetSegment(connection.Segments.Count() - 1)->Stretch(), CornerStretch::PadEnd) << signal.Name;
       for (int32_t i = 0; i < connection.Segments.Count(); ++i) {
         const TPadsTrackOrArc& a = *connection.GetSegment(i);
         const std::string net(signal.Name.view());
         if (!a.ViaName.empty()) vias.insert({net, a.X, a.Y});
         if (i + 1 == connection.Segments.Count()) break;
-        EXPECT_NE(a.Stretch, CornerStretch::PadEnd) << signal.Name;
+        EXPECT_NE(a.Stretch(), CornerStretch::PadEnd) << signal.Name;
         const TPadsTrackOrArc& b = *connection.GetSegment(i + 1);
-        if (a.Stretch == CornerStretch::Copper) {
+        if (a.Stretch() == CornerStretch::Copper) {
           EXPECT_GT(a.Layer, 0);
           const bool forward = std::tie(a.X, a.Y) < std::tie(b.X, b.Y);
           segments.insert(forward ? std::make_tuple(a.Layer, a.X, a.Y, b.X, b.Y)
