@@ -107,6 +107,10 @@ struct TRouteContext {
   bool warnedCorner = false;
 };
 
+constexpr std::string_view kUnknownCornerFields = "Route corners carry fields this reader does not know; they are passed.";
+constexpr std::string_view kUnknownSignalFields =
+    "*SIGNAL* lines end with fields this reader does not know; they are passed.";
+
 void WarnOnce(TPADSReader& r, bool& warned, std::string_view message) {
   if (warned) return;
   warned = true;
@@ -192,7 +196,7 @@ bool ReadSignalValues(TRouteContext& c, SignalValues& v, TPadsSignalRecord& reco
   }
   if (AtTrailer(r)) ReadTrailer(r, record);
   if (r.Dialect().SignalFlagsAndColor && !r.LineEnded()) {
-    WarnOnce(r, c.warnedSignalLine, "*SIGNAL* lines end with fields this reader does not know; they are passed.");
+    WarnOnce(r, c.warnedSignalLine, kUnknownSignalFields);
     r.SkipLine();
   }
   if (r.AtLineEnd()) r.NextToken();
@@ -201,6 +205,20 @@ bool ReadSignalValues(TRouteContext& c, SignalValues& v, TPadsSignalRecord& reco
 
 bool IsLayerLetter(char c) {
   return c == 'B' || c == 'M' || c == 'N' || c == 'T' || c == 'b' || c == 'm' || c == 'n' || c == 't';
+}
+
+// [THERMAL] [TEARDROP]: whether the teardrop word was given (its blocks follow). Neither word can be a
+// line end, so the line need not be tested first.
+bool ReadThermalAndTeardrop(TPADSReader& r, TPadsTrackOrArc& corner) {
+  if (r.TokenIs("THERMAL")) {
+    corner.Thermal = 1;
+    r.NextToken();
+  }
+  if (!r.TokenIs("TEARDROP")) return false;
+  r.Structure().HasTeardrops = 1;
+  corner.Teardrop = 1;
+  r.NextToken();
+  return true;
 }
 
 bool IsJumperEnd(const TPADSReader& r) { return !r.LineEnded() && (r.TokenIs("S") || r.TokenIs("E")); }
@@ -230,7 +248,7 @@ void ReadCornerName(TRouteContext& c, TPadsTrackOrArc& corner) {
       corner.ViaName = name.view();
     }
   } else {
-    WarnOnce(r, c.warnedCorner, "Route corners carry fields this reader does not know; they are passed.");
+    WarnOnce(r, c.warnedCorner, kUnknownCornerFields);
   }
 }
 
@@ -256,14 +274,7 @@ void ReadLaterCornerTail(TRouteContext& c, TPadsTrackOrArc& corner) {
       ReadCornerName(c, corner);
     }
   }
-  if (!r.LineEnded() && r.TokenIs("THERMAL")) {
-    corner.Thermal = 1;
-    r.NextToken();
-  }
-  if (!r.LineEnded() && r.TokenIs("TEARDROP")) {
-    r.Structure().HasTeardrops = 1;
-    corner.Teardrop = 1;
-    r.NextToken();
+  if (ReadThermalAndTeardrop(r, corner)) {
     TPadsTrackExtras& extras = corner.MutableExtras();
     if (!r.LineEnded() && r.TokenIs("P")) {
       corner.TeardropP = 1;
@@ -282,7 +293,7 @@ void ReadLaterCornerTail(TRouteContext& c, TPadsTrackOrArc& corner) {
     ReadCornerName(c, corner);
   }
   if (!r.LineEnded() && IsReuseWord(r)) r.ReadReuseSuffix(corner);
-  if (!r.LineEnded()) WarnOnce(r, c.warnedCorner, "Route corners carry fields this reader does not know; they are passed.");
+  if (!r.LineEnded()) WarnOnce(r, c.warnedCorner, kUnknownCornerFields);
 }
 
 // What the later releases mean by their layer codes, and their arc centres, said the way the model says it.
@@ -331,14 +342,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         r.LogJoined(MessageKind::LoadError, 2, {"Unknown via name: ", r.Token()});
       }
     }
-    if (!r.AtLineEnd() && r.TokenIs("THERMAL")) {
-      corner.Thermal = 1;
-      r.NextToken();
-    }
-    if (!r.AtLineEnd() && r.TokenIs("TEARDROP")) {
-      r.Structure().HasTeardrops = 1;
-      corner.Teardrop = 1;
-      r.NextToken();
+    if (ReadThermalAndTeardrop(r, corner)) {
       TPadsTrackExtras& extras = corner.MutableExtras();
       if (r.TokenIs("P")) {
         corner.TeardropP = 1;

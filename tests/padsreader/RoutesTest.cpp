@@ -318,6 +318,23 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{kV95, "1 2 1 304800 0 VIA_STD .REUSE. inst sig", "VIA_STD", 0, "-", "-", "", "", "", 0, "inst"},
         CornerCase{kV95, "1 2 1 304800 0 THERMAL REUSE inst sig", "", 1, "-", "-", "", "", "", 0, "inst"}));
 
+TEST(Routes, FieldsNotKnownAreWarnedOnceAndTheirRecordsKept) {
+  TRouteReading t(kV10);
+  t.Sections(Crlf({"*ROUTE*", "*SIGNAL* A 0 -2 X1 Y1", "U1.1 U2.1", "0 0 1 10 0 VIA_STD THERMAL Q1 Q2 Q3",
+                   "5 5 1 10 0 VIA_STD Q4", "9 9 65 10 0", "*SIGNAL* B 0 -2 Z ; (All)", "U1.2 U2.2", "0 0 1 10 0",
+                   "*END*"}));
+  const TPadsPinPairConnection& a = *t.Signal("A")->GetConnection(0);
+  ASSERT_EQ(a.Segments.Count(), 3);
+  EXPECT_EQ(a.GetSegment(0)->ViaName, "VIA_STD");
+  EXPECT_EQ(a.GetSegment(0)->Thermal, 1);
+  EXPECT_EQ(a.GetSegment(1)->ViaName, "VIA_STD");
+  ASSERT_EQ(t.Signal("B")->Connections.Count(), 1);
+  EXPECT_EQ(t.Warnings(), (std::vector<std::string>{
+                              "*SIGNAL* lines end with fields this reader does not know; they are passed.",
+                              "Route corners carry fields this reader does not know; they are passed."}));
+  EXPECT_TRUE(t.Errors().empty()) << t.Errors().front();
+}
+
 TEST(Routes, LaterReleasesSayWhereConnectionsEndAndWhatIsUnrouted) {
   TRouteReading t(kV95L);
   t.Sections(Crlf({"*ROUTE*", "*SIGNAL* A 0 -2", "U1.1 U2.1", "0 0 2 10 0", "10 0 0 10 0", "10 0 3 10 0 VIA_STD",
