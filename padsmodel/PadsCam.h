@@ -14,6 +14,7 @@ struct CamPlotType {
   enum : uint8_t {
     Custom = 0, Plane = 1, Routing = 2, PasteMask = 3, SolderMask = 4, Assembly = 5, DrillDrawing = 6,
     NcDrill = 7, VerifyPhoto = 8, Other = 9,
+    Silkscreen = 10,  // named from V4 on; older files give Other
   };
 };
 
@@ -62,6 +63,7 @@ class TPADSCamDocumentSection : public TPADSItem {
 
   TPADSCamDocumentList Documents{true};
   TShortString Directory;  // CAM_DOC_DIRECTORY
+  TShortString Version;    // CAM_VERSION (V4.0, V2007.0 ...), empty before V4
 };
 
 }  // namespace kestrane

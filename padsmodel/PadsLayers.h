@@ -2,6 +2,7 @@
 // The layer definitions of a PADS file and the nets it gives its plane layers.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TPadsLayer : public TPADSItem {
   double LayerThickness = 0;   // file units
   double CopperThickness = 0;  // file units
   double Dielectric = 0;       // dielectric constant
+  // Releases from V4 on.
+  TShortString Enabled;
+  double Cost = 0;
 };
 
 // The definitions in reading order under their names; the first definition of a name wins.
@@ -43,6 +47,10 @@ class TPadsLayerList : public TStringList_AutoDestructObjects<TPadsLayer> {
     const TShortString name = layer->LayerName;
     return AddPadsItemObject(name, std::move(layer));
   }
+
+  // The nameless LAYER 0 that opens LAYER DATA from V4 on (the thickness and dielectric below the stack).
+  // It is no PADS layer, so it stays out of the list: the k-th definition is PADS layer k.
+  std::unique_ptr<TPadsLayer> Zero;
 };
 
 // A net named for a plane layer, with the layer's PADS number.

@@ -2,6 +2,7 @@
 // The objects placed on the board: parts and jumpers with their labels, *LINES* items, pours, clusters.
 
 #include <cstdint>
+#include <vector>
 
 #include "padsmodel/PadsItem.h"
 #include "padsmodel/PadsShapes.h"
@@ -10,6 +11,12 @@
 namespace kestrane {
 
 class TPADSPartType;
+
+// One attribute of ATTRIBUTE VALUES: its name (blanks kept, quotes taken off) and its value as written.
+struct TPadsAttribute {
+  TShortString Name;
+  TShortString Value;
+};
 
 // Base of parts and jumpers.
 class TPadsLabeledItem : public TPADSItem {
@@ -50,6 +57,8 @@ class TPadsPart : public TPadsLabeledItem, public TPadsReuseSuffix {
   double LabelX = 0;  // designator position on the part line (below PowerPCB V3)
   double LabelY = 0;
   double LabelRotation = 0;
+  // From the PART blocks of ATTRIBUTE VALUES in *MISC*, in file order.
+  std::vector<TPadsAttribute> Attributes;
 };
 
 class TPadsJumper : public TPadsLabeledItem {

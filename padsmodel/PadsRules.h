@@ -68,6 +68,10 @@ struct TPadsRoutingValues {
   TShortString Shove;
   TShortString ShoveProtected;
   int32_t RoutePriority = 0;
+  // Keys of the releases from V4 on.
+  TShortString ViaShare;
+  TShortString TraceShare;
+  int32_t MaxNumberOfVias = 0;  // -1: no limit
   std::bitset<TPadsLayerSpace::Largest + 1> ValidLayers;  // bit n for PADS layer n of the file's space
 
   bool IsValidLayer(int32_t layer) const noexcept {
@@ -97,12 +101,27 @@ struct TPadsHighSpeedValues {
   double ShieldGap = 0;
   double MatchLengthTolerance = 0;
   TShortString ShieldNet;
+  TShortString Aggressor;  // releases from V4 on
+};
+
+// The copper clearances of the releases from V4 on, kept beside the 36 values of the older clearance
+// rules (whose order the translator relies on).
+struct TPadsCopperClearances {
+  double CopperToCopper = 0;
+  double OutlineToCopper = 0;
+  double DrillToCopper = 0;
 };
 
 struct TPadsDifferentialPairValues {
   double MinLength = 0;
   double MaxLength = 0;
   double Gap = 0;
+  // Keys of the releases from V2005 on (width and layer change from V9.4); written in any order.
+  double Width = 0;
+  TShortString AllowSplitAroundObstacles;
+  double MaxObstacleSize = 0;
+  int32_t MaxObstacleNumber = 0;
+  TShortString RestrictLayerChange;
 };
 
 // One rule set or differential pair. Only the values of its kind are read; the others stay 0.
@@ -117,6 +136,7 @@ class TPadsRule : public TPADSItem {
   TPadsScope AgainstScope;
   TPadsScope LayerScope;  // kind Layer with the layer number in decimal, or an empty text for all layers
   std::array<double, ClearanceKey::Count> Clearance{};
+  TPadsCopperClearances CopperClearance;
   TPadsRoutingValues Routing;
   TPadsHighSpeedValues HighSpeed;
   TPadsDifferentialPairValues DifferentialPair;

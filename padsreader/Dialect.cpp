@@ -249,6 +249,7 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.TagPieces = since(PadsRelease::V95);
   d.ViaThermalOuterFirst = since(PadsRelease::V95);
   d.DimensionPiecesInDecals = since(PadsRelease::V10);
+  d.MiscBlocks = since(PadsRelease::V4);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
   // *ROUTE*: the signal line and the corner tail of the later releases.

@@ -66,6 +66,10 @@ struct TPadsDialect {
   bool CopperPiecePinNumber = false;    // COP... pieces end with the 0-based terminal they belong to
   bool ViaThermalOuterFirst = false;    // via RT/ST rows give the outer diameter before the angle
   bool DifPairObstacleKeys = false;     // DIF_PAIR blocks add the obstacle keys after GAP
+  // *MISC* is made of `KEY PARENT|DATA { ... }` blocks: blocks the reader does not know are passed by
+  // depth, PARENT stands before the braces of CAM blocks, the NET_CLASS and GROUP lists may be left out,
+  // and ATTRIBUTE VALUES gives parts their attributes.
+  bool MiscBlocks = false;
   TeardropWord Teardrop = TeardropWord::Plain;
   // *SIGNAL* lines give SIGFLAG COLOR (the flags use the top bits of 32) instead of a width and an integer.
   bool SignalFlagsAndColor = false;

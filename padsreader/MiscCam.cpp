@@ -16,10 +16,23 @@ namespace {
 // A value stands on the key's line.
 bool HasValue(const TPADSReader& reader) { return InSection(reader) && !reader.AtLineEnd(); }
 
+// The opening brace of a CAM block, after the PARENT word the releases from V4 on write before it.
+bool OpenBlock(TPADSReader& reader) {
+  if (reader.Dialect().MiscBlocks) Accept(reader, "PARENT");
+  return Accept(reader, "{");
+}
+
 // A table block (keyword consumed): "{", anything, "}". Inner blocks are passed whole.
 bool SkipTable(TPADSReader& reader) {
-  if (!Accept(reader, "{")) return false;
+  if (!OpenBlock(reader)) return false;
   return SkipRestOfBlock(reader);
+}
+
+// Plot types the core does not name: from V4 on, silkscreen documents have their own.
+void ReadPlotType(TPADSReader& reader, uint8_t& value) {
+  reader.ReadPlotType(value);
+  if (value == CamPlotType::Other && reader.Dialect().MiscBlocks && reader.TokenIs("SILKSCREEN"))
+    value = CamPlotType::Silkscreen;
 }
 
 // CAM_DOC_NAME name-to-end-of-line { DOC_PLOT_TYPE t DOC_DEVICE_TYPE d DOC_LAYER_NUMBERS n ... DOC_PAD_OVERSIZE x
@@ -29,13 +42,15 @@ bool ReadDocument(TPADSReader& reader) {
   auto document = std::make_unique<TPADSCamDocument>(&cam);
   std::string name;
   reader.ReadWholeLine(name);
+  // From V4 on the name line carries trailing blanks, which are no part of the name.
+  if (reader.Dialect().MiscBlocks) name.erase(name.find_last_not_of(" \t") + 1);
   document->Name = name;
   bool ok = true;
   if (Accept(reader, "{")) {
     while (!AtBlockEnd(reader)) {
       if (Accept(reader, "DOC_PLOT_TYPE")) {
         if (HasValue(reader)) {
-          reader.ReadPlotType(document->PlotType);
+          ReadPlotType(reader, document->PlotType);
           reader.NextToken();
         } else {
           document->PlotType = CamPlotType::Other;
@@ -60,6 +75,8 @@ bool ReadDocument(TPADSReader& reader) {
         }
       } else if (Accept(reader, "DOC_PAD_OVERSIZE")) {
         if (!TakeNumber(reader, document->PadOversize)) ok = false;
+      } else if (reader.Dialect().MiscBlocks && Accept(reader, "{")) {
+        SkipRestOfBlock(reader);
       } else {
         reader.NextToken();
       }
@@ -74,7 +91,7 @@ bool ReadDocument(TPADSReader& reader) {
 
 // CAM_DOC_LIST { CAM_DOC_DIRECTORY dir CAM_DOC_NAME ... }, keyword consumed.
 bool ReadDocumentList(TPADSReader& reader) {
-  if (!Accept(reader, "{")) return false;
+  if (!OpenBlock(reader)) return false;
   bool ok = true;
   TPADSCamDocumentSection& cam = reader.Structure().CamSection;
   while (!AtBlockEnd(reader)) {
@@ -94,9 +111,23 @@ bool ReadDocumentList(TPADSReader& reader) {
 
 // { CAM_DOC_LIST {...} | table-keyword {...} | CAM_AUGMENT_ON_THE_FLY value ... }, CAM_SECTION consumed
 bool ReadCamSection(TPADSReader& reader) {
-  if (!Accept(reader, "{")) return false;
+  if (!OpenBlock(reader)) return false;
   bool ok = true;
+  TPADSCamDocumentSection& cam = reader.Structure().CamSection;
+  const bool blocks = reader.Dialect().MiscBlocks;
   while (!AtBlockEnd(reader)) {
+    if (blocks) {
+      if (Accept(reader, "CAM_VERSION")) {
+        cam.Version = TakeValue(reader);
+        continue;
+      }
+      // Tables the reader does not know (CAM_DRILL_SYMBOL_TABLE_EXTENDED ...): their braces are not the
+      // section's.
+      if (Accept(reader, "{")) {
+        if (!SkipRestOfBlock(reader)) ok = false;
+        continue;
+      }
+    }
     if (Accept(reader, "CAM_DOC_LIST")) {
       if (!ReadDocumentList(reader)) ok = false;
     } else if (Accept(reader, "CAM_DRILL_SPEED_FEED_TABLE") || Accept(reader, "CAM_APERTURE_TABLE") ||

@@ -54,6 +54,10 @@ void PassUnknownToken(TPADSReader& reader);
 bool ReadLayerData(TPADSReader& reader);
 bool ReadRulesSection(TPADSReader& reader);
 bool ReadCamSection(TPADSReader& reader);
+// From V4 on: ATTRIBUTE VALUES { PART name { key value ... } ... } with VALUES consumed.
+bool ReadAttributeValues(TPADSReader& reader);
+// From V4 on: one token or block of the section outside RULES_SECTION and CAM_SECTION.
+bool ReadMiscBlock(TPADSReader& reader);
 
 }  // namespace misc
 }  // namespace kestrane

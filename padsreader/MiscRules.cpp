@@ -1,5 +1,6 @@
 // RULES_SECTION of the *MISC* section: net classes, pin-pair groups, rule sets and differential pairs.
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,10 +157,25 @@ bool ReadClearanceRule(TPADSReader& reader, TPadsRule& rule) {
   rule.Kind = RuleKind::Clearance;
   rule.Clearance.fill(0);
   bool ok = OpenValueBlock(reader, false);
+  const bool copperKeys = reader.Dialect().MiscBlocks;
+  const struct {
+    std::string_view word;
+    double TPadsCopperClearances::*number;
+  } kCopperKeys[] = {{"COPPER_TO_COPPER", &TPadsCopperClearances::CopperToCopper},
+                     {"OUTLINE_TO_COPPER", &TPadsCopperClearances::OutlineToCopper},
+                     {"DRILL_TO_COPPER", &TPadsCopperClearances::DrillToCopper}};
   while (!AtBlockEnd(reader)) {
     const int index = ClearanceKeyIndex(reader);
     if (index < 0) {
-      PassUnknownToken(reader);
+      bool known = false;
+      if (copperKeys)
+        for (const auto& key : kCopperKeys)
+          if (Accept(reader, key.word)) {
+            if (!TakeNumber(reader, rule.CopperClearance.*(key.number))) ok = false;
+            known = true;
+            break;
+          }
+      if (!known) PassUnknownToken(reader);
       continue;
     }
     reader.NextToken();
@@ -184,6 +200,12 @@ bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string
       {"RIPUP", &TPadsRoutingValues::Ripup},              {"SHOVE", &TPadsRoutingValues::Shove},
       {"SHOVE_PROTECTED", &TPadsRoutingValues::ShoveProtected},
   };
+  const bool modernKeys = reader.Dialect().MiscBlocks;
+  const struct {
+    std::string_view word;
+    TShortString TPadsRoutingValues::*text;
+  } kModernTextKeys[] = {{"VIA_SHARE", &TPadsRoutingValues::ViaShare},
+                         {"TRACE_SHARE", &TPadsRoutingValues::TraceShare}};
   while (!AtBlockEnd(reader)) {
     if (Accept(reader, "LENGTH_MINIMIZATION_TYPE")) {
       if (!TakeInteger(reader, values.LengthMinimizationType)) ok = false;
@@ -201,6 +223,10 @@ bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string
         values.AddValidLayer(layer, reader.Structure().Board.LayerSpace);  // 0 and all layers add nothing
       continue;
     }
+    if (modernKeys && Accept(reader, "MAX_NUMBER_OF_VIAS")) {
+      if (!TakeInteger(reader, values.MaxNumberOfVias)) ok = false;
+      continue;
+    }
     if (Accept(reader, "VALID_VIA_TYPE")) {
       std::string via = TakeValue(reader);
       if (!via.empty()) viaTypes.push_back(std::move(via));
@@ -213,6 +239,13 @@ bool ReadRouteRule(TPADSReader& reader, TPadsRule& rule, std::vector<std::string
         known = true;
         break;
       }
+    if (!known && modernKeys)
+      for (const auto& key : kModernTextKeys)
+        if (Accept(reader, key.word)) {
+          values.*(key.text) = TakeValue(reader);
+          known = true;
+          break;
+        }
     if (!known) PassUnknownToken(reader);
   }
   if (!CloseBlock(reader)) ok = false;
@@ -249,6 +282,10 @@ bool ReadHighSpeedRule(TPADSReader& reader, TPadsRule& rule) {
   while (!AtBlockEnd(reader)) {
     if (Accept(reader, "SHIELD_NET")) {
       values.ShieldNet = TakeValue(reader);
+      continue;
+    }
+    if (reader.Dialect().MiscBlocks && Accept(reader, "AGGRESSOR")) {
+      values.Aggressor = TakeValue(reader);
       continue;
     }
     bool known = false;
@@ -319,6 +356,52 @@ void ReadRuleSet(TPADSReader& reader) {
   if (ok) KeepRule(reader, std::move(rule), viaTypes);
 }
 
+// From V2005 on the values of a differential pair come in any order, with the obstacle keys (and, from
+// V9.4, WIDTH and RESTRICT_LAYER_CHANGE) among them; MIN_LENGTH, MAX_LENGTH and GAP must still be there.
+// Reads up to the closing brace, which stays current.
+bool ReadDifferentialPairKeys(TPADSReader& reader, TPadsDifferentialPairValues& values) {
+  const struct {
+    std::string_view word;
+    double TPadsDifferentialPairValues::*number;
+  } kNumberKeys[] = {{"MIN_LENGTH", &TPadsDifferentialPairValues::MinLength},
+                     {"MAX_LENGTH", &TPadsDifferentialPairValues::MaxLength},
+                     {"GAP", &TPadsDifferentialPairValues::Gap},
+                     {"WIDTH", &TPadsDifferentialPairValues::Width},
+                     {"MAX_OBSTACLE_SIZE", &TPadsDifferentialPairValues::MaxObstacleSize}};
+  const struct {
+    std::string_view word;
+    TShortString TPadsDifferentialPairValues::*text;
+  } kTextKeys[] = {{"ALLOW_SPLIT_AROUND_OBSTACLES", &TPadsDifferentialPairValues::AllowSplitAroundObstacles},
+                   {"RESTRICT_LAYER_CHANGE", &TPadsDifferentialPairValues::RestrictLayerChange}};
+  bool ok = true;
+  bool seen[3] = {false, false, false};  // the three keys every release writes
+  while (!AtBlockEnd(reader)) {
+    bool known = false;
+    for (size_t i = 0; i < std::size(kNumberKeys) && !known; ++i)
+      if (Accept(reader, kNumberKeys[i].word)) {
+        if (!TakeNumber(reader, values.*(kNumberKeys[i].number))) ok = false;
+        if (i < std::size(seen)) seen[i] = true;
+        known = true;
+      }
+    for (size_t i = 0; i < std::size(kTextKeys) && !known; ++i)
+      if (Accept(reader, kTextKeys[i].word)) {
+        values.*(kTextKeys[i].text) = TakeValue(reader);
+        known = true;
+      }
+    if (!known && Accept(reader, "MAX_OBSTACLE_NUMBER")) {
+      if (!TakeInteger(reader, values.MaxObstacleNumber)) ok = false;
+      known = true;
+    }
+    if (!known) PassUnknownToken(reader);
+  }
+  for (size_t i = 0; i < std::size(seen); ++i)
+    if (!seen[i]) {
+      ReportExpected(reader, kNumberKeys[i].word);
+      ok = false;
+    }
+  return ok;
+}
+
 // DIF_PAIR name { NET a NET b (or CONNECTION ...) MIN_LENGTH x MAX_LENGTH y GAP z }, DIF_PAIR consumed.
 void ReadDifferentialPair(TPADSReader& reader) {
   auto rule = std::make_unique<TPadsRule>(&RulesOf(reader));
@@ -349,12 +432,16 @@ void ReadDifferentialPair(TPADSReader& reader) {
     } kKeys[] = {{"MIN_LENGTH", &TPadsDifferentialPairValues::MinLength},
                  {"MAX_LENGTH", &TPadsDifferentialPairValues::MaxLength},
                  {"GAP", &TPadsDifferentialPairValues::Gap}};
-    for (const auto& key : kKeys) {
-      if (!Accept(reader, key.word)) {
-        ReportExpected(reader, key.word);
-        ok = false;
-      } else if (!TakeNumber(reader, rule->DifferentialPair.*(key.number))) {
-        ok = false;
+    if (reader.Dialect().DifPairObstacleKeys) {
+      if (!ReadDifferentialPairKeys(reader, rule->DifferentialPair)) ok = false;
+    } else {
+      for (const auto& key : kKeys) {
+        if (!Accept(reader, key.word)) {
+          ReportExpected(reader, key.word);
+          ok = false;
+        } else if (!TakeNumber(reader, rule->DifferentialPair.*(key.number))) {
+          ok = false;
+        }
       }
     }
     if (!CloseBlock(reader)) {
@@ -412,12 +499,21 @@ bool ReadRulesSection(TPADSReader& reader) {
                       : SameName(unit, "INCHES") ? PadsUnits::Inches
                                                  : PadsUnits::Mils;
   if (Accept(reader, "{")) {
-    if (!ReadNamedLists<TPadsNetClass>(reader, "NET_CLASS", "NET", rules.NetClasses, &TPadsNetClass::Nets,
+    // From V4 on a file without classes or groups may leave their lists out (netlists, other writers).
+    const bool optionalLists = reader.Dialect().MiscBlocks;
+    if (!(optionalLists && At(reader, "DESIGN")) &&
+        !ReadNamedLists<TPadsNetClass>(reader, "NET_CLASS", "NET", rules.NetClasses, &TPadsNetClass::Nets,
                                        "Net class"))
       ok = false;
-    if (!ReadNamedLists<TPadsPinPairGroup>(reader, "GROUP", "CONNECTION", rules.PinPairGroups,
+    if (!(optionalLists && At(reader, "DESIGN")) &&
+        !ReadNamedLists<TPadsPinPairGroup>(reader, "GROUP", "CONNECTION", rules.PinPairGroups,
                                            &TPadsPinPairGroup::Connections, "Pin-pair group"))
       ok = false;
+    if ((optionalLists || reader.Dialect().AssociatedNetData) && Accept(reader, "ASSOCIATED_NET")) {
+      // The associated nets (V9.5 on) are not kept: their list is passed whole.
+      if (!Accept(reader, "DATA")) ReportExpected(reader, "DATA");
+      if (Accept(reader, "{") && !SkipRestOfBlock(reader)) ok = false;
+    }
     if (!ReadDesignRules(reader)) ok = false;
     if (!CloseBlock(reader)) ok = false;
   }

@@ -82,13 +82,13 @@ void PassUnknownToken(TPADSReader& reader) {
 namespace {
 
 enum class LayerValue : uint8_t { RestOfLine, Token, Number, PlaneNet };
-
 struct LayerKey {
   std::string_view word;
   LayerValue value;
   TShortString TPadsLayer::*text;
   double TPadsLayer::*number;
 };
+
 
 // In the order the keys are tested.
 const LayerKey kLayerKeys[] = {
@@ -109,6 +109,20 @@ const LayerKey kLayerKeys[] = {
     {"ASSOCIATED_SOLDER_MASK", LayerValue::RestOfLine, &TPadsLayer::AssociatedSolderMask, nullptr},
     {"ASSOCIATED_ASSEMBLY", LayerValue::RestOfLine, &TPadsLayer::AssociatedAssembly, nullptr},
 };
+// Keys of the releases that write LAYER DATA blocks; older files pass them as settings.
+const LayerKey kLayerDataBlockKeys[] = {
+    {"ENABLED", LayerValue::Token, &TPadsLayer::Enabled, nullptr},
+    {"COST", LayerValue::Number, nullptr, &TPadsLayer::Cost},
+};
+
+const LayerKey* FindLayerKey(const TPADSReader& reader, bool layerDataBlock) {
+  for (const LayerKey& candidate : kLayerKeys)
+    if (reader.TokenIs(candidate.word)) return &candidate;
+  if (layerDataBlock)
+    for (const LayerKey& candidate : kLayerDataBlockKeys)
+      if (reader.TokenIs(candidate.word)) return &candidate;
+  return nullptr;
+}
 
 // { key value ... }, LAYER n read; the names of the layer and of its associated layers run to the line end
 // Keys PADS writes that the model does not keep (costs and other settings) are passed over token by token.
@@ -116,15 +130,14 @@ bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
   TPadsFileStructure& design = reader.Structure();
   bool ok = Accept(reader, "{");
   auto layer = std::make_unique<TPadsLayer>(&reader.Board(), number);
+  const bool layerDataBlock = reader.Dialect().LayerDataBlock;
   while (!AtBlockEnd(reader)) {
-    const LayerKey* key = nullptr;
-    for (const LayerKey& candidate : kLayerKeys)
-      if (reader.TokenIs(candidate.word)) {
-        key = &candidate;
-        break;
-      }
+    const LayerKey* key = FindLayerKey(reader, layerDataBlock);
     if (key == nullptr) {
+      // Nested blocks (COLORS : { ... }) are passed whole: their closing brace is not the layer's.
+      const bool nested = layerDataBlock && reader.TokenIs("{");
       reader.NextToken();
+      if (nested) SkipRestOfBlock(reader);
       continue;
     }
     switch (key->value) {
@@ -158,7 +171,10 @@ bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
   }
   if (!CloseBlock(reader)) ok = false;
   if (ok) {
-    design.Layers.Add(std::move(layer));  // a second definition of a name is dropped: the first one stays
+    if (number == 0 && layerDataBlock)
+      design.Layers.Zero = std::move(layer);
+    else
+      design.Layers.Add(std::move(layer));  // a second definition of a name is dropped: the first one stays
     reader.LogEvent("Loaded information for layer: " + std::to_string(number), 3);
   } else {
     reader.LogError("Error loading information for layer: " + std::to_string(number), 2);
@@ -197,12 +213,39 @@ bool ReadLayerData(TPADSReader& reader) {
   return ok;
 }
 
+// KEY PARENT|DATA|... { ... }: the layer data and the attribute values are read, any other block is passed
+// by depth, so that the LAYER n blocks of DOCUMENTS_LIST pages never start the layer data.
+bool ReadMiscBlock(TPADSReader& reader) {
+  if (reader.TokenIs("{")) {
+    reader.NextToken();
+    SkipRestOfBlock(reader);
+    return true;
+  }
+  if (reader.TokenIs("LAYER")) {
+    reader.NextToken();
+    // Only the first LAYER DATA counts; a later one is passed as any other block.
+    if (InSection(reader) && reader.TokenIs("DATA") && !reader.Structure().LayersLoaded) return ReadLayerData(reader);
+    return true;
+  }
+  if (reader.TokenIs("ATTRIBUTE")) {
+    reader.NextToken();
+    if (InSection(reader) && reader.TokenIs("VALUES")) {
+      reader.NextToken();
+      return ReadAttributeValues(reader);
+    }
+    return true;
+  }
+  reader.NextToken();
+  return true;
+}
+
 }  // namespace misc
 
 // LAYER DATA {...} | RULES_SECTION ... | CAM_SECTION {...}, anything else passed
 bool ReadMiscSection(TPADSReader& reader) {
   bool ok = true;
   const TPadsFileStructure& design = reader.Structure();
+  const bool modern = reader.Dialect().MiscBlocks;
   // The first token is the section header. Some writers put a second *MISC* header after the first: the
   // reader returns there, and the dispatcher reads it as a section of its own.
   reader.NextToken();
@@ -213,6 +256,8 @@ bool ReadMiscSection(TPADSReader& reader) {
     } else if (reader.TokenIs("CAM_SECTION")) {
       reader.NextToken();
       if (!misc::ReadCamSection(reader)) ok = false;
+    } else if (modern) {
+      if (!misc::ReadMiscBlock(reader)) ok = false;
     } else if (reader.TokenIs("LAYER") && !design.LayersLoaded) {
       if (!misc::ReadLayerData(reader)) ok = false;
     } else {

@@ -398,18 +398,18 @@ TEST(MiscRulesTest, TheFileEndsInsideARule) {
   EXPECT_TRUE(r.MiscFinished());
 }
 
-TEST(MiscRulesTest, ALaterReleaseRulesSectionIsReadWithItsProblemsReported) {
+TEST(MiscRulesTest, ALaterReleaseRulesSectionIsReadWhole) {
   TMiscReading r;
   r.LoadFile(ReadTestFile(RealFixture("rf-netlist-v9.4-mils.asc")));
   const TPadsRulesCollection& rules = r.design.Rules;
-  // No class or group data: reported. The three rule sets load; the differential pairs of that release
-  // carry WIDTH before GAP and are reported and dropped.
-  EXPECT_EQ(r.Errors("Error, expected keyword: 'NET_CLASS'"), 1u);
-  EXPECT_EQ(r.Errors("Error, expected keyword: 'GROUP'"), 1u);
-  ASSERT_EQ(rules.Rules.Count(), 3);
+  // No class or group data (that release may leave them out); the three rule sets load, and so do the 32
+  // differential pairs, whose values come in that release's order (WIDTH before GAP, obstacle keys after).
+  EXPECT_EQ(r.Errors("Error, expected keyword: "), 0u);
+  ASSERT_EQ(rules.Rules.Count(), 35);
   EXPECT_EQ(rules.Rules.Get(0)->Kind, RuleKind::HighSpeed);
   EXPECT_EQ(rules.Rules.Get(0)->HighSpeed.MaxLength, 50000);
   EXPECT_EQ(rules.Rules.Get(0)->HighSpeed.ShieldNet, "*");
+  EXPECT_EQ(rules.Rules.Get(0)->HighSpeed.Aggressor, "N");
   EXPECT_EQ(rules.Rules.Get(1)->Kind, RuleKind::Routing);
   EXPECT_EQ(rules.Rules.Get(1)->Routing.RoutePriority, 3);
   ASSERT_EQ(rules.ViaTypes.size(), 1u);
@@ -417,10 +417,28 @@ TEST(MiscRulesTest, ALaterReleaseRulesSectionIsReadWithItsProblemsReported) {
   EXPECT_EQ(rules.Rules.Get(2)->Kind, RuleKind::Clearance);
   EXPECT_EQ(rules.Rules.Get(2)->Clearance[ClearanceKey::MaxTrackWidth], 12);
   EXPECT_EQ(rules.Rules.Get(2)->RepresentativeClearance, 6);
-  EXPECT_GT(r.Errors("Error loading differential pair rule: "), 20u);
+  EXPECT_EQ(rules.Rules.Get(2)->CopperClearance.CopperToCopper, 6);
+  EXPECT_EQ(r.Errors("Error loading differential pair rule: "), 0u);
+  int32_t pairs = 0;
+  for (int32_t i = 0; i < rules.Rules.Count(); ++i) {
+    const TPadsRule& rule = *rules.Rules.Get(i);
+    if (rule.Kind != RuleKind::DifferentialPair) continue;
+    ++pairs;
+    if (rule.Name != "TX2A_P,TX2A_N") continue;
+    EXPECT_EQ(rule.ForScope.Text, "TX2A_P");
+    EXPECT_EQ(rule.AgainstScope.Text, "TX2A_N");
+    EXPECT_EQ(rule.DifferentialPair.MaxLength, 448000);
+    EXPECT_EQ(rule.DifferentialPair.Width, 12);
+    EXPECT_EQ(rule.DifferentialPair.Gap, 12);
+    EXPECT_EQ(rule.DifferentialPair.MaxObstacleSize, 25);
+    EXPECT_EQ(rule.DifferentialPair.MaxObstacleNumber, 3);
+    EXPECT_EQ(rule.DifferentialPair.RestrictLayerChange, "N");
+    EXPECT_EQ(rule.DifferentialPair.AllowSplitAroundObstacles, "N");
+  }
+  EXPECT_EQ(pairs, 32);
   EXPECT_TRUE(r.design.HasClearanceRules && r.design.HasRoutingRules && r.design.HasHighSpeedRules);
   EXPECT_FALSE(r.design.LayersLoaded);
-  EXPECT_TRUE(r.MiscFailed());
+  EXPECT_FALSE(r.MiscFailed());
   EXPECT_TRUE(r.MiscFinished());
 }
 

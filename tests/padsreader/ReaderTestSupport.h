@@ -35,7 +35,7 @@ struct TReading {
   void SetPowerPcb(int32_t major, int32_t minor = -1) {
     SetFormat(static_cast<uint8_t>(PadsProgram::PowerPcb), major, minor);
   }
-  // The dialect a header line names ("!PADS-POWERPCB-V9.5-BASIC-250L!"), for releases with the 250-layer mode.
+  // The dialect of a header line ("!PADS-POWERPCB-V9.5-BASIC-250L!"), for texts read without one.
   void SetHeader(std::string_view header) {
     const TPadsDialect dialect = DialectOfHeader(header);
     model.SetFormat(dialect.Format());
