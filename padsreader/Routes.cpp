@@ -103,6 +103,8 @@ struct TRouteContext {
   // list is allocated once, at its size.
   std::vector<TPadsTrackOrArc> corners;
   // Fields this reader does not know are passed with one warning per record kind.
+  // The corner grammar of the later releases.
+  const bool laterCorners = r.Dialect().CornerNamedJumperEnds;
   bool warnedSignalLine = false;
   bool warnedCorner = false;
 };
@@ -207,9 +209,9 @@ bool IsLayerLetter(char c) {
   return c == 'B' || c == 'M' || c == 'N' || c == 'T' || c == 'b' || c == 'm' || c == 'n' || c == 't';
 }
 
-// [THERMAL] [TEARDROP]: whether the teardrop word was given (its blocks follow). Neither word can be a
-// line end, so the line need not be tested first.
-bool ReadThermalAndTeardrop(TPADSReader& r, TPadsTrackOrArc& corner) {
+// [THERMAL] [TEARDROP]: whether the teardrop word was given (its blocks follow). Callers test for the line
+// end first, which answers for most corners.
+inline bool ReadThermalAndTeardrop(TPADSReader& r, TPadsTrackOrArc& corner) {
   if (r.TokenIs("THERMAL")) {
     corner.Thermal = 1;
     r.NextToken();
@@ -270,11 +272,12 @@ void ReadLaterCornerTail(TRouteContext& c, TPadsTrackOrArc& corner) {
   if (!r.LineEnded()) {
     if (r.TokenIs("CCW") || r.TokenIs("CW")) {
       r.ReadString(corner.ArcDirection);
+      corner.SetArcCentre();
     } else if (!r.TokenIs("THERMAL") && !r.TokenIs("TEARDROP") && !r.TokenIs("JUMPER") && !IsReuseWord(r)) {
       ReadCornerName(c, corner);
     }
   }
-  if (ReadThermalAndTeardrop(r, corner)) {
+  if (!r.LineEnded() && ReadThermalAndTeardrop(r, corner)) {
     TPadsTrackExtras& extras = corner.MutableExtras();
     if (!r.LineEnded() && r.TokenIs("P")) {
       corner.TeardropP = 1;
@@ -302,8 +305,6 @@ void NormaliseLaterCorner(TRouteContext& c, TPadsTrackOrArc& corner) {
     corner.SetStretch(CornerStretch::PadEnd);
     // The track arrives on the layer of the corner before; the code itself is no layer.
     corner.Layer = c.corners.size() >= 2 ? c.corners[c.corners.size() - 2].Layer : 0;
-  } else if (corner.Layer == 0) {
-    corner.SetStretch(CornerStretch::Unrouted);
   }
   if ((corner.SegmentFlags & kArcCentreFlag) != 0) corner.SetArcCentre();
 }
@@ -318,7 +319,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   r.SkipLineEnds();
   ok &= r.ReadNumber(corner.X);
   ok &= r.ReadNumber(corner.Y);
-  if (r.IsNumeric() && r.Dialect().CornerNamedJumperEnds) {
+  if (r.IsNumeric() && c.laterCorners) {
     ok &= r.ReadInteger(corner.Layer);
     ok &= r.ReadNumber(corner.Width);
     ok &= r.ReadInteger(corner.SegmentFlags);
@@ -333,6 +334,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         // taken below
       } else if (r.TokenIs("CCW") || r.TokenIs("CW")) {
         r.ReadString(corner.ArcDirection);
+        corner.SetArcCentre();
       } else if (const TPadsVia* via = c.board.FindVia(r.Token())) {
         r.ReadStringSharing(corner.ViaName, via->Name);
       } else if (r.Structure().Layout().HasReuseSuffix) {
@@ -342,7 +344,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         r.LogJoined(MessageKind::LoadError, 2, {"Unknown via name: ", r.Token()});
       }
     }
-    if (ReadThermalAndTeardrop(r, corner)) {
+    if (!r.AtLineEnd() && ReadThermalAndTeardrop(r, corner)) {
       TPadsTrackExtras& extras = corner.MutableExtras();
       if (r.TokenIs("P")) {
         corner.TeardropP = 1;
@@ -398,8 +400,9 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
     }
   }
   if (!r.AtLineEnd()) r.SkipLine();
+
+  // Layer 0 is no copper layer in every release.
   if (corner.Layer == 0 && corner.Stretch() == CornerStretch::Copper) corner.SetStretch(CornerStretch::Unrouted);
-  if (!corner.ArcDirection.empty()) corner.SetArcCentre();
 
   if (ok) {
     c.board.SetMaxLayer(corner.Layer);
