@@ -318,6 +318,22 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{kV95, "1 2 1 304800 0 VIA_STD .REUSE. inst sig", "VIA_STD", 0, "-", "-", "", "", "", 0, "inst"},
         CornerCase{kV95, "1 2 1 304800 0 THERMAL REUSE inst sig", "", 1, "-", "-", "", "", "", 0, "inst"}));
 
+TEST(Routes, LaterConnectionLinesWithReuseAndNumericDesignators) {
+  TRouteReading t(kV95L);
+  t.model.Board.Parts.AddPadsItemObject("42", std::make_unique<TPadsPart>(&t.model.Board));
+  t.Sections(Crlf({"*ROUTE*", "*SIGNAL* A 0 -2 ;", "42.1 .REUSE. inst sig U1.1", "100 200 1 10 0",
+                   "100 300 65 10 0", "U1.1 42.2", "*END*"}));
+  const TPadsSignal& a = *t.Signal("A");
+  ASSERT_EQ(a.Connections.Count(), 2);
+  EXPECT_EQ(a.GetConnection(0)->PinA, "42.1");
+  EXPECT_EQ(a.GetConnection(0)->ReuseField1(), "inst");
+  EXPECT_EQ(a.GetConnection(0)->PinB, "U1.1");
+  ASSERT_EQ(a.GetConnection(0)->Segments.Count(), 2);
+  EXPECT_EQ(a.GetConnection(0)->GetSegment(1)->Y, 300);
+  EXPECT_EQ(a.GetConnection(1)->PinB, "42.2");
+  EXPECT_TRUE(t.Errors().empty()) << t.Errors().front();
+}
+
 TEST(Routes, FieldsNotKnownAreWarnedOnceAndTheirRecordsKept) {
   TRouteReading t(kV10);
   t.Sections(Crlf({"*ROUTE*", "*SIGNAL* A 0 -2 X1 Y1", "U1.1 U2.1", "0 0 1 10 0 VIA_STD THERMAL Q1 Q2 Q3",
