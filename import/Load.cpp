@@ -42,7 +42,8 @@ bool ReadAndTranslate(std::string_view path, TReportManager& report, TTranslatio
   reader->SetReadProgress(&progress);
   Probe(ImportStage::ReaderCreated, result);
   bool completed = false;
-  if (reader->Load(*model, path)) {
+  // A netlist holds no layout: the reader has said so, and nothing of it is translated.
+  if (reader->Load(*model, path) && !reader->IsNetlist()) {
     translator = std::make_unique<TPadsTranslator>(CommandBoardHandle);
     translator->SetReportManager(&report);
     // The board is the translation's from here on, whatever way the translation ends.

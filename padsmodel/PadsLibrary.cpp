@@ -191,6 +191,11 @@ const TPadStack* TPADSFootPrint::FindPadStackForPin(int32_t pinNumber) const noe
   return nullptr;
 }
 
+std::string_view TPADSFootPrint::TerminalName(int64_t n) const noexcept {
+  const TPadsPin* pin = n > 0 ? GetPin(n - 1) : nullptr;
+  return pin != nullptr ? pin->PinName.view() : std::string_view();
+}
+
 std::string_view TPADSPartType::PinName(int64_t n) const noexcept {
   if (n <= 0 || static_cast<uint64_t>(n) > PinNames.size()) return {};
   return PinNames[static_cast<size_t>(n - 1)].view();

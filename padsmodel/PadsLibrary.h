@@ -34,7 +34,16 @@ class TPad : public TPADSItem {
   double SpokeWidth = 0;
   int32_t SpokeCount = 0;
   double Drill = 0;  // 0: none given
-  uint8_t Plated = 1;
+  uint8_t Plated = 1;  // N 0; P, or no word, 1
+  // The rounding of S and RF corners; a negative radius cuts the corners off by that size instead.
+  double CornerRadius = 0;
+  double InnerDiameter = 0;  // the hole of an annular pad (A)
+  // A slotted drill of OF and RF rows: orientation, length and offset; no slot while SlotLength is 0.
+  double SlotRotation = 0;
+  double SlotLength = 0;
+  double SlotOffset = 0;
+
+  bool HasSlot() const noexcept { return SlotLength != 0; }
 };
 
 // The pads of one terminal (or, with PinNumber 0, of every terminal without a stack of its own).
@@ -107,6 +116,9 @@ class TPadsPin : public TPADSItem {
   double X2 = 0;
   double Y2 = 0;
   int32_t PinNumber = 0;  // 1-based position among the decal's terminals that loaded
+  // The name the T line gives the terminal (empty when it gives none): connections use it for the pin
+  // when the part type lists no pin names.
+  TShortString PinName;
 };
 
 // A part decal, kept in the board's Decals by name. Everything inside is in the decal's Units.
@@ -122,6 +134,8 @@ class TPADSFootPrint : public TPadsAbstractComplexPolygon {
   const TPadStack* GetPadStack(int64_t index) const noexcept { return PadStacks.Get(index); }
   // The first pad stack of the terminal number; none when there is none.
   const TPadStack* FindPadStackForPin(int32_t pinNumber) const noexcept;
+  // The name terminal n (1-based) has on its T line; empty when it has none.
+  std::string_view TerminalName(int64_t n) const noexcept;
 
   uint8_t Units = PadsUnits::Mils;
   int32_t TerminalCount = 0;  // announced
@@ -130,6 +144,29 @@ class TPADSFootPrint : public TPadsAbstractComplexPolygon {
   TList_AutoDestructItems<TPadStack> PadStacks;
   TPADSLabelList Labels;
   int32_t LabelCount = 0;  // announced (PowerPCB V3 and later)
+};
+
+// One pin of a gate: PIN.SWAP.TYPE[.FUNCTION] (the pin's name or number, the swap group of pins
+// that may be exchanged, its electrical type letter, and the function name some writers add).
+struct TPadsGatePin {
+  TShortString Pin;
+  int32_t Swap = 0;
+  TShortString Type;
+  TShortString Function;
+};
+
+// A gate (G) or a swappable group (S) of a part type, with the swap group of the whole gate.
+struct TPadsGate {
+  char Kind = 'G';
+  int32_t Swap = 0;
+  std::vector<TPadsGatePin> Pins;
+};
+
+// A pin of a part type that belongs to a net whatever the design does (SIGPIN PIN [WIDTH] NET).
+struct TPadsSignalPin {
+  TShortString Pin;
+  TShortString Width;  // empty when the line gives none
+  TShortString Signal;
 };
 
 // A part type, kept in the board's PartTypes by name.
@@ -149,6 +186,8 @@ class TPADSPartType : public TPADSItem {
   int32_t PinNameCount = 0;
   int32_t Flags = 0;
   std::vector<TShortString> PinNames;
+  std::vector<TPadsGate> Gates;
+  std::vector<TPadsSignalPin> SignalPins;
 };
 
 }  // namespace kestrane

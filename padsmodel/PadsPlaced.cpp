@@ -51,6 +51,14 @@ std::string_view TPadsPart::PinName(int64_t n) const {
   return type != nullptr ? type->PinName(n) : std::string_view();
 }
 
+std::string_view TPadsPart::PadName(int64_t n) const {
+  const std::string_view name = PinName(n);
+  if (!name.empty()) return name;
+  const TPadsFileStructure* root = GetFileStructure(this);
+  const TPADSFootPrint* decal = root != nullptr ? root->Board.FindDecalForPart(*this) : nullptr;
+  return decal != nullptr ? decal->TerminalName(n) : std::string_view();
+}
+
 uint8_t LineKind::FromKeyword(std::string_view keyword) noexcept {
   struct Entry {
     std::string_view word;

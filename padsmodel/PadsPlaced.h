@@ -46,11 +46,15 @@ class TPadsPart : public TPadsLabeledItem, public TPadsReuseSuffix {
   const TPadsLabel* FindRefDesLabel() const noexcept;
   // The pin name of terminal n from the part's type; empty when there is none.
   std::string_view PinName(int64_t n) const;
+  // The name connections give terminal n: the part type's pin name, else the name on the terminal's
+  // T line in the part's decal; empty when neither names it (pins are then known by number).
+  std::string_view PadName(int64_t n) const;
 
   TShortString PartTypeName;  // optionally followed by "@" and a decal name
   uint8_t Glued = 0;          // U 0, G 1
   uint8_t Mirrored = 0;       // N 0, M 1 (bottom side)
   int32_t AltDecalIndex = 0;  // zero-based position in the part type's DecalNames
+  // From PowerPCB V3 on these are the cluster id, the cluster attribute and the brother id.
   int32_t ExtraNumber1 = 0;
   int32_t ExtraNumber2 = 0;
   TShortString ExtraText;

@@ -76,6 +76,14 @@ struct TPadsDialect {
   // Route corners name jumper ends `NAME S|E` without the JUMPER word, and name vias whether or not the
   // *VIA* section defines them.
   bool CornerNamedJumperEnds = false;
+  // ---- The file level.
+  bool ViaModeAutomatic = false;        // VIAMODE A (automatic) besides T and B in *PCB*
+  // A netlist can carry this header: *PART* records without coordinates, *NET* or *CONNECTION* sections
+  // in place of routes. The reader recognises one and the import refuses it.
+  bool NetlistForms = false;
+  // Pad rows of the later grammar: OF and RF rows go on with [DRILL [P|N]] after the offset, A rows give
+  // the inner diameter before the drill, and fields past the known ones are reported, not failed.
+  bool ExtendedPadRows = false;
   // The V3 and earlier layouts (labels, justification, the decal header, vias among decals ...).
   TFormatLayout Layout;
 

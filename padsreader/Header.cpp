@@ -118,7 +118,8 @@ void ReadSetting(TPADSReader& r, Setting setting) {
     case Setting::ViaMode: {
       std::string mode;
       r.ReadString(mode);
-      if (mode == "T" || mode == "B") {
+      // Later releases add A, the automatic choice of via type.
+      if (mode == "T" || mode == "B" || (mode == "A" && r.Dialect().ViaModeAutomatic)) {
         s.ViaMode = mode;
         r.LogEvent("Loaded via mode global setting.", 4);
       } else {

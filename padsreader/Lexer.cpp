@@ -47,6 +47,7 @@ constexpr HeaderEntry kHeaders[] = {
     {"*JUMPER*", section::Jumper},   {"*CONNECTION*", section::Connection},
     {"*ROUTE*", section::Route},     {"*MISC*", section::Misc},
     {"*POUR*", section::Pour},       {"*TESTPOINT*", section::TestPoint},
+    {"*NET*", section::Net},         {"*REUSE*", section::Reuse},
     {"*END*", section::End},
 };
 

@@ -33,6 +33,8 @@ void TPADSReader::Attach(TPadsFileStructure& structure, std::string_view text, s
   OpenText(text, name);
   Start();
   lastRouteLayer_ = 0;
+  netlist_ = false;
+  unknownFieldKinds_.clear();
   NextToken();
 }
 
@@ -46,6 +48,8 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
   if (structure.FileName.empty()) structure.FileName = FileName();
   SetOddCharFlags(structure.OddCharsInSection.data());
   lastRouteLayer_ = 0;
+  netlist_ = false;
+  unknownFieldKinds_.clear();
   Start();
 
   std::string shortName = FileName();
@@ -77,12 +81,32 @@ void TPADSReader::ReadSections() {
       case section::Route: SectionFound("*ROUTE*"); ReadRouteSection(*this); break;
       case section::Misc: SectionFound("*MISC*"); ReadMiscSection(*this); break;
       case section::Pour: SectionFound("*POURS*"); ReadPourSection(*this); break;
-      default: SkipSection(); break;
+      case section::Net:
+      case section::Connection:
+        // Nets in place of routes: before any placed part, in a dialect that has netlists, the file is
+        // one. A *CONNECTION* section after *ROUTE* is the route grammar's and never comes here.
+        if (Dialect().NetlistForms && Board().Parts.Count() == 0) FoundNetlist();
+        SkipSection();
+        break;
+      default: SkipSection(); break;  // *REUSE*, *TESTPOINT* and the like are passed whole
     }
     // A grammar returns at the next section header. One that stopped anywhere else, or read nothing,
     // must not make the dispatcher read the same place again.
     if (SectionType() == type && (Kind() != TokenKind::SectionHeader || TokenCount() == before)) SkipSection();
   }
+}
+
+void TPADSReader::FoundNetlist() {
+  if (netlist_) return;
+  netlist_ = true;
+  LogError(kNetlistRefused, 1);
+}
+
+bool TPADSReader::PartWithoutPlacement() {
+  if (!Dialect().NetlistForms || !AtLineEnd() || SectionRecordNumber() != 1 || Board().Parts.Count() != 0) return false;
+  FoundNetlist();
+  SkipSection();
+  return true;
 }
 
 // [line end] .REUSE.|REUSE word [word], or R ... (a line passed unread); V3 and later only
@@ -101,6 +125,18 @@ bool TPADSReader::ReadReuseWords(TShortString& first, TShortString& second, bool
   }
   if (TokenIs("R")) SkipLine();
   return true;
+}
+
+void TPADSReader::PassUnknownFields(std::string_view recordKind) {
+  if (LineEnded()) return;
+  bool warned = false;
+  for (const std::string& kind : unknownFieldKinds_) warned |= kind == recordKind;
+  if (!warned) {
+    unknownFieldKinds_.emplace_back(recordKind);
+    LogAtLine(MessageKind::LoadWarning, 1, {"Unknown fields at the end of a ", recordKind, " record passed, line: "},
+              " (reported once for this kind).");
+  }
+  SkipLine();
 }
 
 }  // namespace kestrane

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/ReportManager.h"
 #include "padsmodel/PadsString.h"
@@ -29,6 +30,11 @@ namespace kestrane {
 
 class TPadsFileStructure;
 class TPADSPCBBoard;
+
+// The load error of a netlist (parts without placement, nets without routes).
+inline constexpr std::string_view kNetlistRefused =
+    "The file is a netlist, not a board layout: its parts have no placement and its nets no routes. "
+    "There is nothing to import.";
 
 class TPADSReader : public TPadsLexer {
  public:
@@ -192,6 +198,10 @@ class TPADSReader : public TPadsLexer {
     return ok;
   }
 
+  // Fields at the end of a record that a later release writes and this reader does not know: the rest of
+  // the line is passed, with one warning per record kind and file.
+  void PassUnknownFields(std::string_view recordKind);
+
   // ---- Sections.
   void SectionFound(std::string_view name);
   void SectionDone(bool ok, std::string_view name);
@@ -203,8 +213,10 @@ class TPADSReader : public TPadsLexer {
     SkipLine();
     SkipLineEnds();
     bool ok = true;
+    sectionRecords_ = 0;
     while (SectionType() == type) {
       const uint64_t before = TokenCount();
+      ++sectionRecords_;
       if (!readRecord(*this)) ok = false;
       if (TokenCount() == before) NextToken();
       SkipLineEnds();
@@ -212,10 +224,22 @@ class TPADSReader : public TPadsLexer {
     SectionDone(ok, doneName);
     return ok;
   }
+  // The number of the record SectionLoop is reading in its section: 1 for the first.
+  int64_t SectionRecordNumber() const { return sectionRecords_; }
   // The first token of the file: program, version and units.
   bool ReadHeader();
   // Dispatches section after section until the end.
   void ReadSections();
+
+  // ---- Netlists.
+  // Whether the file was found to be a netlist: parts without placement and nets without routes, no
+  // layout. The one load error that says so has been logged; the import refuses such a file.
+  bool IsNetlist() const { return netlist_; }
+  // Called by the *PART* grammar when a record's line ends after its part type: in a dialect that has
+  // netlists, the first record of the section, with no part read before, makes the file a netlist so,
+  // and the rest of the *PART* section is passed (answers true: the record is done). A later record, and
+  // one the end of the file cuts, is a broken one: answers false, and the grammar goes on as before.
+  bool PartWithoutPlacement();
 
   // ---- Reader state kept for the grammars.
   // Layer of the last route corner that named one by letter (route corners of older files).
@@ -236,13 +260,18 @@ class TPADSReader : public TPadsLexer {
   // Reads the rest of the line (see ReadRestOfLine) into a buffer of the reader; valid until the next call.
   std::string_view RestOfLine();
   bool Run(TPadsFileStructure& structure, bool opened);
+  // Logs the netlist's load error once and marks the file.
+  void FoundNetlist();
 
   TPadsFileStructure* structure_ = nullptr;
   TPadsDialect dialect_;
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
+  bool netlist_ = false;
+  int64_t sectionRecords_ = 0;
   std::string restOfLine_;
   std::string message_;
+  std::vector<std::string> unknownFieldKinds_;  // the record kinds PassUnknownFields has warned about
 };
 
 }  // namespace kestrane

@@ -73,6 +73,91 @@ bool ReadDecalHeader(TPADSReader& r, TPADSFootPrint& decal, const TFormatLayout&
   return ok;
 }
 
+
+// ---- Pad rows of the later grammar. Every field after the shape's own is optional: rows end wherever the
+// writer had nothing more to say (SMD rows often stop at "0 N", inner rows after the size).
+
+bool NumberFollows(const TPADSReader& r) { return !r.LineEnded() && r.IsNumeric(); }
+
+// [P|N]: a plated or not plated hole
+void ReadPlating(TPADSReader& r, TPad& pad) {
+  if (r.TokenIs("N")) {
+    pad.Plated = 0;
+    r.NextToken();
+  } else if (r.TokenIs("P")) {
+    pad.Plated = 1;
+    r.NextToken();
+  }
+}
+
+// [DRILL [P|N]]
+bool ReadDrill(TPADSReader& r, TPad& pad) {
+  bool ok = true;
+  if (NumberFollows(r)) ok &= r.ReadNumber(pad.Drill);
+  ReadPlating(r, pad);
+  return ok;
+}
+
+// [CORNER] [DRILL [P|N]] of S and RF rows. Where the release may or may not write the corner, two
+// numbers are the corner and the drill, one is the drill.
+bool ReadCornerAndDrill(TPADSReader& r, TPad& pad) {
+  bool ok = true;
+  if (r.Dialect().PadCornerRadius) {
+    if (NumberFollows(r)) ok &= r.ReadNumber(pad.CornerRadius);
+    return ok & ReadDrill(r, pad);
+  }
+  if (NumberFollows(r)) ok &= r.ReadNumber(pad.Drill);
+  if (NumberFollows(r)) {
+    pad.CornerRadius = pad.Drill;
+    ok &= r.ReadNumber(pad.Drill);
+  }
+  ReadPlating(r, pad);
+  return ok;
+}
+
+// [SLOTORI SLOTLEN SLOTOFF] after the drill of OF and RF rows
+bool ReadSlot(TPADSReader& r, TPad& pad) {
+  if (!r.Dialect().PadSlots || !NumberFollows(r)) return true;
+  bool ok = r.ReadNumber(pad.SlotRotation);
+  ok &= r.ReadNumber(pad.SlotLength);
+  ok &= r.ReadNumber(pad.SlotOffset);
+  return ok;
+}
+
+// The rest of a solid or anti-pad row after its shape:
+//   R, O, RA, SA  [DRILL [P|N]]
+//   S             [CORNER] [DRILL [P|N]]
+//   A             IDIA [DRILL [P|N]]
+//   OF            ORI LEN OFF [DRILL [P|N]] [SLOTORI SLOTLEN SLOTOFF]
+//   RF            ORI LEN OFF [CORNER] [DRILL [P|N]] [SLOTORI SLOTLEN SLOTOFF]
+// Fields past these are reported once per file and passed.
+bool ReadExtendedPadRow(TPADSReader& r, TPad& pad) {
+  bool ok = true;
+  pad.Length = pad.Width;
+  switch (pad.Shape) {
+    case PadShape::OF:
+    case PadShape::RF:
+      ok &= r.ReadNumber(pad.Rotation);
+      ok &= r.ReadNumber(pad.Length);
+      ok &= r.ReadNumber(pad.Offset);
+      ok &= pad.Shape == PadShape::RF ? ReadCornerAndDrill(r, pad) : ReadDrill(r, pad);
+      ok &= ReadSlot(r, pad);
+      break;
+    case PadShape::S:
+      ok &= ReadCornerAndDrill(r, pad);
+      break;
+    case PadShape::A:
+      if (NumberFollows(r)) ok &= r.ReadNumber(pad.InnerDiameter);
+      ok &= ReadDrill(r, pad);
+      break;
+    default:
+      ok &= ReadDrill(r, pad);
+      break;
+  }
+  if (ok) r.PassUnknownFields("pad row");
+  return ok;
+}
+
 }  // namespace
 
 bool ReadDecalSection(TPADSReader& reader) {
@@ -225,7 +310,8 @@ bool ReadCorner(TPADSReader& r, TPadsAbstractPolygon& piece) {
   return ok;
 }
 
-// T<x> y x2 y2 [...] (one line per terminal; a plain x without the T is taken too)
+// T<x> y x2 y2 [name] [...] (one line per terminal; a plain x without the T is taken too; the name from
+// V2007 on)
 bool ReadTerminal(TPADSReader& r, TPADSFootPrint& decal) {
   r.SkipLineEnds();
   if (r.SectionType() != section::PartDecal) return true;
@@ -247,13 +333,17 @@ bool ReadTerminal(TPADSReader& r, TPADSFootPrint& decal) {
   ok &= r.ReadNumber(pin->X2);
   ok &= r.ReadNumber(pin->Y2);
   pin->PinNumber = decal.Pins.Count() + 1;
+  if (r.Dialect().TerminalPinNames && !r.LineEnded()) {
+    r.ReadString(pin->PinName);
+    r.PassUnknownFields("terminal");
+  }
   if (ok) {
     r.LogEvent("Loaded pin information for footprint: " + decal.Name + ".", 3);
     decal.Pins.Add(std::move(pin));
   } else {
     r.LogError("Invalid pin data discarded.", 2);
   }
-  if (!r.LineEnded()) r.SkipLine();  // the rest, such as a pin name, is not used
+  if (!r.LineEnded()) r.SkipLine();  // the rest, such as a name older releases did not write, is not used
   return ok;
 }
 
@@ -288,7 +378,8 @@ bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
   return ok;
 }
 
-// layer width shape, then rotation length spoke-width spokes (thermals) | rotation length offset [N] | [drill] [N]
+// layer width shape, then rotation length spoke-width spokes (thermals) | rotation length offset [N] | [drill] [N];
+// the later grammar adds drills, corners and slots (ReadExtendedPadRow)
 bool ReadPad(TPADSReader& r, TPad& pad) {
   pad.Plated = 1;
   pad.Drill = 0;
@@ -315,6 +406,8 @@ bool ReadPad(TPADSReader& r, TPad& pad) {
     ok &= r.ReadNumber(pad.SpokeWidth);
     ok &= r.ReadInteger(pad.SpokeCount);
     root.HasThermals = 1;
+  } else if (r.Dialect().ExtendedPadRows) {
+    ok &= ReadExtendedPadRow(r, pad);
   } else if (shape == PadShape::OF || shape == PadShape::RF) {
     ok &= r.ReadNumber(pad.Rotation);
     ok &= r.ReadNumber(pad.Length);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
@@ -33,9 +35,27 @@ bool PassAttributes(TPADSReader& r, int32_t count) {
   return true;
 }
 
-// G value pins pin ... (one block per gate, the pins over as many lines as they take), passed unread
-bool PassGates(TPADSReader& r, int32_t count) {
+// PIN.SWAP.TYPE[.FUNCTION]: the function, which may hold dots itself, is the rest after the third.
+TPadsGatePin GatePinOf(std::string_view entry) {
+  TPadsGatePin pin;
+  const auto field = [&entry]() {
+    const size_t dot = entry.find('.');
+    const std::string_view part = entry.substr(0, dot);
+    entry = dot == std::string_view::npos ? std::string_view() : entry.substr(dot + 1);
+    return part;
+  };
+  pin.Pin = field();
+  double swap = 0;
+  if (ParseNumberToken(field(), swap)) pin.Swap = static_cast<int32_t>(swap);
+  pin.Type = field();
+  pin.Function = entry;
+  return pin;
+}
+
+// G|S swap pins, then the pins (one block per gate, the pins over as many lines as they take)
+bool ReadGates(TPADSReader& r, TPADSPartType& partType) {
   constexpr uint8_t type = section::PartType;
+  const int32_t count = partType.GateCount;
   if (count <= 0) return true;
   // Whole lines are passed up to the first gate. The search ends with the section: a part type whose
   // count is wrong must not carry the reading into the sections behind it.
@@ -50,27 +70,45 @@ bool PassGates(TPADSReader& r, int32_t count) {
       complete = false;
       break;
     }
+    TPadsGate& g = partType.Gates.emplace_back();
+    if (!r.Token().empty()) g.Kind = r.Token().front();
     r.Advance(type);
+    double swap = 0;
+    if (ParseNumberToken(r.Token(), swap)) g.Swap = static_cast<int32_t>(swap);
     r.Advance(type);
     int32_t pins = 0;
     r.ReadInteger(pins);
     int64_t passed = 0;
-    for (; passed < pins && r.SectionType() == type && !r.AtEnd(); r.NextToken())
-      if (!r.AtLineEnd()) ++passed;
+    for (; passed < pins && r.SectionType() == type && !r.AtEnd(); r.NextToken()) {
+      if (r.AtLineEnd()) continue;
+      ++passed;
+      g.Pins.push_back(GatePinOf(r.Token()));
+    }
     complete = passed >= pins;
   }
   if (!r.LineEnded()) r.SkipLine();
   return complete;
 }
 
-// SIGPIN ... (one line per signal pin), passed unread
-bool PassSignalPins(TPADSReader& r, int32_t count) {
+// SIGPIN pin [width] signal (one line per signal pin)
+bool ReadSignalPins(TPADSReader& r, TPADSPartType& partType) {
   constexpr uint8_t type = section::PartType;
+  const int32_t count = partType.SignalPinCount;
   if (count <= 0) return true;
   int64_t seen = 0;
   while (seen < count && r.SectionType() == type && !r.AtEnd()) {
     if (SameName(r.Token(), "SIGPIN")) {
-      r.SkipLine();
+      TPadsSignalPin& pin = partType.SignalPins.emplace_back();
+      r.NextToken();
+      for (int field = 0; !r.LineEnded(); ++field, r.NextToken()) {
+        // The last word is the net; a middle one, which not every release writes, the width.
+        if (field == 0) pin.Pin = r.Token();
+        else if (field == 1) pin.Signal = r.Token();
+        else if (field == 2) {
+          pin.Width = pin.Signal;
+          pin.Signal = r.Token();
+        }
+      }
       ++seen;
     }
     if (seen < count) r.NextToken();
@@ -135,8 +173,8 @@ bool ReadPartType(TPADSReader& r) {
   if (!r.LineEnded()) r.SkipLine();
 
   ok &= PassAttributes(r, t.AttributeCount);
-  ok &= PassGates(r, t.GateCount);
-  ok &= PassSignalPins(r, t.SignalPinCount);
+  ok &= ReadGates(r, t);
+  ok &= ReadSignalPins(r, t);
   ok &= ReadPinNames(r, t);
 
   const std::string name = t.Name.str();
@@ -159,6 +197,7 @@ bool ReadPart(TPADSReader& r) {
   TPadsPart& p = *part;
   bool ok = r.ReadString(p.Name);
   ok &= r.ReadString(p.PartTypeName);
+  if (r.AtLineEnd() && r.PartWithoutPlacement()) return true;  // a netlist's part
   ok &= r.ReadNumber(p.X);
   ok &= r.ReadNumber(p.Y);
   ok &= r.ReadNumber(p.Rotation);

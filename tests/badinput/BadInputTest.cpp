@@ -188,6 +188,21 @@ std::vector<BadInput> Table() {
     t.push_back({name, [header] { return header + " DESIGN DATABASE ASCII FILE 1.0\r\n*PCB*\r\nUNITS 1\r\n" + kEnd; },
                  1, Eof::NotReported, {kUnsupported}});
   }
+  // ---- Headers of the later releases, every units word and the 250-layer mode: accepted, and their *PCB*
+  // (with the automatic via mode) read without an error.
+  for (const char* h : {"!PADS-POWERPCB-V4.0-INCHES!", "!PADS-POWERPCB-V5.0-MILS!", "!PADS-POWERPCB-V2005.0-BASIC-250L!",
+                        "!PADS-POWERPCB-V2007.0-METRIC!", "!PADS-POWERPCB-V9.0-MILS!", "!PADS-POWERPCB-V9.4-MILS!",
+                        "!PADS-POWERPCB-V9.5-BASIC!", "!PADS-POWERPCB-V9.5-BASIC-250L!",
+                        "!PADS-POWERPCB-V10.0-BASIC-250L!", "!PADS-POWERPCB-VX.1-MILS!"}) {
+    std::string name = std::string("accepted-") + h;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '!' || c == '.'; }, '_');
+    const std::string header = h;
+    t.push_back({name, [header] {
+                   return header + " DESIGN DATABASE ASCII FILE 1.\n*PCB*\nUNITS 0\nVIAMODE A\nMAXIMUMLAYER 40\n"
+                                   "*REUSE*\nTYPE UNITS\n" + kEnd;
+                 },
+                 0, Eof::NotReported, {"Load Errors : 0", "Load Warnings : 0"}, {}, {kUnsupported}});
+  }
   // ---- Binary garbage and NUL bytes.
   t.push_back({"garbage", [] { return Garbage(65536, 1); }, 1, Eof::NotReported, {kUnsupported}});
   t.push_back({"header-then-garbage", [] { return kV35 + Garbage(262144, 2); }, 0});

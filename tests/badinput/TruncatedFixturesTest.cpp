@@ -1,14 +1,15 @@
 // The real PADS files, whole and cut off at 100 points each, imported end to end by the command-line
-// host: every run ends by itself with no word from the sanitizers (leaks included); a file the importer
-// accepts imports and, cut before its *END*, reports the early end of the file; a refused one fails
-// with the load error. The two files the importer refuses are also read under an accepted header, so
-// that their sections go through the reader and the translation.
+// host: every run ends by itself with no word from the sanitizers (leaks included); a board imports and,
+// cut before its *END*, reports the early end of the file; a netlist fails with the load error that says
+// it is one, whole or cut. Two of the later files are also read under a V3.5 header, so that their
+// sections go through the older grammars and the translation.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "padsreader/PadsReader.h"
 #include "tests/badinput/HostRuns.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Process.h"
@@ -18,19 +19,26 @@ namespace {
 
 constexpr int kCutPoints = 100;
 
+enum class Outcome { Imported, Netlist };
+
 struct Fixture {
   const char* file;
-  bool accepted;
+  Outcome outcome;
   const char* acceptedHeader;  // replaces the version word of the first line, when given
 };
 
 const Fixture kFixtures[] = {
-    {"logo-v2.1-mils.asc", true, nullptr},
-    {"carrier-netlist-padspcb.asc", true, nullptr},
-    {"carrier-v9.5-basic.asc", false, nullptr},
-    {"rf-netlist-v9.4-mils.asc", false, nullptr},
-    {"carrier-v9.5-basic.asc", true, "V3.5"},
-    {"rf-netlist-v9.4-mils.asc", true, "V3.5"},
+    {"logo-v2.1-mils.asc", Outcome::Imported, nullptr},
+    {"carrier-v9.5-basic.asc", Outcome::Imported, nullptr},
+    {"dock-v9.5-250l.asc", Outcome::Imported, nullptr},
+    {"sub-v10-250l.asc", Outcome::Imported, nullptr},
+    {"claysight-mk2rev-v10-250l.asc", Outcome::Imported, nullptr},
+    {"daughterboards-v2005-250l.asc", Outcome::Imported, nullptr},
+    {"carrier-netlist-padspcb.asc", Outcome::Netlist, nullptr},
+    {"rf-netlist-v9.4-mils.asc", Outcome::Netlist, nullptr},
+    // V3.5 has no netlist form: under its header the netlist's parts are read, and fail, as records.
+    {"carrier-v9.5-basic.asc", Outcome::Imported, "V3.5"},
+    {"rf-netlist-v9.4-mils.asc", Outcome::Imported, "V3.5"},
 };
 
 std::string Name(const Fixture& f) {
@@ -77,7 +85,7 @@ TEST_P(TruncatedFixture, ImportsCleanlyWholeAndCutAtEveryPoint) {
     EXPECT_FALSE(o.timedOut) << what;
     EXPECT_EQ(o.signal, 0) << what;
     EXPECT_EQ(test::SanitizerReport(o), "") << what;
-    EXPECT_EQ(o.exitCode, f.accepted ? 0 : 1) << what;
+    EXPECT_EQ(o.exitCode, f.outcome == Outcome::Imported ? 0 : 1) << what;
     const std::vector<std::string> report = test::ReportLines(reports[i]);
     ASSERT_GE(report.size(), 6u) << what;
     std::string all;
@@ -86,8 +94,9 @@ TEST_P(TruncatedFixture, ImportsCleanlyWholeAndCutAtEveryPoint) {
       all += report[l] + "\n";
     }
     EXPECT_EQ(all.find("Import stopped by an unexpected error"), std::string::npos) << what << all.substr(0, 2000);
-    if (!f.accepted) {
-      EXPECT_NE(all.find("Unsupported file version."), std::string::npos) << what;
+    EXPECT_EQ(all.find("Unsupported file version."), std::string::npos) << what;
+    if (f.outcome == Outcome::Netlist) {
+      EXPECT_NE(all.find(std::string(kNetlistRefused)), std::string::npos) << what << all.substr(0, 2000);
       continue;
     }
     const bool ended = text.substr(0, lengths[i]).find("*END*") != std::string::npos;

@@ -102,6 +102,7 @@ TEST_P(DialectFeatureTest, EachReleaseWritesWhatTheFieldGuideSays) {
   EXPECT_EQ(d.PadSlots, c.padSlots);
   EXPECT_EQ(d.ConnectionEndCode65, c.endCode65);
   EXPECT_EQ(d.TextNdim, c.endCode65);  // both begin with V4
+  EXPECT_EQ(d.ExtendedPadRows, c.endCode65);  // so do the drills of OF and RF pad rows
   EXPECT_EQ(d.Teardrop, c.teardrop);
 }
 
