@@ -55,6 +55,13 @@ std::string_view TPadsPinPairConnection::GetNetName() const {
   return signal != nullptr ? signal->Name.view() : std::string_view();
 }
 
+int64_t SignalRecordCount(const TPADSPCBBoard& board) {
+  int64_t count = 0;
+  for (int32_t s = 0; s < board.Signals.Count(); ++s)
+    if (const TPadsSignal* signal = board.GetSignal(s)) count += static_cast<int64_t>(signal->Records.size());
+  return count;
+}
+
 bool TPadsSignal::MatchesScope(const TPadsScope& scope) const {
   switch (scope.Kind) {
     case TPadsScope::Default:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "padsmodel/PadsItem.h"
 
@@ -77,6 +78,14 @@ struct TPadsTrackExtras {
   TShortString ReuseWord2;
 };
 
+// What the stretch that leaves a route corner is. Older files name copper layers only (0 is no layer);
+// the later releases end every connection on a code of its own and give unrouted stretches layer 0.
+enum class CornerStretch : uint8_t {
+  Copper,    // a track on Layer
+  Unrouted,  // layer 0: not routed yet, or a hop through a plane
+  PadEnd,    // the connection ends at its pad here; Layer is the layer the track arrives on
+};
+
 // One corner of a route; the track runs from each corner to the next of the same connection. Held by
 // value in its connection.
 class TPadsTrackOrArc final : public TPADSItem {
@@ -125,7 +134,19 @@ class TPadsTrackOrArc final : public TPADSItem {
   uint8_t TeardropP = 0;
   uint8_t TeardropN = 0;
 
+  // What the stretch that leaves the corner is; one byte with ArcCentre, so that a corner stays as small.
+  CornerStretch Stretch() const noexcept { return static_cast<CornerStretch>(meaning_ & kStretchMask); }
+  void SetStretch(CornerStretch stretch) noexcept {
+    meaning_ = static_cast<uint8_t>((meaning_ & ~kStretchMask) | static_cast<uint8_t>(stretch));
+  }
+  // The corner is the centre of an arc from the corner before it to the one after it.
+  bool ArcCentre() const noexcept { return (meaning_ & kArcCentreBit) != 0; }
+  void SetArcCentre() noexcept { meaning_ |= kArcCentreBit; }
+
  private:
+  static constexpr uint8_t kStretchMask = 0x3;
+  static constexpr uint8_t kArcCentreBit = 0x4;
+  uint8_t meaning_ = 0;
   std::unique_ptr<TPadsTrackExtras> extras_;
 };
 
@@ -158,6 +179,15 @@ class TPadsPinPairConnection : public TPADSItem, public TPadsReuseSuffix {
   TList_AutoDestructRecords<TPadsTrackOrArc> Segments;  // from PinA towards PinB
 };
 
+// One *SIGNAL* line. A net may be written as several of them, each with connections of its own.
+struct TPadsSignalRecord {
+  uint64_t Flags = 0;  // the signal flags of the later releases (they use the top bits of 32)
+  int32_t Color = 0;
+  TShortString DefaultVia;  // a via named on the line
+  TShortString Trailer;     // the "; ..." comment, from the ";" on
+  int32_t FirstConnection = 0;  // index of its first connection in the signal's Connections
+};
+
 // A net; a signal named twice in the file is one signal with the connections of both records.
 class TPadsSignal : public TPADSItem {
  public:
@@ -168,6 +198,12 @@ class TPadsSignal : public TPADSItem {
   const TPadsPinPairConnection* GetConnection(int64_t index) const noexcept { return Connections.Get(index); }
 
   TList_AutoDestructItems<TPadsPinPairConnection> Connections;
+  std::vector<TPadsSignalRecord> Records;  // in file order
 };
+
+class TPADSPCBBoard;
+// The *SIGNAL* lines of the board: at least its number of nets (the signals), more where a net was written
+// in several records.
+int64_t SignalRecordCount(const TPADSPCBBoard& board);
 
 }  // namespace kestrane

@@ -255,6 +255,9 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.ExtendedPadRows = since(PadsRelease::V4);
   if (since(PadsRelease::V10)) d.Teardrop = TeardropWord::CA;
   else if (since(PadsRelease::V2005)) d.Teardrop = TeardropWord::A;
+  // *ROUTE*: the signal line and the corner tail of the later releases.
+  d.SignalFlagsAndColor = since(PadsRelease::V4);
+  d.CornerNamedJumperEnds = since(PadsRelease::V4);
   // The file level: header, *PCB* and the sections a netlist has.
   d.ViaModeAutomatic = since(PadsRelease::V4);
   d.NetlistForms = since(PadsRelease::V4) || d.Program == PadsProgram::PadsPcb;

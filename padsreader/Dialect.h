@@ -71,6 +71,11 @@ struct TPadsDialect {
   // and ATTRIBUTE VALUES gives parts their attributes.
   bool MiscBlocks = false;
   TeardropWord Teardrop = TeardropWord::Plain;
+  // *SIGNAL* lines give SIGFLAG COLOR (the flags use the top bits of 32) instead of a width and an integer.
+  bool SignalFlagsAndColor = false;
+  // Route corners name jumper ends `NAME S|E` without the JUMPER word, and name vias whether or not the
+  // *VIA* section defines them.
+  bool CornerNamedJumperEnds = false;
   // ---- The file level.
   bool ViaModeAutomatic = false;        // VIAMODE A (automatic) besides T and B in *PCB*
   // A netlist can carry this header: *PART* records without coordinates, *NET* or *CONNECTION* sections

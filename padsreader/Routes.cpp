@@ -23,6 +23,11 @@ struct SignalValues {
   int32_t SignalInt4 = 0;
 };
 
+// The layer code that ends a connection at its pad, in the later releases.
+constexpr int32_t kConnectionEndLayer = 65;
+// The corner flag of an arc centre.
+constexpr int32_t kArcCentreFlag = 0x1000;
+
 char Folded(char c) { return static_cast<char>(FoldedChar(c)); }
 
 // The names of the parts, for the pin reference test of every connection line: one probe in a flat
@@ -97,7 +102,22 @@ struct TRouteContext {
   // The corners of the connection being read; they move into the connection at its end, so that its
   // list is allocated once, at its size.
   std::vector<TPadsTrackOrArc> corners;
+  // Fields this reader does not know are passed with one warning per record kind.
+  // The corner grammar of the later releases.
+  const bool laterCorners = r.Dialect().CornerNamedJumperEnds;
+  bool warnedSignalLine = false;
+  bool warnedCorner = false;
 };
+
+constexpr std::string_view kUnknownCornerFields = "Route corners carry fields this reader does not know; they are passed.";
+constexpr std::string_view kUnknownSignalFields =
+    "*SIGNAL* lines end with fields this reader does not know; they are passed.";
+
+void WarnOnce(TPADSReader& r, bool& warned, std::string_view message) {
+  if (warned) return;
+  warned = true;
+  r.LogWarning(message, 2);
+}
 
 bool InRoute(const TPADSReader& r) {
   return r.SectionType() == section::Route || r.SectionType() == section::Connection;
@@ -124,21 +144,169 @@ bool AtRecordStart(TRouteContext& c) {
   return !InRoute(c.r) || c.r.TokenIs("*SIGNAL*") || IsPinRef(c);
 }
 
-// width n [x x n n n]: the rest of the *SIGNAL* line
-bool ReadSignalValues(TPADSReader& r, SignalValues& v) {
+bool AtTrailer(const TPADSReader& r) { return !r.LineEnded() && !r.Token().empty() && r.Token()[0] == ';'; }
+
+// "; ..." up to the line end: a comment the later releases put behind the values, kept without the ";".
+void ReadTrailer(TPADSReader& r, TPadsSignalRecord& record) {
+  std::string text(r.Token().substr(1));
+  std::string rest;
+  r.ReadRestOfLine(rest);
+  if (!rest.empty()) {
+    if (!text.empty()) text += ' ';
+    text += rest;
+  }
+  const size_t first = text.find_first_not_of(" \t");
+  const size_t last = text.find_last_not_of(" \t");
+  record.Trailer = first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1);
+}
+
+// width n [x x n n n] [; ...]: the rest of the *SIGNAL* line of the older releases
+bool ReadSignalWidthValues(TPADSReader& r, SignalValues& v) {
   bool ok = r.ReadNumber(v.SignalWidth);
   ok &= r.ReadInteger(v.SignalInt1);
-  if (!r.AtLineEnd()) ok &= r.ReadNumber(v.SignalNum1);
-  if (!r.AtLineEnd()) ok &= r.ReadNumber(v.SignalNum2);
-  if (!r.AtLineEnd()) ok &= r.ReadInteger(v.SignalInt2);
-  if (!r.AtLineEnd()) ok &= r.ReadInteger(v.SignalInt3);
-  if (!r.AtLineEnd()) ok &= r.ReadInteger(v.SignalInt4);
+  if (!r.AtLineEnd() && !AtTrailer(r)) ok &= r.ReadNumber(v.SignalNum1);
+  if (!r.AtLineEnd() && !AtTrailer(r)) ok &= r.ReadNumber(v.SignalNum2);
+  if (!r.AtLineEnd() && !AtTrailer(r)) ok &= r.ReadInteger(v.SignalInt2);
+  if (!r.AtLineEnd() && !AtTrailer(r)) ok &= r.ReadInteger(v.SignalInt3);
+  if (!r.AtLineEnd() && !AtTrailer(r)) ok &= r.ReadInteger(v.SignalInt4);
+  return ok;
+}
+
+// SIGFLAG COLOR [via] [; ...]: the rest of the *SIGNAL* line of the later releases. The flags use the top
+// bits of 32, beyond what an integer field holds.
+void ReadSignalFlagValues(TRouteContext& c, TPadsSignalRecord& record) {
+  TPADSReader& r = c.r;
+  if (!AtTrailer(r) && r.IsNumeric()) {
+    double flags = 0;
+    r.ReadNumber(flags);
+    if (flags >= 0 && flags < 18446744073709551616.0) record.Flags = static_cast<uint64_t>(flags);
+  }
+  if (!r.LineEnded() && !AtTrailer(r) && r.Kind() == TokenKind::Integer) r.ReadInteger(record.Color);
+  if (!r.LineEnded() && !AtTrailer(r)) {
+    if (const TPadsVia* via = c.board.FindVia(r.Token())) r.ReadStringSharing(record.DefaultVia, via->Name);
+  }
+}
+
+// The rest of the *SIGNAL* line.
+bool ReadSignalValues(TRouteContext& c, SignalValues& v, TPadsSignalRecord& record) {
+  TPADSReader& r = c.r;
+  bool ok = true;
+  if (r.Dialect().SignalFlagsAndColor) {
+    ReadSignalFlagValues(c, record);
+  } else {
+    ok = ReadSignalWidthValues(r, v);
+  }
+  if (AtTrailer(r)) ReadTrailer(r, record);
+  if (r.Dialect().SignalFlagsAndColor && !r.LineEnded()) {
+    WarnOnce(r, c.warnedSignalLine, kUnknownSignalFields);
+    r.SkipLine();
+  }
   if (r.AtLineEnd()) r.NextToken();
   return ok;
 }
 
 bool IsLayerLetter(char c) {
   return c == 'B' || c == 'M' || c == 'N' || c == 'T' || c == 'b' || c == 'm' || c == 'n' || c == 't';
+}
+
+// [THERMAL] [TEARDROP]: whether the teardrop word was given (its blocks follow). Callers test for the line
+// end first, which answers for most corners.
+inline bool ReadThermalAndTeardrop(TPADSReader& r, TPadsTrackOrArc& corner) {
+  if (r.TokenIs("THERMAL")) {
+    corner.Thermal = 1;
+    r.NextToken();
+  }
+  if (!r.TokenIs("TEARDROP")) return false;
+  r.Structure().HasTeardrops = 1;
+  corner.Teardrop = 1;
+  r.NextToken();
+  return true;
+}
+
+bool IsJumperEnd(const TPADSReader& r) { return !r.LineEnded() && (r.TokenIs("S") || r.TokenIs("E")); }
+bool IsReuseWord(const TPADSReader& r) { return r.TokenIs(".REUSE.") || r.TokenIs("REUSE"); }
+
+// A teardrop block's flags word: the one the release writes, or the one another release writes.
+bool IsTeardropFlags(const TPADSReader& r) {
+  return !r.LineEnded() && (r.TokenIs("A") || r.TokenIs("CA"));
+}
+
+// A name in a corner's tail: a via, or with S or E after it the jumper that starts or ends here. A via is
+// kept by name whether or not the *VIA* section defines it.
+void ReadCornerName(TRouteContext& c, TPadsTrackOrArc& corner) {
+  TPADSReader& r = c.r;
+  const TPadsVia* via = c.board.FindVia(r.Token());
+  TShortString name;
+  r.ReadString(name);
+  if (IsJumperEnd(r)) {
+    TPadsTrackExtras& extras = corner.MutableExtras();
+    extras.JumperName = name.view();
+    extras.JumperEnd = r.Token();
+    r.NextToken();
+  } else if (corner.ViaName.empty()) {
+    if (via != nullptr && via->Name.view() == name.view()) {
+      corner.ViaName.ReferTo(via->Name);
+    } else {
+      corner.ViaName = name.view();
+    }
+  } else {
+    WarnOnce(r, c.warnedCorner, kUnknownCornerFields);
+  }
+}
+
+// P|N WID LEN [FLAGS]
+void ReadTeardropBlock(TPADSReader& r, double& width, double& length, TShortString& flags) {
+  r.NextToken();
+  r.ReadNumber(width);
+  r.ReadNumber(length);
+  if (IsTeardropFlags(r)) {
+    flags = r.Token();
+    r.NextToken();
+  }
+}
+
+// [CW|CCW|VIANAME] [THERMAL] [TEARDROP [P WID LEN [FLAGS]] [N WID LEN [FLAGS]]] [JMPNM S|E] [REUSE INST RSIG]
+// after the flags of a corner of the later releases.
+void ReadLaterCornerTail(TRouteContext& c, TPadsTrackOrArc& corner) {
+  TPADSReader& r = c.r;
+  if (!r.LineEnded()) {
+    if (r.TokenIs("CCW") || r.TokenIs("CW")) {
+      r.ReadString(corner.ArcDirection);
+      corner.SetArcCentre();
+    } else if (!r.TokenIs("THERMAL") && !r.TokenIs("TEARDROP") && !r.TokenIs("JUMPER") && !IsReuseWord(r)) {
+      ReadCornerName(c, corner);
+    }
+  }
+  if (!r.LineEnded() && ReadThermalAndTeardrop(r, corner)) {
+    TPadsTrackExtras& extras = corner.MutableExtras();
+    if (!r.LineEnded() && r.TokenIs("P")) {
+      corner.TeardropP = 1;
+      ReadTeardropBlock(r, extras.TeardropPValue1, extras.TeardropPValue2, extras.TeardropPWord);
+    }
+    if (!r.LineEnded() && r.TokenIs("N")) {
+      corner.TeardropN = 1;
+      ReadTeardropBlock(r, extras.TeardropNValue1, extras.TeardropNValue2, extras.TeardropNWord);
+    }
+  }
+  if (!r.LineEnded() && r.TokenIs("JUMPER")) {
+    // the older spelling, with the keyword
+    r.NextToken();
+    if (!r.LineEnded()) ReadCornerName(c, corner);
+  } else if (!r.LineEnded() && !IsReuseWord(r)) {
+    ReadCornerName(c, corner);
+  }
+  if (!r.LineEnded() && IsReuseWord(r)) r.ReadReuseSuffix(corner);
+  if (!r.LineEnded()) WarnOnce(r, c.warnedCorner, kUnknownCornerFields);
+}
+
+// What the later releases mean by their layer codes, and their arc centres, said the way the model says it.
+void NormaliseLaterCorner(TRouteContext& c, TPadsTrackOrArc& corner) {
+  if (corner.Layer == kConnectionEndLayer && c.r.Dialect().ConnectionEndCode65) {
+    corner.SetStretch(CornerStretch::PadEnd);
+    // The track arrives on the layer of the corner before; the code itself is no layer.
+    corner.Layer = c.corners.size() >= 2 ? c.corners[c.corners.size() - 2].Layer : 0;
+  }
+  if ((corner.SegmentFlags & kArcCentreFlag) != 0) corner.SetArcCentre();
 }
 
 // x y layer width flags [CW|CCW|via] [THERMAL] [TEARDROP [P n n [w]] [N n n [w]]] [JUMPER name end] [reuse];
@@ -151,7 +319,13 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   r.SkipLineEnds();
   ok &= r.ReadNumber(corner.X);
   ok &= r.ReadNumber(corner.Y);
-  if (r.IsNumeric()) {
+  if (r.IsNumeric() && c.laterCorners) {
+    ok &= r.ReadInteger(corner.Layer);
+    ok &= r.ReadNumber(corner.Width);
+    ok &= r.ReadInteger(corner.SegmentFlags);
+    ReadLaterCornerTail(c, corner);
+    NormaliseLaterCorner(c, corner);
+  } else if (r.IsNumeric()) {
     ok &= r.ReadInteger(corner.Layer);
     ok &= r.ReadNumber(corner.Width);
     ok &= r.ReadInteger(corner.SegmentFlags);
@@ -160,6 +334,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         // taken below
       } else if (r.TokenIs("CCW") || r.TokenIs("CW")) {
         r.ReadString(corner.ArcDirection);
+        corner.SetArcCentre();
       } else if (const TPadsVia* via = c.board.FindVia(r.Token())) {
         r.ReadStringSharing(corner.ViaName, via->Name);
       } else if (r.Structure().Layout().HasReuseSuffix) {
@@ -169,14 +344,7 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
         r.LogJoined(MessageKind::LoadError, 2, {"Unknown via name: ", r.Token()});
       }
     }
-    if (!r.AtLineEnd() && r.TokenIs("THERMAL")) {
-      corner.Thermal = 1;
-      r.NextToken();
-    }
-    if (!r.AtLineEnd() && r.TokenIs("TEARDROP")) {
-      r.Structure().HasTeardrops = 1;
-      corner.Teardrop = 1;
-      r.NextToken();
+    if (!r.AtLineEnd() && ReadThermalAndTeardrop(r, corner)) {
       TPadsTrackExtras& extras = corner.MutableExtras();
       if (r.TokenIs("P")) {
         corner.TeardropP = 1;
@@ -233,6 +401,9 @@ bool ReadSegment(TRouteContext& c, TPadsPinPairConnection& connection) {
   }
   if (!r.AtLineEnd()) r.SkipLine();
 
+  // Layer 0 is no copper layer in every release.
+  if (corner.Layer == 0 && corner.Stretch() == CornerStretch::Copper) corner.SetStretch(CornerStretch::Unrouted);
+
   if (ok) {
     c.board.SetMaxLayer(corner.Layer);
     r.LogTemplated(MessageKind::LoadEvent, 3, kLoadedSegment, r.Line());
@@ -249,6 +420,8 @@ bool ReadSegments(TRouteContext& c, TPadsPinPairConnection& connection) {
   TPADSReader& r = c.r;
   bool ok = true;
   c.corners.clear();
+  // A connection not routed yet may have no corner at all: the next pin line is no corner of it.
+  r.SkipLineEnds();
   while (!AtRecordStart(c)) {
     const uint64_t before = r.TokenCount();
     if (!ReadSegment(c, connection)) ok = false;
@@ -325,7 +498,12 @@ bool ReadSignal(TRouteContext& c) {
     r.NextToken();
   }
   SignalValues values;
-  ReadSignalValues(r, values);
+  TPadsSignalRecord record;
+  record.FirstConnection = signal->Connections.Count();
+  ReadSignalValues(c, values, record);
+  signal->Records.push_back(std::move(record));
+  // Remark and blank lines may stand between the signal line and its first connection.
+  r.SkipLineEnds();
   bool ok = true;
   while (IsPinRef(c) && InRoute(r) && !r.TokenIs("*SIGNAL*")) {
     if (!ReadConnection(c, *signal, values)) ok = false;
