@@ -158,8 +158,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
       proposal = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used);
       if (proposal == 0) proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMidLayer, used);
     } else if (type == "SOLDER_MASK") {
-      proposal = MaskBySide(*d, namesKnown ? &solderName : nullptr, bottomSolder, kTopSolder,
-                            kBottomSolder, used);
+      proposal = MaskBySide(*d, namesKnown ? &solderName : nullptr, bottomSolder, kTopSolder, kBottomSolder, used);
     } else if (type == "ASSEMBLY") {
       proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
     } else if (type == "SILK_SCREEN") {
@@ -168,15 +167,16 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     } else if (type == "DRILL") {
       proposal = kDrillDrawing;
     } else if (type == "PASTE_MASK") {
-      proposal = MaskBySide(*d, namesKnown ? &pasteName : nullptr, bottomPaste, kTopPaste,
-                            kBottomPaste, used);
+      proposal = MaskBySide(*d, namesKnown ? &pasteName : nullptr, bottomPaste, kTopPaste, kBottomPaste, used);
     } else if (type == "ROUTING" || (type == "COMPONENT" && !componentProposal)) {
-      // Files that type both outer layers COMPONENT give the bottom one no other word of its side.
-      if (IsPlaneKind(d->Plane) && d->Component != "Y" && type == "ROUTING")
+      // A second layer of type COMPONENT is copper like a routing layer: files that type both outer layers
+      // so say nothing else of the bottom one. The last component layer is the bottom copper, whatever
+      // its number.
+      if (type == "ROUTING" && IsPlaneKind(d->Plane) && d->Component != "Y")
         proposal = FreeOr(kFirstInternalPlane, kLastInternalPlane, kLastInternalPlane, used);
       else if (n == 1)
         proposal = kTopLayer;
-      else if (n == maxLayer || (d == bottomCopper && !componentProposal))
+      else if (n == maxLayer || d == bottomCopper)
         proposal = kBottomLayer;
       else
         proposal = FreeOr(kFirstMidLayer, kLastMidLayer, kLastMidLayer, used);

@@ -131,6 +131,16 @@ class PicturesTest : public EditorTest {
     Add(board, PcbApi_CreateRuleObject(3));
   }
 
+  // The picture drawn straight from the editor.
+  std::string DirectSvg(const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(RenderBoardSvg(path, board));
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   int32_t net = 0;
 };
 
@@ -203,12 +213,7 @@ TEST_F(PicturesTest, BoardSvgDrawsTheUsedLayersWithALegend) {
   EXPECT_EQ(one.find("id=\"layer-32\""), std::string::npos);
 
   // Drawn straight from the editor, the picture is the same as drawn from board.json.
-  const std::string direct = ::testing::TempDir() + "editor-board-direct.svg";
-  ASSERT_TRUE(RenderBoardSvg(direct, board));
-  std::ifstream in(direct);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), svg);
+  EXPECT_EQ(DirectSvg("editor-board-direct.svg"), svg);
 
   const std::string path = ::testing::TempDir() + "editor-board.svg";
   ASSERT_TRUE(RenderSvg(j, path));
@@ -253,12 +258,7 @@ TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {
       << svg;
   EXPECT_EQ(svg.find("fill-opacity=\"0.45\""), svg.rfind("fill-opacity=\"0.45\"")) << "one copper polygon drawn";
 
-  const std::string direct = ::testing::TempDir() + "editor-cutout-direct.svg";
-  ASSERT_TRUE(RenderBoardSvg(direct, board));
-  std::ifstream in(direct);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), svg);
+  EXPECT_EQ(DirectSvg("editor-cutout-direct.svg"), svg);
 }
 
 }  // namespace
