@@ -431,8 +431,9 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
     pcbapi::PcbApi_DestroyObject(polygon.Handle);
     return 0;
   }
-  t.ReportMessage(std::string(cutout ? "Cut-out" : "Polygon") + " Added, Bounding Rect: " + BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(),
-                                                                polygon.GetBoundRight(), polygon.GetBoundTop()),
+  t.ReportMessage(std::string(cutout ? "Cut-out" : "Polygon") + " Added, Bounding Rect: " +
+                      BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(), polygon.GetBoundRight(),
+                                 polygon.GetBoundTop()),
                   MessageKind::ImportEvent, 3);
   t.Result.PouredPolygons.push_back(polygon.Handle);
   return polygon.Handle;
