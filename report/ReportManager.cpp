@@ -99,6 +99,7 @@ TReportManager::TReportManager() {
 
 void TReportManager::SetFileName(std::string_view path) {
   fileName_.assign(path.substr(0, kMaxMessageLength));
+  fileNameCut_ = path.size() > kMaxMessageLength;
 }
 
 void TReportManager::SetThreshold(MessageKind kind, DetailLevel level) {

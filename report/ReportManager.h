@@ -69,6 +69,8 @@ class TReportManager {
   // which is the host's to extract; a report without one names no file.
   void SetFileName(std::string_view path);
   const std::string& FileName() const { return fileName_; }
+  // The path given was longer than FileName keeps: nothing can be named after it.
+  bool FileNameCut() const { return fileNameCut_; }
   void SetShownName(std::string_view name) { shownName_.assign(name); }
 
   void SetLoadErrorLevel(DetailLevel level) { SetThreshold(MessageKind::LoadError, level); }
@@ -193,6 +195,7 @@ class TReportManager {
   std::array<DetailLevel, kMessageKindCount> thresholds_{};
   std::array<List, kMessageKindCount> lists_;
   std::string fileName_;
+  bool fileNameCut_ = false;
   std::string shownName_;
   std::string reportPath_;
 };
