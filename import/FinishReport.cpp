@@ -62,10 +62,9 @@ void FinishReport(TReportManager& report) {
   }
   report.SetReportPath(path);
   {
-    std::string text;
-    report.BuildReportText(text);
+    // Line by line: the report is never held whole beside the messages it is made of.
     std::ofstream out(report.ReportPath(), std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    report.WriteReport(out);
   }
 
   const bool errors =
