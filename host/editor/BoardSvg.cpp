@@ -115,6 +115,9 @@ struct LayerDrawing {
   std::map<double, std::string> tracks;
   std::string items;
   std::string holes;
+  // Cut-outs: the outlines masked out of everything else the layer draws, and their edges drawn above it.
+  std::string cutouts;
+  std::string cutoutEdges;
   bool any = false;
 };
 
@@ -188,11 +191,22 @@ class Renderer {
       drawn.push_back(layer);
       const std::string colour = LayerColour(layer);
       const bool copper = (layer >= 1 && layer <= 32) || (layer >= 39 && layer <= 54);
+      const LayerDrawing& drawing = it->second;
+      // A cut-out takes the layer's copper away, so that what lies under it shows through the hole.
+      const bool cut = !drawing.cutouts.empty();
+      if (cut)
+        svg << "<mask id=\"cutouts-" << layer << "\" maskUnits=\"userSpaceOnUse\" x=\"" << Mil(left) << "\" y=\""
+            << Mil(bottom) << "\" width=\"" << Mil(w) << "\" height=\"" << Mil(h) << "\"><rect fill=\"#FFFFFF\" x=\""
+            << Mil(left) << "\" y=\"" << Mil(bottom) << "\" width=\"" << Mil(w) << "\" height=\"" << Mil(h)
+            << "\"/><g fill=\"#000000\" stroke=\"none\">\n" << drawing.cutouts << "</g></mask>\n";
       svg << "<g id=\"layer-" << layer << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" opacity=\""
-          << (copper ? "0.75" : "0.9") << "\">\n";
-      for (const auto& [width, d] : it->second.tracks)
+          << (copper ? "0.75" : "0.9") << "\"" << (cut ? " mask=\"url(#cutouts-" + std::to_string(layer) + ")\"" : "")
+          << ">\n";
+      for (const auto& [width, d] : drawing.tracks)
         svg << "<path fill=\"none\" stroke-width=\"" << Mil(std::max(width, minStroke_)) << "\" d=\"" << d << "\"/>\n";
-      svg << it->second.items << "</g>\n";
+      svg << drawing.items << "</g>\n";
+      if (cut)
+        svg << "<g fill=\"none\" stroke=\"" << colour << "\" stroke-dasharray=\"20 12\">\n" << drawing.cutoutEdges << "</g>\n";
     }
     // Holes go through everything.
     svg << "<g fill=\"#202020\" stroke=\"none\">\n";
@@ -321,6 +335,12 @@ class Renderer {
       Layer(layer).items += "<rect" + KeepoutStyle(o) + " stroke-width=\"" + Mil(minStroke_) + "\" x=\"" + Mil(cx - w / 2) +
                             "\" y=\"" + Mil(cy - h / 2) + "\" width=\"" + Mil(w) + "\" height=\"" + Mil(h) +
                             "\" transform=\"rotate(" + Num(rot) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+    } else if (kind == "polygon" && o.value("cutout", false)) {
+      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
+      LayerDrawing& ld = Layer(layer);
+      const std::string path = PolygonPath(o);
+      ld.cutouts += "<path d=\"" + path + "\"/>\n";
+      ld.cutoutEdges += "<path stroke-width=\"" + Mil(minStroke_) + "\" d=\"" + path + "\"/>\n";
     } else if (kind == "polygon") {
       for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
       Layer(layer).items += "<path fill-opacity=\"0.45\" stroke-width=\"" + Mil(std::max(D(o, "trackWidth"), minStroke_)) +
