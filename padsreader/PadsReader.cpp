@@ -99,6 +99,12 @@ void TPADSReader::ReadSections() {
 void TPADSReader::FoundNetlist() {
   if (netlist_) return;
   netlist_ = true;
+  // What was said of the file before it showed itself a netlist (a header without units, say) only hides
+  // the one thing a user needs to know of it.
+  if (report_ != nullptr) {
+    report_->ClearList(MessageKind::LoadError);
+    report_->ClearList(MessageKind::LoadWarning);
+  }
   LogError(kNetlistRefused, 1);
 }
 

@@ -279,6 +279,8 @@ void TReportManager::ClearMessages() {
   for (List& list : lists_) list = List{};
 }
 
+void TReportManager::ClearList(MessageKind kind) { lists_[Index(kind)] = List{}; }
+
 int32_t TReportManager::CountMessages(MessageKind kind) const {
   const List& list = lists_[Index(kind)];
   int64_t total = 0;

@@ -136,6 +136,8 @@ class TReportManager {
   }
 
   void ClearMessages();
+  // Empties one list (its messages and counts).
+  void ClearList(MessageKind kind);
   int32_t CountMessages(MessageKind kind) const;
   // Number of entries in a list, whatever their level (empty ones included).
   size_t ListSize(MessageKind kind) const { return lists_[Index(kind)].entries; }
