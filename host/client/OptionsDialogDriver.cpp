@@ -353,14 +353,21 @@ const std::string& SettingsFolder() { return Folder(); }
 void CompleteOptionsDialogScript(FormScript& script, bool interactive) {
   (void)kRegistered;
   if (interactive) {
-    script.Add(DialogAction("(at the terminal)", [](IForm& form, std::string&) {
+    FormAction session = DialogAction("(at the terminal)", [](IForm& form, std::string&) {
       RunOptionsDialogSession(form, std::cin, std::cerr);
       return true;
-    }));
+    });
+    session.implicit = true;
+    script.Add(std::move(session));
     return;
   }
-  std::string error;
-  ParseFormOption({"--ok"}, 0, script, error);
+  for (const FormOption& option : FormOptions()) {
+    if (option.name != "--ok") continue;
+    std::string error;
+    std::optional<FormAction> ok = option.make({}, error);
+    ok->implicit = true;
+    script.Add(std::move(*ok));
+  }
 }
 
 std::string DrawOptionsDialog(IForm& form) {

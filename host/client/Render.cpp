@@ -41,14 +41,14 @@ int LayerFromText(const nlohmann::ordered_json& board, const std::string& text) 
 
 std::string RenderUsage() { return "       kestrane render BOARD.json [-o BOARD.svg] [--layers L[,L...]]\n"; }
 
-bool WriteBoardPictures(const std::string& folder, std::string& problem) {
+bool WriteBoardPictures(const std::string& folder, std::string& problem, bool json, bool svg) {
   const fs::path dir(folder);
   const std::string jsonPath = (dir / "board.json").string(), svgPath = (dir / "board.svg").string();
-  if (!harnix::WriteBoardJson(jsonPath)) {
+  if (json && !harnix::WriteBoardJson(jsonPath)) {
     problem = "cannot write " + jsonPath;
     return false;
   }
-  if (!harnix::RenderBoardSvg(svgPath)) {
+  if (svg && !harnix::RenderBoardSvg(svgPath)) {
     problem = "cannot write " + svgPath;
     return false;
   }
