@@ -234,6 +234,7 @@ int Import(const std::vector<std::string>& args) {
   harnix::SetCurrentBoard(harnix::NewBoard());  // the import goes onto a new board
   const std::vector<uint8_t> options = ShortString("");
   const bool ok = plugin.import(path.data(), options.data()) != 0;
+  harnix::EndProgress();
 
   // A scripted action that could not be applied is an argument error; its form was cancelled.
   std::vector<std::string> mistakes = corvane::Script().Refused();
