@@ -89,6 +89,7 @@ int RenderCommandLine(const std::vector<std::string>& args) {
       std::fprintf(stderr, "kestrane: render: %s is no board.json\n", input.c_str());
       return 1;
     }
+    harnix::ReadBackBoardJson(board);
   }
   harnix::SvgOptions options;
   std::stringstream list(layers);

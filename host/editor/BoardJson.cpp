@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -78,8 +79,8 @@ std::string SubScopeReading(const SubScope& s) {
 }
 
 bool CacheIsDefault(const PadCache& c) {
-  const PadCache d;
-  return CacheJson(c) == CacheJson(d);
+  static const PadCache kDefault;
+  return c == kDefault;
 }
 
 // Option values are kept as doubles; whole numbers are written as integers.
@@ -455,6 +456,8 @@ Json BoardToJson(Handle board) {
   return j;
 }
 
+void ReadBackBoardJson(Json& board) { json::FromLatin1Reading(board); }
+
 bool WriteBoardJson(const std::string& path, Handle board) {
   if (board == 0) board = CurrentBoard();
   const BoardRec* b = GetBoard(board);
@@ -478,11 +481,11 @@ bool WriteBoardJson(const std::string& path, Handle board) {
     out << buffer << "\n]";
     buffer.clear();
   };
-  out << "{\n\"schema\": " << Json(json::kSchema).dump();
-  out << ",\n\"board\": " << json::BoardRecordJson(*b).dump(1);
+  out << "{\n\"schema\": " << json::Dump(Json(json::kSchema));
+  out << ",\n\"board\": " << json::Dump(json::BoardRecordJson(*b), 1);
   out << ",\n\"layers\": [";
   const Json layers = json::LayersJson(*b);
-  for (std::size_t i = 0; i < layers.size(); ++i) out << (i == 0 ? "\n " : ",\n ") << layers[i].dump();
+  for (std::size_t i = 0; i < layers.size(); ++i) out << (i == 0 ? "\n " : ",\n ") << json::Dump(layers[i]);
   out << "\n]";
   list("objects", [&](auto&& f) { json::ForEachTopLevelObject(*b, f); });
   list("nets", [&](auto&& f) { json::ForEachOfKind(*b, kNet, f); });
@@ -490,8 +493,8 @@ bool WriteBoardJson(const std::string& path, Handle board) {
   list("rules", [&](auto&& f) { json::ForEachOfKind(*b, kRule, f); });
   Json logs = Json::object();
   json::AddLogs(logs);
-  for (const auto& [key, value] : logs.items()) out << ",\n\"" << key << "\": " << value.dump(1);
-  out << ",\n\"counts\": " << json::CountsJson(*b).dump(1) << "\n}\n";
+  for (const auto& [key, value] : logs.items()) out << ",\n\"" << key << "\": " << json::Dump(value, 1);
+  out << ",\n\"counts\": " << json::Dump(json::CountsJson(*b), 1) << "\n}\n";
   out.flush();
   return static_cast<bool>(out);
 }
@@ -530,6 +533,28 @@ void Real(std::string& o, double v) {
 void Field(std::string& o, const char* k, std::int64_t v) {
   Key(o, k);
   Int(o, v);
+}
+
+void Bool(std::string& o, const char* k, bool v) {
+  Key(o, k);
+  o += v ? "true" : "false";
+}
+
+void Bounds(std::string& o, Handle h) {
+  Box b;
+  if (!ComputeBox(h, b)) {
+    o += "null";
+    return;
+  }
+  o += '[';
+  Int(o, b.left);
+  o += ',';
+  Int(o, b.bottom);
+  o += ',';
+  Int(o, b.right);
+  o += ',';
+  Int(o, b.top);
+  o += ']';
 }
 
 void CarriedField(std::string& o, const char* k, std::int64_t v) {
@@ -598,9 +623,225 @@ void AppendObjectLine(std::string& o, Handle h) {
       o += '}';
       return;
     }
+    case kPad: {
+      const auto& r = *Get<PadRec>(h);
+      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache)) break;
+      CommonLine(o, h, "pad", r);
+      Key(o, "name");
+      AppendString(o, r.name);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "topXSize", r.topXSize);
+      Field(o, "topYSize", r.topYSize);
+      Field(o, "midXSize", r.midXSize);
+      Field(o, "midYSize", r.midYSize);
+      Field(o, "botXSize", r.botXSize);
+      Field(o, "botYSize", r.botYSize);
+      Field(o, "holeSize", r.holeSize);
+      Field(o, "topShape", r.topShape);
+      Field(o, "midShape", r.midShape);
+      Field(o, "botShape", r.botShape);
+      Bool(o, "plated", r.plated != 0);
+      Key(o, "rotation");
+      Real(o, r.rotation);
+      Field(o, "stackMode", r.stackMode);
+      CarriedField(o, "padByte", r.padByte);
+      o += '}';
+      return;
+    }
+    case kText: {
+      const auto& r = *Get<TextRec>(h);
+      CommonLine(o, h, "text", r);
+      Key(o, "text");
+      AppendString(o, r.text);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "size", r.size);
+      Field(o, "lineWidth", r.lineWidth);
+      Key(o, "rotation");
+      Real(o, r.rotation);
+      Bool(o, "mirrored", r.mirrored != 0);
+      Field(o, "style", r.style);
+      CarriedField(o, "aux2", r.aux2);
+      CarriedField(o, "aux3", r.aux3);
+      o += '}';
+      return;
+    }
+    case kComponent: {
+      const auto& r = *Get<ComponentRec>(h);
+      for (const auto& l : r.sourceLinks)
+        if (!l.empty()) {
+          o += Dump(ObjectJson(h));
+          return;
+        }
+      o += "{\"handle\":";
+      Int(o, h);
+      o += ",\"kind\":\"component\"";
+      Field(o, "layer", r.layer);
+      CarriedField(o, "flags", r.flags);
+      CarriedField(o, "bitField2", r.bitField2);
+      CarriedField(o, "bitField3", r.bitField3);
+      CarriedField(o, "tag", r.tag);
+      CarriedField(o, "primByte", r.primByte);
+      CarriedField(o, "primWord", r.primWord);
+      const TextRec* designator = r.designatorText != 0 ? Get<TextRec>(r.designatorText) : nullptr;
+      const TextRec* comment = r.commentText != 0 ? Get<TextRec>(r.commentText) : nullptr;
+      Key(o, "designator");
+      AppendString(o, designator != nullptr ? std::string_view(designator->text) : std::string_view());
+      Key(o, "comment");
+      AppendString(o, comment != nullptr ? std::string_view(comment->text) : std::string_view());
+      Key(o, "pattern");
+      AppendString(o, r.pattern);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Key(o, "rotation");
+      Real(o, r.rotation);
+      Field(o, "designatorText", r.designatorText);
+      Field(o, "commentText", r.commentText);
+      Field(o, "channelOffset", r.channelOffset);
+      Field(o, "componentKind", r.componentKind);
+      Field(o, "groupIndex", r.groupIndex);
+      CarriedField(o, "compByteA", r.compByteA);
+      CarriedField(o, "compByteB", r.compByteB);
+      CarriedField(o, "compByteC", r.compByteC);
+      CarriedField(o, "compByteD", r.compByteD);
+      CarriedField(o, "compByteE", r.compByteE);
+      CarriedField(o, "compWordA", r.compWordA);
+      CarriedField(o, "compWordB", r.compWordB);
+      Key(o, "bounds");
+      Bounds(o, h);
+      o += ",\"children\":[";
+      bool first = true;
+      for (const Handle c : r.children) {
+        if (!first) o += ',';
+        first = false;
+        AppendObjectLine(o, c);
+      }
+      o += "]}";
+      return;
+    }
     default: break;
   }
-  o += ObjectJson(h).dump();
+  o += Dump(ObjectJson(h));
+}
+
+namespace {
+
+bool HasHighByte(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+bool AnyHighByte(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: return HasHighByte(j.get_ref<const std::string&>());
+    case Json::value_t::array:
+      for (const Json& e : j)
+        if (AnyHighByte(e)) return true;
+      return false;
+    case Json::value_t::object:
+      for (const auto& [key, value] : j.items())
+        if (HasHighByte(key) || AnyHighByte(value)) return true;
+      return false;
+    default: return false;
+  }
+}
+
+// Each byte of 0x80 and above as the character of its Latin-1 reading, in UTF-8.
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+Json Latin1Read(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: return Latin1ToUtf8(j.get_ref<const std::string&>());
+    case Json::value_t::array: {
+      Json out = Json::array();
+      for (const Json& e : j) out.push_back(Latin1Read(e));
+      return out;
+    }
+    case Json::value_t::object: {
+      Json out = Json::object();
+      for (const auto& [key, value] : j.items()) out[Latin1ToUtf8(key)] = Latin1Read(value);
+      return out;
+    }
+    default: return j;
+  }
+}
+
+// Characters U+0080 to U+00FF back to their byte; anything else as it is.
+std::string Utf8ToLatin1(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if ((u == 0xC2 || u == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      out += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Dump(const Json& j, int indent) {
+  // ASCII alone is written the same whichever way; the copy is made only for the rare name that needs it.
+  if (!AnyHighByte(j)) return j.dump(indent);
+  return Latin1Read(j).dump(indent, ' ', true);
+}
+
+void AppendString(std::string& o, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  o += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': o += "\\\""; break;
+      case '\\': o += "\\\\"; break;
+      case '\b': o += "\\b"; break;
+      case '\f': o += "\\f"; break;
+      case '\n': o += "\\n"; break;
+      case '\r': o += "\\r"; break;
+      case '\t': o += "\\t"; break;
+      default:
+        if (u < 0x20 || u >= 0x80) {
+          o += "\\u00";
+          o += kHex[u >> 4];
+          o += kHex[u & 0xF];
+        } else {
+          o += c;
+        }
+    }
+  }
+  o += '"';
+}
+
+void FromLatin1Reading(Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: j = Utf8ToLatin1(j.get_ref<const std::string&>()); return;
+    case Json::value_t::array:
+      for (Json& e : j) FromLatin1Reading(e);
+      return;
+    case Json::value_t::object:
+      for (auto it = j.begin(); it != j.end(); ++it) FromLatin1Reading(it.value());
+      return;
+    default: return;
+  }
 }
 
 }  // namespace harnix::json

@@ -48,6 +48,9 @@ std::string KindName(int kind);
 // The whole state of the board (0: the current board) as board.json holds it (schema: docs/board-json.md).
 nlohmann::ordered_json BoardToJson(Handle board = 0);
 bool WriteBoardJson(const std::string& path, Handle board = 0);
+// A board.json as read from its file holds each byte of 0x80 or above of a name as the character of its
+// Latin-1 reading (docs/board-json.md); this gives every string its bytes back, as the editor had them.
+void ReadBackBoardJson(nlohmann::ordered_json& board);
 
 struct SvgOptions {
   // Host layer numbers to draw; empty draws every layer that holds something.
