@@ -1,4 +1,5 @@
 // board.json: the whole state of one board as the editor holds it (schema in docs/board-json.md).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/editor/Editor.h"
+#include "host/editor/Exports.h"
 #include "host/editor/JsonParts.h"
 #include "host/editor/Store.h"
 
@@ -458,6 +460,23 @@ Json BoardToJson(Handle board) {
 
 void ReadBackBoardJson(Json& board) { json::FromLatin1Reading(board); }
 
+namespace json {
+
+OutputProgress::OutputProgress(const char* caption, const BoardRec& b, int passes) {
+  std::size_t objects = 0;
+  for (const std::size_t n : b.liveCount) objects += n;
+  total_ = std::max<std::size_t>(objects * static_cast<std::size_t>(std::max(passes, 1)), 1);
+  PcbApi_Percent_Init(caption, 1000);
+}
+
+OutputProgress::~OutputProgress() { PcbApi_Percent_Finish(); }
+
+void OutputProgress::Show() {
+  PcbApi_Percent_Update(static_cast<std::int32_t>(std::min<std::size_t>(done_ * 1000 / total_, 1000)));
+}
+
+}  // namespace json
+
 bool WriteBoardJson(const std::string& path, Handle board) {
   if (board == 0) board = CurrentBoard();
   const BoardRec* b = GetBoard(board);
@@ -466,10 +485,12 @@ bool WriteBoardJson(const std::string& path, Handle board) {
   // Written part by part, one object to a line, so that a board of millions of tracks never stands in
   // memory twice.
   std::string buffer;
+  json::OutputProgress progress("Writing board.json", *b);
   auto list = [&](const char* key, auto&& each) {
     out << ",\n\"" << key << "\": [";
     bool first = true;
     each([&](Handle h) {
+      progress.Step();
       buffer += first ? "\n " : ",\n ";
       json::AppendObjectLine(buffer, h);
       first = false;

@@ -26,8 +26,8 @@ namespace {
 constexpr double kCoordPerMil = 10000.0;
 constexpr int kKeepoutFlag = 0x1000;
 
-// Layer colours as designers know them from their editors.
-std::string LayerColour(int layer) {
+// Layer colours as designers know them from their editors; the families repeat their colours.
+std::string UsualColour(int layer) {
   static const char* const mids[] = {"#BCBC00", "#00BC00", "#C000C0", "#00C0C0", "#8080FF", "#FF8000"};
   static const char* const planes[] = {"#00A000", "#A0A000", "#A000A0", "#00A0A0"};
   static const char* const mechs[] = {"#C000C0", "#808000", "#008080", "#800080"};
@@ -49,6 +49,62 @@ std::string LayerColour(int layer) {
     case 74: return "#C0C0C0";
     default: return "#808080";
   }
+}
+
+// Each layer's colour in the picture, distinct from every other layer's so that the legend tells them
+// apart: a layer keeps its usual colour unless a layer before it (the outer copper and the keep-out, then
+// by number) has it already; then it takes the next colour of an even spread of hues that no layer has.
+const std::string& LayerColour(int layer) {
+  static const std::vector<std::string> colours = [] {
+    constexpr int kLayers = 83;
+    std::vector<std::string> out(kLayers);
+    std::set<std::string> used;
+    for (int l = 0; l < kLayers; ++l) used.insert(UsualColour(l));
+    std::set<std::string> taken;
+    double hue = 0.0;
+    int step = 0;
+    auto spread = [&]() {
+      for (;;) {
+        // Golden-angle hues, at three levels of brightness in turn.
+        hue = std::fmod(hue + 0.381966, 1.0);
+        const double value = step % 3 == 0 ? 1.0 : step % 3 == 1 ? 0.75 : 0.55;
+        const double saturation = step % 2 == 0 ? 0.85 : 0.6;
+        ++step;
+        const double h6 = hue * 6.0;
+        const int sector = static_cast<int>(h6) % 6;
+        const double f = h6 - std::floor(h6);
+        const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                     t = value * (1 - saturation * (1 - f));
+        double r = value, g = t, b = p;
+        switch (sector) {
+          case 1: r = q, g = value, b = p; break;
+          case 2: r = p, g = value, b = t; break;
+          case 3: r = p, g = q, b = value; break;
+          case 4: r = t, g = p, b = value; break;
+          case 5: r = value, g = p, b = q; break;
+          default: break;
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(r * 255 + 0.5),
+                      static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5));
+        if (used.count(text) == 0 && taken.count(text) == 0) return std::string(text);
+      }
+    };
+    // Who keeps a shared colour: the outer copper and the keep-out first, then by layer number.
+    std::vector<int> order = {1, 32, 56};
+    for (int l = 2; l <= 74; ++l)
+      if (l != 32 && l != 56) order.push_back(l);
+    for (int l = 0; l < kLayers; ++l) out[static_cast<std::size_t>(l)] = UsualColour(l);
+    // Layer 0 and the layers past 74 keep the default grey: they are seldom drawn together.
+    for (const int l : order) {
+      std::string& colour = out[static_cast<std::size_t>(l)];
+      if (taken.count(colour) != 0) colour = spread();
+      taken.insert(colour);
+    }
+    return out;
+  }();
+  static const std::string kOther = "#808080";
+  return layer >= 0 && layer < static_cast<int>(colours.size()) ? colours[static_cast<std::size_t>(layer)] : kOther;
 }
 
 // Drawing order: what lies under the board first, the top side last, then drawings and through-hole copper.
@@ -168,7 +224,8 @@ class Renderer {
     d += Mil(y2);
   }
 
-  std::string Finish(const Json& board) {
+  // Writes the picture; the drawing of the layers is written as it stands, not copied into one text.
+  void Finish(const Json& board, std::ostream& svg) {
     std::map<int, std::string> names;
     if (board.contains("layers"))
       for (const auto& l : board["layers"])
@@ -179,7 +236,6 @@ class Renderer {
     const double heightPx = f.heightPx;
     const double legendPx = 240;
 
-    std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(widthPx + legendPx) << "\" height=\""
         << Num(heightPx) << "\" viewBox=\"0 0 " << Num(widthPx + legendPx) << ' ' << Num(heightPx) << "\">\n";
@@ -198,8 +254,24 @@ class Renderer {
       const bool copper = (layer >= 1 && layer <= 32) || (layer >= 39 && layer <= 54);
       svg << "<g id=\"layer-" << layer << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" opacity=\""
           << (copper ? "0.75" : "0.9") << "\">\n";
-      for (const auto& [width, d] : it->second.tracks)
-        svg << "<path fill=\"none\" stroke-width=\"" << Mil(std::max(width, minStroke_)) << "\" d=\"" << d << "\"/>\n";
+      for (const auto& [width, d] : it->second.tracks) {
+        // Viewers refuse very long attributes: a long run of tracks is split into paths of at most
+        // maxPathData bytes of path data each, at the start of a track.
+        const std::string stroke = Mil(std::max(width, minStroke_));
+        const std::size_t most = std::max<std::size_t>(options_.maxPathData, 1);
+        for (std::size_t at = 0; at < d.size();) {
+          std::size_t end = d.size();
+          if (end - at > most) {
+            end = d.rfind('M', at + most);
+            if (end == std::string::npos || end <= at) end = d.find('M', at + 1);
+            if (end == std::string::npos) end = d.size();
+          }
+          svg << "<path fill=\"none\" stroke-width=\"" << stroke << "\" d=\"";
+          svg.write(d.data() + at, static_cast<std::streamsize>(end - at));
+          svg << "\"/>\n";
+          at = end;
+        }
+      }
       svg << it->second.items << "</g>\n";
     }
     // Holes go through everything.
@@ -234,7 +306,6 @@ class Renderer {
       svg << "<text x=\"" << Num(widthPx + 34) << "\" y=\"" << Num(y) << "\" fill=\"#E0E0E0\">Keepout</text>\n";
     }
     svg << "</g>\n</svg>\n";
-    return svg.str();
   }
 
  private:
@@ -507,7 +578,9 @@ std::string RenderSvgText(const Json& board, const SvgOptions& options) {
   if (board.contains("objects") && board["objects"].is_array()) sizing.Collect(board["objects"]);
   Renderer r(options, sizing.MinStroke(), false);
   if (board.contains("objects") && board["objects"].is_array()) r.Collect(board["objects"]);
-  return r.Finish(board);
+  std::ostringstream svg;
+  r.Finish(board, svg);
+  return svg.str();
 }
 
 bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& options) {
@@ -516,14 +589,20 @@ bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& opt
   if (b == nullptr) return false;
   Json layers;
   layers["layers"] = json::LayersJson(*b);
-  auto draw = [&](Renderer& r) { json::ForEachTopLevelObject(*b, [&](Handle h) { DrawRecord(r, h); }); };
+  json::OutputProgress progress("Drawing board.svg", *b, 2);
+  auto draw = [&](Renderer& r) {
+    json::ForEachTopLevelObject(*b, [&](Handle h) {
+      progress.Step();
+      DrawRecord(r, h);
+    });
+  };
   Renderer sizing(options, 0, true);
   draw(sizing);
   Renderer r(options, sizing.MinStroke(), false);
   draw(r);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << r.Finish(layers);
+  r.Finish(layers, out);
   out.flush();
   return static_cast<bool>(out);
 }

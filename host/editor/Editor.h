@@ -57,6 +57,9 @@ struct SvgOptions {
   std::vector<int> layers;
   // Width of the picture in pixels; the height follows the board's proportions.
   int widthPx = 1600;
+  // The longest path data of one path element, in bytes: viewers refuse attributes of a few megabytes
+  // (libxml2 any over 10 MB), so a long run of tracks is split into paths of at most this much.
+  std::size_t maxPathData = 1000000;
 };
 // Draws a board given as board.json into an SVG file. False when the file cannot be written.
 bool RenderSvg(const nlohmann::ordered_json& board, const std::string& path, const SvgOptions& options = {});

@@ -47,6 +47,23 @@ inline void ForEachTopLevelObject(const BoardRec& b, F&& f) {
   DestroyIterator(it);
 }
 
+// The progress bar of writing one output: a stage whose total is the board's objects, updated every few
+// thousand of them so that the counting costs nothing next to the writing.
+class OutputProgress {
+ public:
+  OutputProgress(const char* caption, const BoardRec& b, int passes = 1);
+  ~OutputProgress();
+  OutputProgress(const OutputProgress&) = delete;
+  OutputProgress& operator=(const OutputProgress&) = delete;
+  void Step() {
+    if ((++done_ & 0x1FFF) == 0) Show();
+  }
+
+ private:
+  void Show();
+  std::size_t done_ = 0, total_ = 1;
+};
+
 template <class F>
 inline void ForEachOfKind(const BoardRec& b, int kind, F&& f) {
   for (Handle h : b.lists[static_cast<std::size_t>(kind)].handles)
