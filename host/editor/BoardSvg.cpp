@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -131,7 +132,39 @@ std::string Num(double v) {
   return s;
 }
 
-std::string Mil(double coord) { return Num(coord / kCoordPerMil); }
+// A coordinate in mil with three decimals, as Num writes coord / 10000. A whole coordinate whose
+// thousandth of a mil is no tie (coord % 10 is not 5) is written by integer arithmetic, which gives the
+// same digits far faster: a board has millions of them.
+std::string Mil(double coord) {
+  if (coord != std::floor(coord) || std::fabs(coord) >= 2147483647.0) return Num(coord / kCoordPerMil);
+  const auto c = static_cast<std::int64_t>(coord);
+  const std::int64_t rest = c % 10;
+  if (rest == 5 || rest == -5) return Num(coord / kCoordPerMil);
+  std::int64_t thousandths = c / 10 + (rest > 5 ? 1 : rest < -5 ? -1 : 0);
+  if (thousandths == 0) return "0";
+  char buf[32];
+  char* at = buf;
+  if (thousandths < 0) {
+    *at++ = '-';
+    thousandths = -thousandths;
+  }
+  at = std::to_chars(at, buf + sizeof buf, thousandths / 1000).ptr;
+  std::int64_t fraction = thousandths % 1000;
+  if (fraction != 0) {
+    *at++ = '.';
+    int digits = 3;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (int d = digits - 1; d >= 0; --d) {
+      at[d] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    at += digits;
+  }
+  return std::string(buf, at);
+}
 
 std::string Escape(const std::string& s) {
   std::string out;
