@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/client/CommandLine.h"
 #include "host/editor/Editor.h"
 
 namespace corvane {
@@ -65,16 +66,12 @@ int RenderCommandLine(const std::vector<std::string>& args) {
       // Several --layers add up; each takes a comma-separated list.
       layers += (layers.empty() ? "" : ",") + args[++i];
     } else if (a.rfind("-", 0) == 0 || !input.empty()) {
-      std::fprintf(stderr, "kestrane: render: unexpected argument %s\nusage:\n%s", a.c_str(), RenderUsage().c_str());
-      return 2;
+      return ArgumentError("render: unexpected argument " + a);
     } else {
       input = a;
     }
   }
-  if (input.empty()) {
-    std::fprintf(stderr, "kestrane: render needs a BOARD.json\nusage:\n%s", RenderUsage().c_str());
-    return 2;
-  }
+  if (input.empty()) return ArgumentError("render needs a BOARD.json");
   if (output.empty()) output = (fs::path(input).parent_path() / (fs::path(input).stem().string() + ".svg")).string();
 
   nlohmann::ordered_json board;
@@ -98,10 +95,7 @@ int RenderCommandLine(const std::vector<std::string>& args) {
     while (!item.empty() && item.back() == ' ') item.pop_back();
     if (item.empty()) continue;
     const int layer = LayerFromText(board, item);
-    if (layer == 0) {
-      std::fprintf(stderr, "kestrane: render: no layer %s on this board\n", item.c_str());
-      return 2;
-    }
+    if (layer == 0) return ArgumentError("render: no layer " + item + " on this board");
     options.layers.push_back(layer);
   }
   if (!harnix::RenderSvg(board, output, options)) {

@@ -19,9 +19,10 @@ using test::ScratchFolder;
 
 const std::string kLogo = test::RealFixture("logo-v2.1-mils.asc");
 
-// The arguments with a private settings folder, given right after the subcommand.
+// The arguments with a private settings folder, given right after the subcommands that take one.
 ProcessResult Host(const ScratchFolder& scratch, std::vector<std::string> args) {
-  args.insert(args.begin() + (args.empty() ? 0 : 1), {"--settings-dir", scratch.File("settings")});
+  if (!args.empty() && (args.front() == "import" || args.front() == "command"))
+    args.insert(args.begin() + 1, {"--settings-dir", scratch.File("settings")});
   return test::RunProgram(KESTRANE_HOST_EXE, args, scratch.Path());
 }
 
@@ -62,6 +63,8 @@ TEST(CommandLineVerdict, EachArgumentErrorIsOneLineAndExit2WithNothingLeftBehind
       {{"import", kLogo, "--select", "cmbDetailLevel=Huge"}, "--select cmbDetailLevel=Huge: cmbDetailLevel has no item Huge"},
       {{"command"}, "command needs a NAME"},
       {{"command", "KestranePCBFile", "--answer"}, "--answer takes one argument"},
+      {{"render"}, "render needs a BOARD.json"},
+      {{"render", "a.json", "b.json"}, "render: unexpected argument b.json"},
       {{"frobnicate"}, "unknown command frobnicate"},
   };
   for (const ArgumentError& c : cases) {
