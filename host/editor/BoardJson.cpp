@@ -556,6 +556,16 @@ void Field(std::string& o, const char* k, std::int64_t v) {
   Int(o, v);
 }
 
+void RealField(std::string& o, const char* k, double v) {
+  Key(o, k);
+  Real(o, v);
+}
+
+void StringField(std::string& o, const char* k, std::string_view v) {
+  Key(o, k);
+  AppendString(o, v);
+}
+
 void Bool(std::string& o, const char* k, bool v) {
   Key(o, k);
   o += v ? "true" : "false";
@@ -622,10 +632,8 @@ void AppendObjectLine(std::string& o, Handle h) {
       Field(o, "x", r.x);
       Field(o, "y", r.y);
       Field(o, "radius", r.radius);
-      Key(o, "startAngle");
-      Real(o, r.startAngle);
-      Key(o, "endAngle");
-      Real(o, r.endAngle);
+      RealField(o, "startAngle", r.startAngle);
+      RealField(o, "endAngle", r.endAngle);
       Field(o, "lineWidth", r.lineWidth);
       CarriedField(o, "aux1", r.aux1);
       o += '}';
@@ -648,8 +656,7 @@ void AppendObjectLine(std::string& o, Handle h) {
       const auto& r = *Get<PadRec>(h);
       if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache)) break;
       CommonLine(o, h, "pad", r);
-      Key(o, "name");
-      AppendString(o, r.name);
+      StringField(o, "name", r.name);
       Field(o, "x", r.x);
       Field(o, "y", r.y);
       Field(o, "topXSize", r.topXSize);
@@ -663,8 +670,7 @@ void AppendObjectLine(std::string& o, Handle h) {
       Field(o, "midShape", r.midShape);
       Field(o, "botShape", r.botShape);
       Bool(o, "plated", r.plated != 0);
-      Key(o, "rotation");
-      Real(o, r.rotation);
+      RealField(o, "rotation", r.rotation);
       Field(o, "stackMode", r.stackMode);
       CarriedField(o, "padByte", r.padByte);
       o += '}';
@@ -673,14 +679,12 @@ void AppendObjectLine(std::string& o, Handle h) {
     case kText: {
       const auto& r = *Get<TextRec>(h);
       CommonLine(o, h, "text", r);
-      Key(o, "text");
-      AppendString(o, r.text);
+      StringField(o, "text", r.text);
       Field(o, "x", r.x);
       Field(o, "y", r.y);
       Field(o, "size", r.size);
       Field(o, "lineWidth", r.lineWidth);
-      Key(o, "rotation");
-      Real(o, r.rotation);
+      RealField(o, "rotation", r.rotation);
       Bool(o, "mirrored", r.mirrored != 0);
       Field(o, "style", r.style);
       CarriedField(o, "aux2", r.aux2);
@@ -707,16 +711,12 @@ void AppendObjectLine(std::string& o, Handle h) {
       CarriedField(o, "primWord", r.primWord);
       const TextRec* designator = r.designatorText != 0 ? Get<TextRec>(r.designatorText) : nullptr;
       const TextRec* comment = r.commentText != 0 ? Get<TextRec>(r.commentText) : nullptr;
-      Key(o, "designator");
-      AppendString(o, designator != nullptr ? std::string_view(designator->text) : std::string_view());
-      Key(o, "comment");
-      AppendString(o, comment != nullptr ? std::string_view(comment->text) : std::string_view());
-      Key(o, "pattern");
-      AppendString(o, r.pattern);
+      StringField(o, "designator", designator != nullptr ? std::string_view(designator->text) : std::string_view());
+      StringField(o, "comment", comment != nullptr ? std::string_view(comment->text) : std::string_view());
+      StringField(o, "pattern", r.pattern);
       Field(o, "x", r.x);
       Field(o, "y", r.y);
-      Key(o, "rotation");
-      Real(o, r.rotation);
+      RealField(o, "rotation", r.rotation);
       Field(o, "designatorText", r.designatorText);
       Field(o, "commentText", r.commentText);
       Field(o, "channelOffset", r.channelOffset);
