@@ -11,7 +11,11 @@
 # import's peak resident memory against the file size, and the growth of each time against the growth of
 # the file; then the whole command (import plus board.json and board.svg) against the import alone at 10
 # and 100 MB, with their peak memory; then the cost of one window query of the spatial index on boards of
-# 10,000 and 1,000,000 objects. The benchmarks' own floors ("met" / "NOT MET") follow the table.
+# 10,000 and 1,000,000 objects; then hostile files (kestrane-bench-hostile): the time of reading 100,000
+# part decals whose names are made to collide in an unkeyed name index against as many ordinary names, and
+# the import's peak resident memory on files of bad part lines of 2, 20 and 60 MB (2 MB only in the quick
+# form), whose floor is 8 times the file plus 100 MB. The benchmarks' own floors ("met" / "NOT MET")
+# follow the table.
 #
 # Exit status: the full form fails when a benchmark misses one of its floors; both forms fail when a
 # benchmark did not run through (the import of a generated file failed, a program crashed). The quick
@@ -25,7 +29,8 @@ case "${1:-}" in
   *) echo "usage: bench/suite.sh [--quick]" >&2; exit 2 ;;
 esac
 sizes=(1 10 100)
-if [ $quick = 1 ]; then sizes=(1); fi
+bad_sizes=(2 20 60)
+if [ $quick = 1 ]; then sizes=(1); bad_sizes=(2); fi
 
 # GNU time measures the peak resident memory of the import; it is installed like the build's packages.
 if [ ! -x /usr/bin/time ] && [ "$(id -u)" = 0 ]; then
@@ -114,11 +119,31 @@ else
   : >"$out/spatial"
 fi
 
+# ---- Hostile files: a flood of colliding names, and bad part lines for the import's memory.
+echo "== hostile files" >&2
+"$bin/kestrane-bench-hostile" names --dir "$out" >"$out/names" 2>&1 || true
+cat "$out/names" >&2
+grep -q '^100000 ' "$out/names" || failed+=("name flood")
+: >"$out/badrss"
+if [ -x /usr/bin/time ]; then
+  for mb in "${bad_sizes[@]}"; do
+    f="$data/bad-parts-${mb}mb.asc"
+    [ "$f" -nt "$bin/kestrane-bench-hostile" ] || "$bin/kestrane-bench-hostile" bad-parts "$f" "$mb"
+    size=$(stat -c %s "$f")
+    /usr/bin/time -f "$mb $size %M" -a -o "$out/badrss" "$bin/kestrane-bench-import" --runs 1 "$f" >"$out/once" 2>&1 || true
+    grep -q '^bad-parts-' "$out/once" || failed+=("import of bad-parts-${mb}mb.asc")
+  done
+  # The floor: at most 8 times the file plus 100 MB.
+  awk '{ peak = $3 * 1024; floor = 8 * $2 + 100e6
+         printf "bad part lines, %s MB: peak %.1f MB, floor %.1f MB: %s\n", $1, peak / 1e6, floor / 1e6,
+                (peak <= floor ? "met" : "NOT MET") }' "$out/badrss" >"$out/badfloor"
+fi
+
 # ---- The table.
 {
   echo
   echo "Kestrane benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, commit $(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?'))"
-  awk -v sizes="${sizes[*]}" '
+  awk -v sizes="${sizes[*]}" -v bad_sizes="${bad_sizes[*]}" '
     FILENAME ~ /reader$/ && /^board-/ {
       mb = $1; sub(/^board-/, "", mb); sub(/mb.*$/, "", mb)
       size[mb] = $2; rwc[mb] = $8; rcpu[mb] = $9; rx[mb] = $10; heap[mb] = $12; heapx[mb] = $13 }
@@ -129,11 +154,14 @@ fi
       isize[mb] = $2 * 1.048576; iwc[mb] = $3; imp[mb] = $4; ix[mb] = $5; ikernel[mb] = $11 }
     FILENAME ~ /rss$/ && NF == 2 { rss[$1] = $2 * 1024 / 1e6 }
     FILENAME ~ /spatial$/ && $1 ~ /^[0-9]+$/ && NF >= 6 { sq[$1] = $4; sw[$1] = $5 }
+    FILENAME ~ /names$/ && $1 == "100000" { nflood = $3; ncontrol = $4 }
+    FILENAME ~ /badrss$/ && NF == 3 { bsize[$1] = $2 / 1e6; brss[$1] = $3 * 1024 / 1e6 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
     # (A ">" inside printf arguments would be a redirection: comparisons stay in functions.)
     function ratio(a, b) { return (a == "" || b == "" || b <= 0) ? "-" : sprintf("%.2f", a / b) }
     END {
       n = split(sizes, s, " ")
+      nb = split(bad_sizes, b, " ")
       printf "\n%-44s", "file size"
       for (i = 1; i <= n; ++i) printf " %10s", s[i] " MB"
       printf "\n%-44s", "wc -w, s (cpu, reader run)"
@@ -171,7 +199,16 @@ fi
              cell(sq[1000000], "%.3f"), ratio(sq[1000000], sq[10000])
       printf "%-44s %10s %10s %10s\n", "window query along a walk, us (cpu)", cell(sw[10000], "%.3f"),
              cell(sw[1000000], "%.3f"), ratio(sw[1000000], sw[10000])
-    }' "$out/reader" "$out/import" "$out/rss" "$out/spatial"
+      printf "\n%-44s %10s %10s %10s\n", "part decals of 100,000 names", "flood", "control", "ratio"
+      printf "%-44s %10s %10s %10s\n", "read, s (cpu)", cell(nflood, "%.3f"), cell(ncontrol, "%.3f"), ratio(nflood, ncontrol)
+      printf "\n%-44s", "bad part lines, file size"
+      for (i = 1; i <= nb; ++i) printf " %10s", b[i] " MB"
+      printf "\n%-44s", "import peak resident memory, MB"
+      for (i = 1; i <= nb; ++i) printf " %10s", cell(brss[b[i]], "%.1f")
+      printf "\n%-44s", "import peak resident memory, x file size"
+      for (i = 1; i <= nb; ++i) printf " %10s", ratio(brss[b[i]], bsize[b[i]])
+      printf "\n"
+    }' "$out/reader" "$out/import" "$out/rss" "$out/spatial" "$out/names" "$out/badrss"
   awk -v sizes="${command_sizes[*]}" '
     NF == 4 { t[$1 " " $2] = $3; m[$1 " " $2] = $4 * 1024 / 1e6 }
     function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
@@ -213,12 +250,20 @@ fi
     grep -h -E '^(floors?|growth)' "$out/reader" | sed 's/^/reader /' || true
     grep -h -E '^(floors?|growth)' "$out/import-run" | sed 's/^/import /' || true
     grep -h -E '^query cost' "$out/spatial" | sed 's/^/spatial index /' || true
+    grep -h -E '^floor' "$out/names" | sed 's/^/hostile /' || true
+    sed 's/^/hostile /' "$out/badfloor" 2>/dev/null || true
   } >"$out/floors"
   sed 's/^/  /' "$out/floors"
 }
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: did not run through: ${failed[*]}" >&2
+  exit 1
+fi
+# The hostile files' floors are not about speed on a shared machine: a flood that is not met is a name
+# index that a file steers, and memory is not timing; both forms judge them.
+if grep -q '^hostile .*NOT MET' "$out/floors"; then
+  echo "bench: a floor of the hostile files was not met" >&2
   exit 1
 fi
 if [ $quick = 0 ] && { [ $reader_rc != 0 ] || grep -q 'NOT MET' "$out/floors"; }; then

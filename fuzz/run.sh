@@ -30,7 +30,8 @@ fi
 mkdir -p "$work"
 seeds=$(mktemp -d "$work/seeds.XXXXXX")
 trap 'rm -rf "$seeds"' EXIT
-mkdir -p "$seeds/files" "$seeds/reader" "$seeds/import" "$seeds/lexer" "$seeds/parameters" "$seeds/settings"
+mkdir -p "$seeds/files" "$seeds/reader" "$seeds/import" "$seeds/lexer" "$seeds/parameters" "$seeds/settings" \
+  "$seeds/command"
 n=0
 while IFS= read -r -d '' f; do
   n=$((n + 1))
@@ -66,6 +67,13 @@ for s in "$seeds/reader"/*; do
       >"$seeds/import/$(basename "$s")-h$h"
   done
 done
+# The command's input is its parameter line, then the file: the import's seeds behind a few such lines.
+c=0
+params=('FileName=/x.asc' '|FileName= ' 'Other=1|filename=a.asc|' '')
+for s in "$seeds/import"/*; do
+  c=$((c + 1))
+  { printf '%s\n' "${params[$((c % ${#params[@]}))]}"; head -c 32768 "$s"; } >"$seeds/command/$(basename "$s")"
+done
 # The lexer's input is a program (up to 64 bytes, each choosing a token reader), 0xFF, then the text.
 p=0
 for s in "$seeds/reader"/*; do
@@ -94,13 +102,16 @@ for t in "${targets[@]}"; do
   seed="$seeds/$t"
   [ -d "$seed" ] || seed="$seeds/reader"
   case "$t" in
-    import) maxlen=32768 ;;
+    import | command) maxlen=32768 ;;
     parameters | settings) maxlen=8192 ;;
     *) maxlen=65536 ;;
   esac
   echo "== fuzz_$t: $seconds s" >&2
   log="$work/artifacts/fuzz_$t.log"
-  if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # intercept_tls_get_addr=0: LeakSanitizer's tracer otherwise crashes (exit 86) on a few inputs while
+  # it walks the dynamic thread-local storage of the loaded editor libraries; a known fault of the
+  # sanitizer runtime, not of this code. Leaks are still found: only that interception is off.
+  if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$exe" "$corpus" "$seed" -dict="$top/fuzz/pads.dict" -max_total_time="$seconds" -max_len="$maxlen" \
     -timeout=20 -rss_limit_mb=2560 -artifact_prefix="$work/artifacts/fuzz_$t-" -print_final_stats=1 \
     >"$log" 2>&1; then

@@ -5,6 +5,7 @@
 #include "import/TranslationComplete.h"
 #include "report/ReportManager.h"
 #include "runtime/Client.h"
+#include "runtime/MessageBox.h"
 
 namespace kestrane {
 namespace {
@@ -53,12 +54,17 @@ void FinishReport(TReportManager& report) {
   for (int kind = 0; kind < kMessageKindCount; ++kind) anyOn = anyOn || report.Threshold(static_cast<MessageKind>(kind)) > 0;
   if (!anyOn) return;
 
-  report.SetReportPath(ChooseReportPath(report.FileName()));
+  // A report named after a cut path, or at one, would land beside another file or over it.
+  const std::string path = ChooseReportPath(report.FileName());
+  if (report.FileNameCut() || path.size() > kHostPathLength) {
+    runtime::ShowErrorBox(PathTooLongMessage("Cannot write the report", report.FileNameCut() ? report.FileName() + "..." : path));
+    return;
+  }
+  report.SetReportPath(path);
   {
-    std::string text;
-    report.BuildReportText(text);
+    // Line by line: the report is never held whole beside the messages it is made of.
     std::ofstream out(report.ReportPath(), std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    report.WriteReport(out);
   }
 
   const bool errors =

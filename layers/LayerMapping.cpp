@@ -4,6 +4,7 @@
 
 #include "padsmodel/PadsFile.h"
 #include "padsmodel/PadsLayers.h"
+#include "padsmodel/PadsString.h"
 
 namespace kestrane {
 
@@ -47,6 +48,49 @@ PcbLayer FreeOr(int low, int high, PcbLayer fallback, const TUsedHostLayers& use
   return l != 0 ? l : fallback;
 }
 
+// The definitions that propose PADS layers: in file order, inside the layer space, the first of each number.
+template <class Visit>
+void ForEachProposingDefinition(const TPadsFileStructure& design, Visit visit) {
+  std::array<bool, TPadsLayerSpace::Largest + 1> seen{};
+  const TPadsLayerSpace space = design.Board.LayerSpace;
+  for (int32_t i = 0;; ++i) {
+    const TPadsLayer* d = design.GetLayerDefinition(i);
+    if (d == nullptr) break;
+    if (!space.Contains(d->Number) || seen[static_cast<size_t>(d->Number)]) continue;
+    seen[static_cast<size_t>(d->Number)] = true;
+    visit(*d);
+  }
+}
+
+// The bottom copper layer: the last component layer when there are two or more, else the definition of
+// the highest routing layer unless that is the one component layer (the top). None when neither exists.
+const TPadsLayer* BottomCopperDefinition(const TPadsFileStructure& design) {
+  const TPadsLayer* first = nullptr;
+  const TPadsLayer* last = nullptr;
+  const TPadsLayer* highest = nullptr;
+  ForEachProposingDefinition(design, [&](const TPadsLayer& d) {
+    if (IsComponentLayer(d)) {
+      if (first == nullptr) first = &d;
+      last = &d;
+    }
+    if (d.Number == MaxLayerOf(design) && (d.LayerType == "ROUTING" || d.LayerType == "COMPONENT")) highest = &d;
+  });
+  if (last != first) return last;
+  return highest != first ? highest : nullptr;
+}
+
+// A paste or solder mask by its side: the top's own (the name the top component layer associates; none
+// while that layer has not been seen), the bottom's (the name the bottom copper layer associates, or one
+// that says so), else the first free of the pair. PADS numbers the bottom paste mask before the top one,
+// so the free layer alone would send the bottom stencil to the top.
+PcbLayer MaskBySide(const TPadsLayer& d, const std::string* topName, std::string_view bottomName, PcbLayer top,
+                    PcbLayer bottom, const TUsedHostLayers& used) {
+  const std::string_view name = d.LayerName;
+  if (topName != nullptr && name == *topName) return top;
+  if ((!bottomName.empty() && name == bottomName) || FindText(name, "bottom") != std::string_view::npos) return bottom;
+  return FreeOr(top, bottom, bottom, used);
+}
+
 void Use(TUsedHostLayers& used, PcbLayer layer) {
   if (layer < used.size()) used.set(layer);
 }
@@ -82,6 +126,11 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
 
   bool firstComponentPending = true;
   std::string silkName, pasteName, solderName, assemblyName;
+  // The bottom copper layer's names are known from the start: PADS lists the masks of both sides after
+  // both copper layers, but nothing makes a file do so.
+  const TPadsLayer* bottomCopper = BottomCopperDefinition(design);
+  const std::string_view bottomPaste = bottomCopper != nullptr ? bottomCopper->AssociatedPasteMask.view() : "";
+  const std::string_view bottomSolder = bottomCopper != nullptr ? bottomCopper->AssociatedSolderMask.view() : "";
   PcbLayer previous = 0;
   bool havePrevious = false;
 
@@ -109,8 +158,7 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
       proposal = FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used);
       if (proposal == 0) proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMidLayer, used);
     } else if (type == "SOLDER_MASK") {
-      proposal = (namesKnown && d->LayerName == solderName) ? kTopSolder
-                                                            : FreeOr(kTopSolder, kBottomSolder, kBottomSolder, used);
+      proposal = MaskBySide(*d, namesKnown ? &solderName : nullptr, bottomSolder, kTopSolder, kBottomSolder, used);
     } else if (type == "ASSEMBLY") {
       proposal = FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
     } else if (type == "SILK_SCREEN") {
@@ -119,14 +167,16 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
     } else if (type == "DRILL") {
       proposal = kDrillDrawing;
     } else if (type == "PASTE_MASK") {
-      proposal = (namesKnown && d->LayerName == pasteName) ? kTopPaste
-                                                           : FreeOr(kTopPaste, kBottomPaste, kBottomPaste, used);
-    } else if (type == "ROUTING") {
-      if (IsPlaneKind(d->Plane) && d->Component != "Y")
+      proposal = MaskBySide(*d, namesKnown ? &pasteName : nullptr, bottomPaste, kTopPaste, kBottomPaste, used);
+    } else if (type == "ROUTING" || (type == "COMPONENT" && !componentProposal)) {
+      // A second layer of type COMPONENT is copper like a routing layer: files that type both outer layers
+      // so say nothing else of the bottom one. The last component layer is the bottom copper, whatever
+      // its number.
+      if (type == "ROUTING" && IsPlaneKind(d->Plane) && d->Component != "Y")
         proposal = FreeOr(kFirstInternalPlane, kLastInternalPlane, kLastInternalPlane, used);
       else if (n == 1)
         proposal = kTopLayer;
-      else if (n == maxLayer)
+      else if (n == maxLayer || d == bottomCopper)
         proposal = kBottomLayer;
       else
         proposal = FreeOr(kFirstMidLayer, kLastMidLayer, kLastMidLayer, used);

@@ -291,7 +291,8 @@ class TList_AutoDestructRecords {
 
 // The name index shared by every named list: an open-addressing hash of positions, names compared
 // without regard to case. Each slot keeps the low half of its name's hash beside the position, so that a
-// probe reads a name only when the hashes agree, and growing the table reads none.
+// probe reads a name only when the hashes agree, and growing the table reads none. The hash is keyed
+// per process (Hash), so that no file can choose names that pile up on one run of slots.
 class TCaseInsensitiveIndex {
  public:
   // Position of the entry with this name, or -1. `nameOf`(i) gives the name of entry i.

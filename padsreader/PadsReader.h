@@ -61,8 +61,10 @@ class TPADSReader : public TPadsLexer {
   // ("Error in line: 12.").
   void LogAtLine(MessageKind kind, DetailLevel level, std::initializer_list<std::string_view> before,
                  std::string_view after = {});
-  void LogTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl, int64_t first,
-                    int64_t second = 0) {
+  // Forced inline: it runs for almost every token, and a report manager that bounds what it keeps no
+  // longer fits the compiler's own measure.
+  [[gnu::always_inline]] void LogTemplated(MessageKind kind, DetailLevel level, const MessageTemplate& tmpl,
+                                           int64_t first, int64_t second = 0) {
     if (report_ != nullptr) report_->AddTemplated(kind, level, tmpl, first, second);
   }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <ostream>
 
 #include "report/CoordinateText.h"
 
@@ -14,6 +16,8 @@ namespace {
 // the last block does not matter.
 constexpr size_t kFirstBlock = size_t{4} << 10;
 constexpr size_t kLargestBlock = size_t{256} << 10;
+// The distinct texts a list counts the repetitions of.
+constexpr size_t kTextsTracked = size_t{1} << 16;
 
 std::vector<const MessageTemplate*>& Templates() {
   static std::vector<const MessageTemplate*> all;
@@ -99,6 +103,7 @@ TReportManager::TReportManager() {
 
 void TReportManager::SetFileName(std::string_view path) {
   fileName_.assign(path.substr(0, kMaxMessageLength));
+  fileNameCut_ = path.size() > kMaxMessageLength;
 }
 
 void TReportManager::SetThreshold(MessageKind kind, DetailLevel level) {
@@ -112,15 +117,56 @@ void TReportManager::NewBlock(List& list, size_t room) {
   Block& block = list.blocks.emplace_back();
   block.bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
   block.capacity = capacity;
+  list.held += capacity;
   list.put = block.bytes.get();
   list.limit = list.put + capacity;
 }
 
+bool TReportManager::Room(List& list, size_t room) {
+  if (static_cast<size_t>(list.limit - list.put) >= room) return true;
+  if (list.held >= kListBytes) return false;
+  NewBlock(list, room);
+  return true;
+}
+
+void TReportManager::CountOnly(List& list, DetailLevel level, bool counted, const uint32_t* marker) {
+  ++list.entries;
+  if (counted) ++list.counts[level];
+  if (marker != nullptr) {
+    ++list.more[*marker];
+  } else {
+    ++list.dropped[level];
+  }
+}
+
+uint32_t TReportManager::PutMarker(List& list, DetailLevel level) {
+  const auto marker = static_cast<uint32_t>(list.more.size());
+  list.more.push_back(0);
+  uint8_t* p = list.put;
+  *p++ = static_cast<uint8_t>(level | (kFormEscape << 3));
+  p = PutVarint(p, kMoreMarker);
+  list.put = PutVarint(p, marker);
+  ++list.levelEntries[level];
+  return marker;
+}
+
 void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first,
                                         int64_t second) {
-  if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry) NewBlock(list, kMaxTemplatedEntry);
-  if (id >= list.last.size()) list.last.resize(static_cast<size_t>(id) + 1);
+  if (id >= list.last.size()) {
+    list.last.resize(static_cast<size_t>(id) + 1);
+    list.kept.resize(list.last.size() * kLevels);
+    list.markerOf.resize(list.last.size() * kLevels);
+  }
   level = std::min(level, kMaxDetailLevel);
+  const size_t kind = static_cast<size_t>(id) * kLevels + level;
+  if (list.kept[kind] >= kKeptLike) {
+    CountOnly(list, level, true, &list.markerOf[kind]);
+    return;
+  }
+  if (!Room(list, kMaxTemplatedEntry + kMarkerEntry)) {
+    CountOnly(list, level, true, nullptr);
+    return;
+  }
   uint8_t* p = list.put;
   if (id + 1 < kFormEscape) {
     *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
@@ -129,13 +175,26 @@ void TReportManager::AddTemplatedRarely(List& list, DetailLevel level, uint32_t 
     p = PutVarint(p, id);
   }
   PutValues(list, p, level, id, first, second);
+  if (++list.kept[kind] == kKeptLike) list.markerOf[kind] = PutMarker(list, level);
 }
 
 void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel level) {
   List& list = lists_[Index(kind)];
   level = std::min(level, kMaxDetailLevel);
   text = text.substr(0, kMaxMessageLength);
-  if (static_cast<size_t>(list.limit - list.put) < kMaxTextEntry) NewBlock(list, kMaxTextEntry);
+  const uint64_t key = std::hash<std::string_view>{}(text) * kLevels + level;
+  auto seen = list.texts.find(key);
+  if (seen != list.texts.end() && seen->second.kept >= kKeptLike) {
+    CountOnly(list, level, !text.empty(), &seen->second.marker);
+    return;
+  }
+  if (!Room(list, kMaxTextEntry + kMarkerEntry)) {
+    CountOnly(list, level, !text.empty(), nullptr);
+    return;
+  }
+  // The texts told apart are bounded too: past kTextsTracked, a new text is kept without being
+  // tracked (the list's bytes still bound it).
+  if (seen == list.texts.end() && list.texts.size() < kTextsTracked) seen = list.texts.try_emplace(key).first;
   uint8_t* p = list.put;
   *p++ = static_cast<uint8_t>(level | (kFormText << 3));
   p = PutVarint(p, text.size());
@@ -144,6 +203,7 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   ++list.entries;
   ++list.levelEntries[level];
   if (!text.empty()) ++list.counts[level];
+  if (seen != list.texts.end() && ++seen->second.kept == kKeptLike) seen->second.marker = PutMarker(list, level);
 }
 
 template <class Visit>
@@ -172,6 +232,18 @@ void TReportManager::ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& vis
         continue;
       }
       const uint32_t id = form == kFormEscape ? static_cast<uint32_t>(GetVarint(p, end)) : form - 1u;
+      if (id == kMoreMarker) {
+        const auto marker = static_cast<size_t>(GetVarint(p, end));
+        if (level > maxLevel) continue;
+        --remaining;
+        const uint64_t more = marker < list.more.size() ? list.more[marker] : 0;
+        if (more == 0) continue;  // exactly kKeptLike came
+        text.assign("... and ");
+        AppendNumber(text, static_cast<int64_t>(std::min<uint64_t>(more, INT64_MAX)));
+        text += " more like this";
+        visit(std::string_view(text), level);
+        continue;
+      }
       const MessageTemplate* tmpl = MessageTemplate::FromId(id);
       const int64_t firstChange = UnZigZag(GetVarint(p, end));
       const int64_t secondChange = UnZigZag(GetVarint(p, end));
@@ -191,6 +263,15 @@ void TReportManager::ForEach(MessageKind kind, DetailLevel maxLevel, Visit&& vis
       AppendTemplate(text, *tmpl, first, second);
       visit(std::string_view(text), level);
     }
+  }
+  // What came after the list was full: the report says how much is missing.
+  uint64_t dropped = 0;
+  for (size_t level = 0; level <= std::min<size_t>(maxLevel, kMaxDetailLevel); ++level) dropped += list.dropped[level];
+  if (dropped > 0) {
+    text.assign("... and ");
+    AppendNumber(text, static_cast<int64_t>(std::min<uint64_t>(dropped, INT64_MAX)));
+    text += " more";
+    visit(std::string_view(text), static_cast<DetailLevel>(0));
   }
 }
 
@@ -216,7 +297,10 @@ size_t TReportManager::MemoryUsed() const {
   size_t total = sizeof(*this);
   for (const List& list : lists_) {
     total += list.blocks.capacity() * sizeof(Block);
-    for (const Block& block : list.blocks) total += block.capacity;
+    total += list.held;
+    total += (list.kept.capacity() + list.markerOf.capacity()) * sizeof(uint32_t) + list.more.capacity() * sizeof(uint64_t);
+    total += list.texts.size() * (sizeof(std::pair<const uint64_t, List::TextSeen>) + 2 * sizeof(void*)) +
+             list.texts.bucket_count() * sizeof(void*);
   }
   return total;
 }
@@ -268,6 +352,15 @@ void TReportManager::EmitReport(Line&& line) const {
 
 void TReportManager::BuildReport(std::vector<std::string>& lines) const {
   EmitReport([&](std::string_view line) { lines.emplace_back(line); });
+}
+
+bool TReportManager::WriteReport(std::ostream& out) const {
+  EmitReport([&](std::string_view line) {
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.write("\r\n", 2);
+  });
+  out.flush();
+  return static_cast<bool>(out);
 }
 
 void TReportManager::BuildReportText(std::string& text) const {

@@ -5,12 +5,20 @@
 // They are kept as a compact byte stream per list (a header byte, then either the text or a template
 // number with two integers) and formatted only when the report is built. The stream is held in blocks
 // that are never moved once written: growing it copies nothing, and its peak is what it holds.
+//
+// What is kept is bounded by the file's worth, not by the number of messages: of one template (or one
+// text) at one level, a list keeps the first kKeptLike and counts the rest, which the report gives as
+// "... and N more like this" after the last one kept; and a list holds at most kListBytes, after which
+// its messages are only counted ("... and N more" at its end). The counts in the report's headings stay
+// exact.
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +37,10 @@ inline constexpr int kMessageKindCount = 6;
 using DetailLevel = uint8_t;
 inline constexpr DetailLevel kMaxDetailLevel = 4;
 inline constexpr size_t kMaxMessageLength = 255;
+// Messages of one template or one text, at one level, a list keeps before it only counts them.
+inline constexpr uint32_t kKeptLike = 1000;
+// The bytes a list holds at most.
+inline constexpr size_t kListBytes = size_t{16} << 20;
 
 // How a template shows the host coordinates its values carry.
 enum class CoordinateText : uint8_t { Mil, Millimetre };
@@ -69,6 +81,8 @@ class TReportManager {
   // which is the host's to extract; a report without one names no file.
   void SetFileName(std::string_view path);
   const std::string& FileName() const { return fileName_; }
+  // The path given was longer than FileName keeps: nothing can be named after it.
+  bool FileNameCut() const { return fileNameCut_; }
   void SetShownName(std::string_view name) { shownName_.assign(name); }
 
   void SetLoadErrorLevel(DetailLevel level) { SetThreshold(MessageKind::LoadError, level); }
@@ -96,12 +110,26 @@ class TReportManager {
                                            int64_t first, int64_t second = 0) {
     List& list = lists_[Index(kind)];
     const uint32_t id = tmpl.Id();
-    if (static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry || id >= list.last.size() ||
-        id + 1 >= kFormEscape) [[unlikely]] {
+    if (id >= list.last.size() || id + 1 >= kFormEscape) [[unlikely]] {
       AddTemplatedRarely(list, level, id, first, second);
       return;
     }
     level = level < kMaxDetailLevel ? level : kMaxDetailLevel;
+    const size_t like = id * kLevels + level;
+    const uint32_t kept = list.kept[like];
+    if (kept >= kKeptLike) {
+      // Only counted: cheaper than keeping it, as most messages of a large file are.
+      ++list.entries;
+      ++list.counts[level];
+      ++list.more[list.markerOf[like]];
+      return;
+    }
+    // The last one kept, which the marker follows, and a full block go the long way.
+    if (kept + 1 == kKeptLike || static_cast<size_t>(list.limit - list.put) < kMaxTemplatedEntry) [[unlikely]] {
+      AddTemplatedRarely(list, level, id, first, second);
+      return;
+    }
+    list.kept[like] = kept + 1;
     uint8_t* p = list.put;
     *p++ = static_cast<uint8_t>(level | ((id + 1) << 3));
     PutValues(list, p, level, id, first, second);
@@ -119,6 +147,8 @@ class TReportManager {
   void BuildReport(std::vector<std::string>& lines) const;
   // The report as the file holds it: every line ended by CR LF, appended to `text`.
   void BuildReportText(std::string& text) const;
+  // The same written to `out` line by line, never held whole; false when a write failed.
+  bool WriteReport(std::ostream& out) const;
   // Where the report was written (empty until the pipeline writes it).
   const std::string& ReportPath() const { return reportPath_; }
   void SetReportPath(std::string path) { reportPath_ = std::move(path); }
@@ -131,6 +161,10 @@ class TReportManager {
   // The longest entries: a header, a template number and two values; a header, a length and a text.
   static constexpr size_t kMaxTemplatedEntry = 1 + 5 + 10 + 10;
   static constexpr size_t kMaxTextEntry = 1 + 2 + kMaxMessageLength;
+  // "... and N more like this": the escape form with this number, then the number of its count.
+  static constexpr uint32_t kMoreMarker = 0x0FFFFFFFu;
+  static constexpr size_t kMarkerEntry = 1 + 5 + 5;
+  static constexpr size_t kLevels = kMaxDetailLevel + 1;
 
   struct Block {
     std::unique_ptr<uint8_t[]> bytes;
@@ -150,6 +184,19 @@ class TReportManager {
     // Entries per level, the empty texts too: a report that lists none of a list's levels skips the list
     // without decoding it, and stops once it has listed the last entry it lists.
     std::array<size_t, kMaxDetailLevel + 1> levelEntries{};
+    // Per template and level: how many are kept, and which count of `more` takes the rest.
+    std::vector<uint32_t> kept;
+    std::vector<uint32_t> markerOf;
+    // The same per text and level, by a hash of both.
+    struct TextSeen {
+      uint32_t kept = 0;
+      uint32_t marker = 0;
+    };
+    std::unordered_map<uint64_t, TextSeen> texts;
+    std::vector<uint64_t> more;  // messages counted, not kept, per "... and N more like this"
+    size_t held = 0;             // bytes of the blocks
+    // Messages beyond kListBytes, per level: only counted.
+    std::array<uint64_t, kMaxDetailLevel + 1> dropped{};
   };
   static size_t Index(MessageKind kind) { return static_cast<size_t>(kind) % kMessageKindCount; }
   static uint8_t* PutVarint(uint8_t* p, uint64_t v) {
@@ -180,6 +227,12 @@ class TReportManager {
   }
   // Starts a block with room for at least `room` bytes.
   static void NewBlock(List& list, size_t room);
+  // Makes room for `room` bytes in the last block; false when the list holds all it may.
+  static bool Room(List& list, size_t room);
+  // An entry not kept: counted in the list, and in `more` (a marker's count) or else as dropped.
+  static void CountOnly(List& list, DetailLevel level, bool counted, const uint32_t* marker);
+  // Writes the marker entry after the last kept message of a kind, and answers its count's number.
+  static uint32_t PutMarker(List& list, DetailLevel level);
   // AddTemplated when a block is full, the template is new to the list or its number needs an escape.
   static void AddTemplatedRarely(List& list, DetailLevel level, uint32_t id, int64_t first, int64_t second);
   // Visits the entries of a list up to `maxLevel` in insertion order, as (text, level); a templated entry
@@ -193,6 +246,7 @@ class TReportManager {
   std::array<DetailLevel, kMessageKindCount> thresholds_{};
   std::array<List, kMessageKindCount> lists_;
   std::string fileName_;
+  bool fileNameCut_ = false;
   std::string shownName_;
   std::string reportPath_;
 };

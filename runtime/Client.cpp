@@ -66,6 +66,11 @@ std::string ClientExtractFileName(std::string_view path) {
   return FromBuffer(name.data(), name.size());
 }
 
+std::string PathTooLongMessage(std::string_view what, std::string_view path) {
+  return std::string(what) + " " + std::string(path) + "\rthe path is longer than " + std::to_string(kHostPathLength) +
+         " characters";
+}
+
 void OpenDocumentInHost(std::string_view path) {
   const std::string file(path);
   if (clientapi::VFSAPI_VFS_FileExists(file.c_str()) == 0) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The module-wide client interface and what the plug-in asks of it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ IClient* Client();
 void SetHostClient(IClient* client);
 // Set (or cleared with nullptr) by the server factory; it takes precedence over the host's.
 void SetServerClient(IClient* client);
+
+// The longest path the host's text fields hold (255 characters and the terminator). A longer path is
+// refused whole, never cut: a path cut to fit names another file, or none.
+inline constexpr size_t kHostPathLength = 255;
+// What an error box says of such a path: `what` is the refused act ("Cannot import").
+std::string PathTooLongMessage(std::string_view what, std::string_view path);
 
 // The host's main window, 0 without a client.
 int32_t ClientMainWindow();

@@ -96,7 +96,7 @@ std::string TParameterList::Text() const {
   return out;
 }
 
-bool GetParameter(const char* text, std::string_view name, std::string& value) {
+bool GetParameter(const char* text, std::string_view name, std::string& value, size_t longest) {
   value.clear();
   if (text == nullptr || text[0] == '\0') return false;
   size_t length = 0;
@@ -112,7 +112,7 @@ bool GetParameter(const char* text, std::string_view name, std::string& value) {
   const TParameter* found = kept.list.Find(name);
   if (found == nullptr) return false;
   if (found->Value)
-    value.assign(TrimParameterText(std::string_view(*found->Value).substr(0, kParameterResultLength)));
+    value.assign(TrimParameterText(std::string_view(*found->Value).substr(0, longest)));
   return true;
 }
 

@@ -49,7 +49,9 @@ std::string_view TrimParameterText(std::string_view text);
 // Looks a name up in a parameter text. The value is emptied first; it answers the value cut to 255
 // characters and trimmed. The last text is kept with its parsed list, so asking the same text for
 // several names parses it once. Texts longer than 64000 characters are taken by their first 64000.
-bool GetParameter(const char* text, std::string_view name, std::string& value);
+// `longest` lets a caller that must not act on a cut value (a path) see the value whole and refuse it.
+bool GetParameter(const char* text, std::string_view name, std::string& value,
+                  size_t longest = kParameterResultLength);
 // How many times GetParameter has parsed a text (for diagnostics).
 uint64_t GetParameterParseCount();
 

@@ -3,15 +3,18 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "runtime/RuntimeAPI.h"
 
-#if !defined(_WIN32)
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <cstring>
 
 namespace kestrane::runtime {
 
@@ -107,14 +110,51 @@ TIniFile::Line TIniFile::Parse(std::string text) {
 }
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  existed_ = true;
-  std::string text;
-  while (std::getline(in, text)) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines_.push_back(Parse(std::move(text)));
+  const int file = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  struct stat status {};
+  if (::fstat(file, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(file);
+    return;
   }
+  existed_ = true;
+  std::string bytes(kSettingsReadLimit, '\0');
+  size_t got = 0;
+  for (;;) {
+    const ssize_t n = ::read(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+    if (got == bytes.size()) break;
+  }
+  bytes.resize(got);
+  char probe = 0;
+  const bool longer = got == kSettingsReadLimit && ::pread(file, &probe, 1, static_cast<off_t>(got)) == 1;
+  if (longer) {
+    // Only whole lines are read; the rest, from the start of the line the bound cuts, is kept open to be
+    // written back as it stands.
+    const size_t lastEnd = bytes.rfind('\n');
+    const size_t keep = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    bytes.resize(keep);
+    tailFile_ = file;
+    tailStart_ = keep;
+  } else {
+    ::close(file);
+  }
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view text = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const bool crlf = !text.empty() && text.back() == '\r';
+    if (crlf) text.remove_suffix(1);
+    lines_.push_back(Parse(std::string(text)));
+    lines_.back().crlf = crlf;
+  }
+}
+
+TIniFile::~TIniFile() {
+  if (tailFile_ >= 0) ::close(tailFile_);
 }
 
 long TIniFile::FindSection(std::string_view section) const {
@@ -162,12 +202,135 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   lines_.insert(lines_.begin() + static_cast<long>(insertAt), Parse(text));
 }
 
-bool TIniFile::UpdateFile() const {
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const Line& line : lines_) out << line.text << '\n';
-  out.flush();
-  return static_cast<bool>(out);
+namespace {
+
+std::string Reason(std::string_view what, std::string_view path) {
+  return std::string(what) + " " + std::string(path) + ": " + std::strerror(errno);
+}
+
+// A descriptor closed on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The temporary files of one settings file: its name after a dot, then ".new-" and a unique ending.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".new-"; }
+
+// Temporary files that a writer killed half-way left behind. Only called under the folder's lock: no
+// writer that is still alive has one.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  const std::string prefix = TemporaryPrefix(name);
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+}  // namespace
+
+bool TIniFile::UpdateFile(std::string* error) const {
+  std::string ignored;
+  std::string& why = error != nullptr ? *error : ignored;
+  const std::filesystem::path target(path_);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::string name = target.filename().string();
+
+  const std::string lockPath = folder + "/" + kSettingsLockName;
+  const FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (lock.Get() < 0) {
+    why = Reason("cannot write into the folder of", path_);
+    return false;
+  }
+  while (::flock(lock.Get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      why = Reason("cannot lock", lockPath);
+      return false;
+    }
+  }
+  RemoveLeftovers(folder, name);
+
+  // A file made read-only stays as it is, though the folder would let it be replaced.
+  struct stat old {};
+  const bool exists = ::stat(path_.c_str(), &old) == 0;
+  if (exists && ::access(path_.c_str(), W_OK) != 0) {
+    why = Reason("cannot write", path_);
+    return false;
+  }
+
+  std::string temporary = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
+  FileDescriptor out(::mkstemp(temporary.data()));
+  if (out.Get() < 0) {
+    why = Reason("cannot write into the folder of", path_);
+    return false;
+  }
+  const auto fail = [&](std::string_view what) {
+    why = Reason(what, path_);
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  if (::fchmod(out.Get(), exists ? (old.st_mode & 07777) : 0644) != 0) return fail("cannot write");
+
+  std::string text;
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += line.crlf ? "\r\n" : "\n";
+    if (text.size() >= (size_t{64} << 10)) {
+      if (!WriteAll(out.Get(), text.data(), text.size())) return fail("cannot write");
+      text.clear();
+    }
+  }
+  if (!WriteAll(out.Get(), text.data(), text.size())) return fail("cannot write");
+  if (tailFile_ >= 0) {
+    std::string block(size_t{64} << 10, '\0');
+    for (auto at = static_cast<off_t>(tailStart_);;) {
+      const ssize_t n = ::pread(tailFile_, block.data(), block.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return fail("cannot read the rest of");
+      if (n == 0) break;
+      if (!WriteAll(out.Get(), block.data(), static_cast<size_t>(n))) return fail("cannot write");
+      at += n;
+    }
+  }
+  if (::fsync(out.Get()) != 0) return fail("cannot write");
+  if (!out.Close()) return fail("cannot write");
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) return fail("cannot replace");
+  // The rename itself reaches the disk with the folder.
+  const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
+  return true;
 }
 
 }  // namespace kestrane::runtime

@@ -55,7 +55,7 @@ bool PromptForPadsFile(std::string& path) {
   std::string result;
   if (!GetParameter(buffer.data(), "Result", result) || result != "True") return false;
   std::string chosen;
-  GetParameter(buffer.data(), "Path", chosen);
+  GetParameter(buffer.data(), "Path", chosen, kCommonDialogBufferSize);
   path = chosen;
   return true;
 }
@@ -74,8 +74,12 @@ int32_t RunImportCommand(IInterface* /*context*/, const char* parameters) {
   if (client == nullptr || client->IsServerKindAvailable("PCB") == 0) return kImportCommandNotImported;
 
   std::string fileName;
-  GetParameter(parameters, "FileName", fileName);
+  GetParameter(parameters, "FileName", fileName, kParameterValueLength);
   PromptForPadsFile(fileName);
+  if (fileName.size() > kHostPathLength) {
+    runtime::ShowErrorBox(PathTooLongMessage("Cannot import", fileName));
+    return kImportCommandNotImported;
+  }
   if (!FileExists(fileName)) return kImportCommandNotImported;
 
   IServerDocument* const document = CreatePcbDocument(fileName);

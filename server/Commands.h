@@ -24,11 +24,11 @@ inline constexpr int32_t kImportCommandImported = 1;
 inline constexpr int32_t kImportCommandNotImported = 2;
 
 // The command's handler: "FileName" in the parameter text is the prompt's starting path and the file
-// imported when the prompt is cancelled.
+// imported when the prompt is cancelled. A path longer than the host's (kHostPathLength) is refused with an error box.
 int32_t RunImportCommand(IInterface* context, const char* parameters);
 
 // Shows the host's file prompt starting at `path`. When the user chose a file, `path` becomes it and the
-// answer is true; otherwise `path` stays as it was.
+// answer is true; otherwise `path` stays as it was. The chosen path is taken whole, however long.
 bool PromptForPadsFile(std::string& path);
 
 // A new PCB document of the host for the path; none (after the runtime's error box) when the host makes

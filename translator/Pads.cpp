@@ -392,7 +392,7 @@ void TPadsTranslator::IndexConnectionEnds() {
         if (added) entry.Net = ownerNet;
         if (segments.empty()) continue;
         const TPadsTrackOrArc& end = *segments.Get(isFrom ? 0 : segments.Count() - 1);
-        entry.Teardrop |= end.Teardrop != 0 || end.TeardropP != 0 || end.TeardropN != 0;
+        entry.Teardrop |= AsksForTeardrop(end);
         entry.Thermal |= end.Thermal != 0;
       }
     }

@@ -92,6 +92,12 @@ class TPinConnectionIndex {
   size_t count_ = 0;
 };
 
+// Whether a route corner asks for teardrops on the pad or via it lies on: a plain TEARDROP word or the
+// word of either side. Pads and vias are selected by this one rule.
+inline bool AsksForTeardrop(const TPadsTrackOrArc& corner) {
+  return corner.Teardrop != 0 || corner.TeardropP != 0 || corner.TeardropN != 0;
+}
+
 // Coord per file unit for a PadsUnits value (0 BASIC, 1 MILS, 2 METRIC, 3 INCHES); 0 for any other.
 double UnitsFactor(uint8_t units);
 

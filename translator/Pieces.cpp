@@ -166,11 +166,34 @@ double PourArcRadius(const TPadsAbstractPolygon& piece, int32_t index, double mo
   return found && std::isfinite(radius) ? radius : modelRadius;
 }
 
-std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
+// A circle piece of a line item (its two corners the ends of a diameter) as the outline of a polygon: one
+// whole turn around the midpoint, flattened like any arc. None when the piece is no such circle.
+std::vector<TOutlineCorner> CircleOutline(const TPadsTranslator& t, const TPadsAbstractPolygon& piece, double ox,
+                                          double oy) {
+  const TPadsLinePrimitive* a = piece.GetCorner(0);
+  const TPadsLinePrimitive* b = piece.GetCorner(1);
+  if (!IsCirclePiece(piece.Kind) || a == nullptr || b == nullptr || a->Kind == TPadsLinePrimitive::Kinds::ArcStart)
+    return {};
+  TOutlineCorner circle;
+  circle.isArc = true;
+  circle.arc.Radius = t.ConvertLength(std::max(std::fabs(b->X - a->X), std::fabs(b->Y - a->Y)) / 2);
+  circle.arc.CentreX = t.ConvertX(ox + (a->X + b->X) / 2);
+  circle.arc.CentreY = t.ConvertY(oy + (a->Y + b->Y) / 2);
+  circle.arc.StartDegrees = 0;
+  circle.arc.SweepDegrees = 360;
+  return {circle};
+}
+
+std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPadsAbstractPolygon& piece,
+                                           TPolygonForm form) {
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
   const double ox = shape != nullptr ? shape->X : 0.0;
   const double oy = shape != nullptr ? shape->Y : 0.0;
   const bool pour = dynamic_cast<const TPadsPourPolygon*>(&piece) != nullptr;
+  if (form == TPolygonForm::Cutout && !pour) {
+    std::vector<TOutlineCorner> circle = CircleOutline(t, piece, ox, oy);
+    if (!circle.empty()) return circle;
+  }
   std::vector<TOutlineCorner> corners;
   corners.reserve(piece.Corners.size());
   for (int32_t i = 0; i < piece.Corners.Count(); ++i) {
@@ -257,7 +280,20 @@ std::string StepText(double step) {
 
 }  // namespace
 
+bool IsLineCutout(const TPADSLine& line, const TPadsAbstractPolygon& piece) {
+  return line.Kind == LineKind::CopCut || piece.Kind == PieceKind::CopCut || piece.Kind == PieceKind::CopCircleCut ||
+         piece.Kind == PieceKind::CircleCut;
+}
+
+bool IsPourCutout(const TPadsAbstractPolygon& piece) {
+  const auto* pourPiece = dynamic_cast<const TPadsPourPolygon*>(&piece);
+  return pourPiece != nullptr && (SameName(pourPiece->PieceType, "CUTOUT") || SameName(pourPiece->PieceType, "CIRCUT"));
+}
+
 int32_t PieceLayerCode(const TPadsAbstractPolygon& piece) {
+  // A keep-out piece says where it keeps out: its KEEPOUT item's keep-out code, which its corners would
+  // answer, would spread a keep-out of one layer over every layer.
+  if (IsKeepoutPiece(piece.Kind)) return piece.GetLayer();
   const TPadsLinePrimitive* first = piece.GetCorner(0);
   return first != nullptr ? first->GetLayer() : piece.GetLayer();
 }
@@ -292,13 +328,15 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
       AddPieceTrack(c, *a, *b);
     }
   }
-  if (keepout && IsInternalPlaneLayer(boardLayer))
+  // A footprint's keep-out lands on Top Overlay with the rest of the footprint, whatever its layer says.
+  if (onBoard && keepout && IsInternalPlaneLayer(boardLayer))
     translator.ReportMessage("WARNING: Layer specific keepout area added to " + LayerDisplayName(boardLayer), MessageKind::ImportWarning, 1);
 }
 
-int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece) {
+int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece, TPolygonForm form) {
+  const bool cutout = form == TPolygonForm::Cutout;
   // The outline first: whether it fits the host's record decides whether there is a polygon at all.
-  const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece);
+  const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece, form);
   const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry
   std::vector<TCornerPoint> vertices;
   auto fitsAs = [&](TArcs arcs, double step) {
@@ -316,6 +354,7 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
     }
     const bool straight = !fits;
     if (straight && !fitsAs(TArcs::Straight, step)) {
+      if (cutout) return 0;
       OutlineVertices(corners, TArcs::Straight, step, std::numeric_limits<size_t>::max(), vertices);
       const TBounds b = BoundsOf(vertices);
       t.ReportMessage("Error importing polygon/split plane: its " + std::to_string(DistinctCorners(vertices)) +
@@ -333,8 +372,12 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
                     MessageKind::ImportWarning, 1);
   }
 
+  // A cut-out with less than three corners encloses nothing to take away.
+  if (cutout && DistinctCorners(vertices) < 3) return 0;
+
   TPcbPolygon polygon(pcbapi::PcbApi_CreateObject(kPolygonObject));
   if (polygon.Handle == 0) {
+    if (cutout) return 0;
     t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);
     t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
     return 0;
@@ -346,13 +389,15 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   polygon.Layer = t.MapPadsLayer(PieceLayerCode(piece));
   polygon.HatchAngled = design.HatchAngle != 0;
   polygon.SplitPlane = IsInternalPlaneLayer(polygon.Layer);
-  if (shape != nullptr && !shape->NetName.empty() && design.Board.FindSignal(shape->NetName) != nullptr)
+  // A cut-out belongs to no net: it takes the copper of every net away.
+  if (cutout) polygon.PolyByteA = kHostCutoutPolygon;
+  if (!cutout && shape != nullptr && !shape->NetName.empty() && design.Board.FindSignal(shape->NetName) != nullptr)
     polygon.Net = t.FindNetHandle(shape->NetName);
 
   // Hatching: the file's line width, held within the width rule of the polygon's net.
   polygon.TrackWidth = t.ConvertLength(design.LineWidth);
   polygon.GridSize = t.ConvertLength(design.HatchGrid);
-  if (!polygon.SplitPlane) {
+  if (!polygon.SplitPlane && !cutout) {
     if (const TPadsRule* rule = piece.FindRule(RuleKind::Clearance)) {
       const Coord minimum = t.ConvertLength(rule->Clearance[ClearanceKey::MinTrackWidth]);
       const Coord maximum = t.ConvertLength(rule->Clearance[ClearanceKey::MaxTrackWidth]);
@@ -379,13 +424,16 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   polygon.CloseVertexList();
   polygon.Update(WriteToHost);
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, polygon.Handle) != 0) {
-    t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);
-    t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
+    if (!cutout) {
+      t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);
+      t.ReportMessage("Polygon/split plane won't be added to board.", MessageKind::ImportError, 2);
+    }
     pcbapi::PcbApi_DestroyObject(polygon.Handle);
     return 0;
   }
-  t.ReportMessage("Polygon Added, Bounding Rect: " + BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(),
-                                                                polygon.GetBoundRight(), polygon.GetBoundTop()),
+  t.ReportMessage(std::string(cutout ? "Cut-out" : "Polygon") + " Added, Bounding Rect: " +
+                      BoundsText(t, polygon.GetBoundLeft(), polygon.GetBoundBottom(), polygon.GetBoundRight(),
+                                 polygon.GetBoundTop()),
                   MessageKind::ImportEvent, 3);
   t.Result.PouredPolygons.push_back(polygon.Handle);
   return polygon.Handle;

@@ -11,6 +11,7 @@
 
 namespace kestrane {
 
+class TPADSLine;
 class TPadsAbstractPolygon;
 class TPadsTranslator;
 
@@ -19,17 +20,34 @@ class TPadsTranslator;
 // Top Overlay.
 enum class TPieceTarget : uint8_t { Board, Component };
 
-// The PADS layer code a piece's objects take: its first corner's (board outlines and keep-outs are on the
-// keep-out code, a decal's outline on the outline code), the piece's own when it has no corner.
+// The PADS layer code a piece's objects take: a keep-out piece's own (the keep-out code only for one on
+// ALL or INNER where the format allows it), else its first corner's (board outlines are on the keep-out
+// code, a decal's outline on the outline code), the piece's own when it has no corner.
 int32_t PieceLayerCode(const TPadsAbstractPolygon& piece);
 
 // Tracks, arcs and circles of one piece, added to `container` (the board's or the component's handle).
 void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& piece, int32_t container,
                     TPieceTarget target);
 
-// One host polygon on the board from a closed copper piece of a line item or a polygon of a pour. Its
-// handle when the board took it (also recorded in the translation's PouredPolygons), else 0.
-int32_t TranslatePieceAsPolygon(TPadsTranslator& translator, const TPadsAbstractPolygon& piece);
+// What a host polygon made from a piece is: copper, or a cut-out, where the designer removed copper from
+// the polygons around it.
+enum class TPolygonForm : uint8_t { Copper, Cutout };
+
+// The host polygon's mark of a cut-out, in its PolyByteA; a copper polygon keeps the host's value.
+inline constexpr uint8_t kHostCutoutPolygon = 1;
+
+// Whether a piece of a line item takes copper away: any piece of a cut-out item (COPCUT), and the cut-out
+// kinds of piece in any item.
+bool IsLineCutout(const TPADSLine& line, const TPadsAbstractPolygon& piece);
+// Whether a piece of a pour is one of its cut-outs (CUTOUT, CIRCUT).
+bool IsPourCutout(const TPadsAbstractPolygon& piece);
+
+// One host polygon on the board from a closed copper piece of a line item or a polygon of a pour, or the
+// cut-out of one. Its handle when the board took it (also recorded in the translation's PouredPolygons),
+// else 0. A copper polygon that fails is reported here; a cut-out that fails is reported by the caller,
+// once for its item.
+int32_t TranslatePieceAsPolygon(TPadsTranslator& translator, const TPadsAbstractPolygon& piece,
+                                TPolygonForm form = TPolygonForm::Copper);
 
 // The angle of the point (px, py) seen from the centre (cx, cy), in degrees from 0 to 360; straight up
 // or down (also the centre itself) gives 90 or 270.

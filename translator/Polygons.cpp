@@ -5,20 +5,36 @@
 
 namespace kestrane {
 
-// Board outlines, keep-outs, copper and 2D lines. Pour outlines and closed copper become host polygons,
-// everything else tracks, arcs and circles; no host board outline is made.
+namespace {
+
+// A cut-out the host could not take leaves nothing (drawn as copper it would add what the designer
+// removed): one warning for its item, however many of its pieces were lost.
+void ReportLostCutouts(const TPadsTranslator& t, std::string_view owner, const TPADSItem& item) {
+  t.ReportMessage("WARNING: Cut-out of " + std::string(owner) + " " + item.Name.str() +
+                      " can't be added to board: the copper it removes is kept.",
+                  MessageKind::ImportWarning, 1);
+}
+
+}  // namespace
+
+// Board outlines, keep-outs, copper, cut-outs and 2D lines. Pour outlines, closed copper and cut-outs
+// become host polygons, everything else tracks, arcs and circles; no host board outline is made.
 void TPadsTranslator::CreateLines() {
   const TPADSPCBBoard& board = Design->Board;
   for (int32_t i = 0; i < board.Lines.Count(); ++i) {
     const TPADSLine* line = board.GetLine(i);
     if (line == nullptr) continue;
+    bool cutoutLost = false;
     for (const TPadsAbstractPolygon& piece : line->Pieces) {
-      if (line->Kind == LineKind::CopPour || piece.Kind == PieceKind::CopClosed) {
+      if (IsLineCutout(*line, piece)) {
+        cutoutLost |= TranslatePieceAsPolygon(*this, piece, TPolygonForm::Cutout) == 0;
+      } else if (line->Kind == LineKind::CopPour || piece.Kind == PieceKind::CopClosed) {
         TranslatePieceAsPolygon(*this, piece);
       } else {
         TranslatePiece(*this, piece, Board->BoardHandle, TPieceTarget::Board);
       }
     }
+    if (cutoutLost) ReportLostCutouts(*this, "line item", *line);
     if (!line->Texts.empty()) CreateLineTexts(*line);
     AdvanceProgress(1);
   }
@@ -30,8 +46,17 @@ void TPadsTranslator::CreatePolygons() {
   const TPADSPCBBoard& board = Design->Board;
   for (int32_t i = 0; i < board.Pours.Count(); ++i) {
     const TPadsPour* pour = board.GetPour(i);
-    if (pour != nullptr && pour->IsPourOutline())
-      for (const TPadsAbstractPolygon& piece : pour->Pieces) TranslatePieceAsPolygon(*this, piece);
+    if (pour != nullptr && pour->IsPourOutline()) {
+      bool cutoutLost = false;
+      for (const TPadsAbstractPolygon& piece : pour->Pieces) {
+        if (IsPourCutout(piece)) {
+          cutoutLost |= TranslatePieceAsPolygon(*this, piece, TPolygonForm::Cutout) == 0;
+        } else {
+          TranslatePieceAsPolygon(*this, piece);
+        }
+      }
+      if (cutoutLost) ReportLostCutouts(*this, "pour", *pour);
+    }
     AdvanceProgress(1);
   }
 }

@@ -205,7 +205,7 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
                          r.Layer != kNoCopperLayer && prev->Layer != kNoCopperLayer;
     if (named || missing) {
       const int32_t via = CreateVia(t, r, net, missing);
-      if (named && via != 0 && t.Options.GenerateTeardrops && (r.TeardropP != 0 || r.TeardropN != 0))
+      if (named && via != 0 && t.Options.GenerateTeardrops && AsksForTeardrop(r))
         t.Result.TeardropObjects.push_back(via);
     }
     prev = &r;

@@ -95,7 +95,8 @@ void CreateHostClasses(TPadsTranslator& t) {
 
 // ---- Host rules the import replaces ----------------------------------------------------------------
 
-bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind) {
+// `keepRoutingLayers`: no rule of the file gives a layer a direction, so none replaces the host's.
+bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind, bool keepRoutingLayers) {
   const TImportOptions& o = t.Options;
   switch (ruleKind) {
     case kClearanceRule:
@@ -105,9 +106,10 @@ bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind) {
     case kComponentClearanceRule:
     case kSmdToPlaneRule:
       return o.CreateClearanceRules;
+    case kRoutingLayersRule:
+      return o.CreateRoutingRules && !keepRoutingLayers;
     case kRoutingTopologyRule:
     case kRoutingPriorityRule:
-    case kRoutingLayersRule:
     case kRoutingViaStyleRule:
       return o.CreateRoutingRules;
     case kParallelSegmentRule:
@@ -129,7 +131,7 @@ bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind) {
   }
 }
 
-void RemoveReplacedHostRules(TPadsTranslator& t) {
+void RemoveReplacedHostRules(TPadsTranslator& t, bool keepRoutingLayers) {
   // Collected first: destroying objects under a running iterator is not something to ask of the host.
   std::vector<int32_t> onBoard;
   const int32_t iterator = pcbapi::PcbApi_CreateIterator(t.Board->BoardHandle, PcbApiKindBit(kRuleObject), 0);
@@ -142,7 +144,7 @@ void RemoveReplacedHostRules(TPadsTranslator& t) {
   for (const int32_t rule : onBoard) {
     uint8_t kind = 0, option1 = 0, option2 = 0;
     if (pcbapi::PcbApi_QueryRuleExt(ReadFromHost, rule, &kind, &option1, &option2) != 0) continue;
-    if (IsReplaced(t, kind)) pcbapi::PcbApi_DestroyObject(rule);
+    if (IsReplaced(t, kind, keepRoutingLayers)) pcbapi::PcbApi_DestroyObject(rule);
   }
 }
 
@@ -167,20 +169,21 @@ uint8_t DirectionCode(std::string_view direction) {
   return 0;
 }
 
-void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
+using TRoutingDirections = std::array<uint8_t, kPcbApiSignalLayerCount>;
+
+// What a routing rule gives the host's signal layers, Top Layer first.
+enum class TDirectionsFound : uint8_t { Some, None, NoLayerDefinition };
+TDirectionsFound RoutingDirections(const TPadsTranslator& t, const TPadsRule& rule, TRoutingDirections& directions,
+                                   int32_t& missingPosition) {
+  directions = {};
   const TPadsRoutingValues& v = rule.Routing;
-  if (v.ValidLayers.none()) {
-    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", MessageKind::ImportWarning, 3);
-    return;
-  }
-  std::array<uint8_t, kPcbApiSignalLayerCount> directions{};
+  if (v.ValidLayers.none()) return TDirectionsFound::None;
   const TPadsLayerList& layers = t.Design->Layers;
   for (int32_t position = 0; position < layers.Count(); ++position) {
     const TPadsLayer* layer = t.Design->GetLayerDefinition(position);
     if (layer == nullptr) {
-      t.ReportMessage("Can't create routing layers rule from PADS routing rule: " + rule.Name.str() + ".", MessageKind::ImportError, 1);
-      t.ReportMessage("No layer description loaded for layer: " + std::to_string(position) + ".", MessageKind::ImportError, 2);
-      return;
+      missingPosition = position;
+      return TDirectionsFound::NoLayerDefinition;
     }
     const PcbLayer host = t.MapPadsLayer(layer->Number);
     if (!IsSignalLayer(host) || !v.IsValidLayer(layer->Number)) continue;
@@ -188,9 +191,38 @@ void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
   }
   // Valid layers that no layer definition gives a direction (a netlist carries rules but no layer data)
   // would make a rule that routes on no layer at all: the file asked for layers, not for none.
-  if (std::all_of(directions.begin(), directions.end(), [](uint8_t d) { return d == 0; })) {
-    t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", MessageKind::ImportWarning, 3);
-    return;
+  const bool none = std::all_of(directions.begin(), directions.end(), [](uint8_t d) { return d == 0; });
+  return none ? TDirectionsFound::None : TDirectionsFound::Some;
+}
+
+// Whether some routing rule of the file gives a layer a direction, so that a routing layers rule of the
+// file replaces the host's own.
+bool SomeRuleGivesDirections(const TPadsTranslator& t) {
+  const TPadsRulesCollection& rules = t.Design->Rules;
+  TRoutingDirections directions{};
+  int32_t missing = 0;
+  for (int32_t i = 0; i < rules.Rules.Count(); ++i) {
+    const TPadsRule* rule = rules.Rules.Get(i);
+    if (rule != nullptr && rule->Kind == RuleKind::Routing &&
+        RoutingDirections(t, *rule, directions, missing) == TDirectionsFound::Some)
+      return true;
+  }
+  return false;
+}
+
+void CreateRoutingLayersRule(TPadsTranslator& t, const TPadsRule& rule) {
+  TRoutingDirections directions{};
+  int32_t missing = 0;
+  switch (RoutingDirections(t, rule, directions, missing)) {
+    case TDirectionsFound::None:
+      t.ReportMessage("WARNING: No layers defined for: " + rule.Name.str() + ".", MessageKind::ImportWarning, 3);
+      return;
+    case TDirectionsFound::NoLayerDefinition:
+      t.ReportMessage("Can't create routing layers rule from PADS routing rule: " + rule.Name.str() + ".", MessageKind::ImportError, 1);
+      t.ReportMessage("No layer description loaded for layer: " + std::to_string(missing) + ".", MessageKind::ImportError, 2);
+      return;
+    case TDirectionsFound::Some:
+      break;
   }
   CreateHostRule(t, kRoutingLayersRule, rule,
                  {.Values =
@@ -431,7 +463,14 @@ void TPadsTranslator::CreateRules() {
   if (Design->HasClearanceRules == 0 && Design->HasRoutingRules == 0 && Design->HasHighSpeedRules == 0) return;
 
   CreateHostClasses(*this);
-  RemoveReplacedHostRules(*this);
+  // A board without a routing layers rule routes on no layer: when the file's rules give no layer a
+  // direction, the host's own rule stays.
+  const bool keepRoutingLayers = Options.CreateRoutingRules && !SomeRuleGivesDirections(*this);
+  if (keepRoutingLayers)
+    ReportMessage("WARNING: No PADS routing rule gives a layer a routing direction: the board's own routing "
+                  "layers rule is kept.",
+                  MessageKind::ImportWarning, 1);
+  RemoveReplacedHostRules(*this, keepRoutingLayers);
 
   TPadsRulesCollection& rules = MutableRules(*this);
   rules.SortRules();

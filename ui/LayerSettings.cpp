@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/MessageBox.h"
 #include "runtime/SettingsFile.h"
 
 namespace kestrane {
@@ -12,13 +13,39 @@ namespace {
 
 constexpr const char* kNotImported = "Not Imported";
 
+// The last failure told to the user: a settings folder that cannot be written says so once, not at
+// every load and save of one import, and again only after a write has worked in between.
+std::string& LastFailureShown() {
+  static std::string text;
+  return text;
+}
+
 bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map, std::span<const int32_t> rows) {
   for (const int32_t n : rows) {
     const PcbLayer layer = map[static_cast<size_t>(n)];
     if (layer == 0) continue;
     ini.WriteString(kLayerSection, std::to_string(n), LayerDisplayName(layer));
   }
-  return ini.UpdateFile();
+  std::string why;
+  if (ini.UpdateFile(&why)) {
+    LastFailureShown().clear();
+    return true;
+  }
+  // The import goes on with the mapping it has; the file, if there was one, is as it was.
+  const std::string text = "The layer mapping could not be saved in the settings file " + ini.Path() +
+                           "\r" + why + "\rThe file was left as it was; the import goes on.";
+  if (text != LastFailureShown()) {
+    LastFailureShown() = text;
+    runtime::ShowErrorBox(text);
+  }
+  return false;
+}
+
+void SayWhatWasIgnored(const runtime::TIniFile& ini) {
+  if (!ini.Truncated()) return;
+  runtime::ShowInformationBox("The settings file " + ini.Path() + " is longer than " +
+                              std::to_string(runtime::kSettingsReadLimit >> 20) +
+                              " MB: only its first lines were read and the rest was ignored.");
 }
 
 }  // namespace
@@ -51,6 +78,7 @@ void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows) {
     WriteLayerMap(ini, map, rows);
     return;
   }
+  SayWhatWasIgnored(ini);
   // Keys beyond the last row have no PADS layer to go to.
   const std::vector<std::string> keys = ini.ReadSection(kLayerSection);
   for (size_t k = 0; k < keys.size() && k < rows.size(); ++k) {

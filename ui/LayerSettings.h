@@ -26,7 +26,9 @@ std::string LayerSettingsPath();
 void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows);
 
 // Writes the entry of every row that is mapped (entries "Not Imported" keep whatever the file held).
-// False when the file cannot be written.
+// False when the file cannot be written: then an error box says why (once while the failure lasts),
+// and the file is left as it was. A settings file longer than its read bound is said to be partly
+// ignored when it is loaded.
 bool SaveLayerMapToSettings(const TLayerMap& map, std::span<const int32_t> rows);
 
 }  // namespace kestrane

@@ -215,7 +215,10 @@ Json ObjectJson(Handle h) {
       CommonJson(j, h, r);
       j["splitPlane"] = r.splitPlane != 0, j["hatchAngled"] = r.hatchAngled != 0;
       j["gridSize"] = r.gridSize, j["trackWidth"] = r.trackWidth;
-      Carried(j, "polyByteA", r.polyByteA);
+      if (r.polyByteA == kCutoutPolygon)
+        j["cutout"] = true;
+      else
+        Carried(j, "polyByteA", r.polyByteA);
       Carried(j, "polyByteB", r.polyByteB);
       Carried(j, "polyByteC", r.polyByteC);
       Carried(j, "polyByteD", r.polyByteD);

@@ -212,6 +212,9 @@ struct LayerDrawing {
   std::map<double, std::string> tracks;
   std::string items;
   std::string holes;
+  // Cut-outs: the outlines masked out of everything else the layer draws, and their edges drawn above it.
+  std::string cutouts;
+  std::string cutoutEdges;
   bool any = false;
 };
 
@@ -285,9 +288,18 @@ class Renderer {
       drawn.push_back(layer);
       const std::string colour = LayerColour(layer);
       const bool copper = (layer >= 1 && layer <= 32) || (layer >= 39 && layer <= 54);
+      const LayerDrawing& drawing = it->second;
+      // A cut-out takes the layer's copper away, so that what lies under it shows through the hole.
+      const bool cut = !drawing.cutouts.empty();
+      if (cut)
+        svg << "<mask id=\"cutouts-" << layer << "\" maskUnits=\"userSpaceOnUse\" x=\"" << Mil(left) << "\" y=\""
+            << Mil(bottom) << "\" width=\"" << Mil(w) << "\" height=\"" << Mil(h) << "\"><rect fill=\"#FFFFFF\" x=\""
+            << Mil(left) << "\" y=\"" << Mil(bottom) << "\" width=\"" << Mil(w) << "\" height=\"" << Mil(h)
+            << "\"/><g fill=\"#000000\" stroke=\"none\">\n" << drawing.cutouts << "</g></mask>\n";
       svg << "<g id=\"layer-" << layer << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" opacity=\""
-          << (copper ? "0.75" : "0.9") << "\">\n";
-      for (const auto& [width, d] : it->second.tracks) {
+          << (copper ? "0.75" : "0.9") << "\"" << (cut ? " mask=\"url(#cutouts-" + std::to_string(layer) + ")\"" : "")
+          << ">\n";
+      for (const auto& [width, d] : drawing.tracks) {
         // Viewers refuse very long attributes: a long run of tracks is split into paths of at most
         // maxPathData bytes of path data each, at the start of a track.
         const std::string stroke = Mil(std::max(width, minStroke_));
@@ -305,7 +317,9 @@ class Renderer {
           at = end;
         }
       }
-      svg << it->second.items << "</g>\n";
+      svg << drawing.items << "</g>\n";
+      if (cut)
+        svg << "<g fill=\"none\" stroke=\"" << colour << "\" stroke-dasharray=\"20 12\">\n" << drawing.cutoutEdges << "</g>\n";
     }
     // Holes go through everything.
     svg << "<g fill=\"#202020\" stroke=\"none\">\n";
@@ -408,6 +422,8 @@ class Renderer {
           bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")));
     } else if (kind == "fill") {
       Fill(layer, flags, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "rotation"));
+    } else if (kind == "polygon" && o.value("cutout", false)) {
+      Cutout(layer, Points(o));
     } else if (kind == "polygon") {
       Polygon(layer, flags, D(o, "trackWidth"), Points(o));
     } else if (kind == "text") {
@@ -489,6 +505,16 @@ class Renderer {
     if (sizingOnly_) return;
     Layer(layer).items += "<path fill-opacity=\"0.45\" stroke-width=\"" + Mil(std::max(trackWidth, minStroke_)) + "\"" +
                           KeepoutStyle(flags) + " d=\"" + PolygonPath(points) + "\"/>\n";
+  }
+
+  // A cut-out: a hole in its layer's drawing (a mask), with a dashed edge.
+  void Cutout(int layer, const std::vector<std::pair<double, double>>& points) {
+    for (const auto& [x, y] : points) extent_.Add(x, y);
+    if (sizingOnly_) return;
+    LayerDrawing& ld = Layer(layer);
+    const std::string path = PolygonPath(points);
+    ld.cutouts += "<path d=\"" + path + "\"/>\n";
+    ld.cutoutEdges += "<path stroke-width=\"" + Mil(minStroke_) + "\" d=\"" + path + "\"/>\n";
   }
 
   void Marker(int layer, double x, double y) {

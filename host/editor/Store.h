@@ -181,6 +181,9 @@ struct StoredOf<PcbApiVertex, pcbrec::VertexList> {
 struct PolygonRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_POLYGON)
 };
+// The value of a polygon's polyByteA that makes it a cut-out: an area whose copper the polygons around it
+// leave out, a hole in them rather than copper of its own.
+inline constexpr std::uint8_t kCutoutPolygon = 1;
 
 struct FromToRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_FROM_TO)

@@ -351,12 +351,13 @@ std::vector<BadInput> Table() {
   // ---- Big objects.
   t.push_back({"polygon-of-10000-corners", [] {
                  return kV21 + "*LINES*\r\nP1 LINES 0 0 1\r\nCLOSED 10000 10 1\r\n" + Polygon(10000, 5000) + kEnd;
-               }, 0, Eof::NotReported, {"Load Errors : 0", "Loaded line primitive from line: 10004", "Loaded line: P1."},
+               }, 0, Eof::NotReported, {"Load Errors : 0", "Load Event List :10006", "Loaded line primitive from line: 1004", "... and 9000 more like this", "Loaded line: P1."},
                kFullEvents});
   t.push_back({"pour-of-10000-corners", [] {
                  return kV35 + "*POUR*\r\nP1 POUR 0 0 1 X Y NET1\r\nPOLY 10000 0 10 1\r\n" + Polygon(10000, 5000) + kEnd;
                }, 0, Eof::NotReported,
-               {"Load Errors : 0", "Loaded line primitive for pour polygon from line: 10004.", "Loaded pour shape: P1"},
+               {"Load Errors : 0", "Loaded line primitive for pour polygon from line: 1004.", "... and 9000 more like this",
+                "Loaded pour shape: P1"},
                kFullEvents});
   t.push_back({"decal-of-many-terminals", [] {
                  std::string s = kV35 + "*PARTDECAL*\r\nBIG I 0 0 1 " + std::to_string(kBigDecalTerminals) +

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "editor/EditorFixture.h"
+#include "host/editor/Store.h"
 
 namespace harnix::test {
 namespace {
@@ -132,6 +135,16 @@ class PicturesTest : public EditorTest {
     Add(board, PcbApi_CreateRuleObject(3));
   }
 
+  // The picture drawn straight from the editor.
+  std::string DirectSvg(const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(RenderBoardSvg(path, board));
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   int32_t net = 0;
 };
 
@@ -204,12 +217,7 @@ TEST_F(PicturesTest, BoardSvgDrawsTheUsedLayersWithALegend) {
   EXPECT_EQ(one.find("id=\"layer-32\""), std::string::npos);
 
   // Drawn straight from the editor, the picture is the same as drawn from board.json.
-  const std::string direct = ::testing::TempDir() + "editor-board-direct.svg";
-  ASSERT_TRUE(RenderBoardSvg(direct, board));
-  std::ifstream in(direct);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), svg);
+  EXPECT_EQ(DirectSvg("editor-board-direct.svg"), svg);
 
   const std::string path = ::testing::TempDir() + "editor-board.svg";
   ASSERT_TRUE(RenderSvg(j, path));
@@ -296,6 +304,47 @@ TEST_F(PicturesTest, EveryLayerHasAColourOfItsOwnInTheLegend) {
   EXPECT_EQ(swatches, 74);
   EXPECT_EQ(owner.at("#FF0000"), 1);   // Top Layer keeps its red
   EXPECT_EQ(owner.at("#0000FF"), 32);  // Bottom Layer its blue
+}
+
+TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {
+  // A pour on the top layer and, inside it, a cut-out: the copper the designer took away.
+  auto polygon = [&](int32_t left, int32_t bottom, int32_t right, int32_t top, uint8_t polyByteA) {
+    const int32_t poly = PcbApi_CreateObject(10);
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 1, primByte = 0, pb = 0, pc = 1, pd = 0, hatch = 0, split = 0;
+    int32_t n = 0, grid = 200000, tw = 100000, word = 0, count = 4;
+    PcbApiVertex v[5] = {};
+    const int32_t corners[5][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}};
+    for (int i = 0; i < 5; ++i) v[i].x = corners[i][0], v[i].y = corners[i][1];
+    EXPECT_EQ(PcbApi_QueryPolygon(0, poly, &flags, &tag, &layer, &n, &primByte, &polyByteA, &pb, &pc, &grid, &tw, &pd,
+                                  &hatch, &word, &split, &count, v),
+              0);
+    return Add(board, poly);
+  };
+  polygon(0, 0, 10000000, 10000000, 0);
+  polygon(2000000, 2000000, 4000000, 4000000, store::kCutoutPolygon);
+  const auto j = BoardToJson(board);
+  std::vector<nlohmann::ordered_json> polygons;
+  for (const auto& o : j["objects"])
+    if (o["kind"] == "polygon") polygons.push_back(o);
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_FALSE(polygons[0].contains("cutout"));
+  EXPECT_EQ(polygons[1]["cutout"], true);
+  EXPECT_FALSE(polygons[1].contains("polyByteA"));  // named, not carried
+
+  const std::string svg = RenderSvgText(j);
+  // The cut-out is masked out of the top layer's drawing, not painted over it in copper.
+  const size_t mask = svg.find("<mask id=\"cutouts-1\"");
+  ASSERT_NE(mask, std::string::npos) << svg;
+  const size_t hole = svg.find("<path d=\"M200 200L400 200L400 400L200 400Z\"/>", mask);
+  EXPECT_LT(hole, svg.find("</mask>", mask)) << svg;
+  EXPECT_NE(svg.find("id=\"layer-1\" fill=\"#FF0000\" stroke=\"#FF0000\" opacity=\"0.75\" mask=\"url(#cutouts-1)\""),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("fill-opacity=\"0.45\""), svg.rfind("fill-opacity=\"0.45\"")) << "one copper polygon drawn";
+
+  EXPECT_EQ(DirectSvg("editor-cutout-direct.svg"), svg);
 }
 
 }  // namespace

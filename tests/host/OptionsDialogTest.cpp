@@ -148,7 +148,7 @@ TEST(OptionsDialogHeadless, LayerDataFileMapsByItsDefinitions) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   for (const char* row : {"   2 GND                     => Internal Plane 1\n",
                           "   3 Power                   => Internal Plane 2\n",
-                          "  22 Paste Mask Bottom       => Top Paste\n",
+                          "  22 Paste Mask Bottom       => Bottom Paste\n",
                           "  28 Solder Mask Bottom      => Bottom Solder Mask\n"})
     EXPECT_TRUE(Has(r.err, row)) << row << "\n" << r.err;
   EXPECT_TRUE(Has(r.err, "[x] Change Attributes For Used Layers\n")) << r.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,97 @@ TEST_F(ReportTest, ManyTemplatedMessagesStaySmall) {
   report.SetLoadEventLevel(3);
   EXPECT_EQ(report.CountMessages(MessageKind::LoadEvent), 200000);
   const auto messages = report.Messages(MessageKind::LoadEvent);
-  EXPECT_EQ(messages.back().first, "Unknown token at line 200000, column 7");
+  ASSERT_EQ(messages.size(), kKeptLike + 1);
+  EXPECT_EQ(messages[kKeptLike - 1].first, "Unknown token at line " + std::to_string(kKeptLike) + ", column 7");
+  EXPECT_EQ(messages.back().first, "... and " + std::to_string(200000 - kKeptLike) + " more like this");
+}
+
+// Of one template or one text at one level a list keeps the first kKeptLike and counts the rest, said
+// after the last one kept; the heading's count stays exact.
+TEST_F(ReportTest, MessagesOfOneKindBeyondTheKeptOnesAreCountedNotKept) {
+  static const MessageTemplate kAt("at %1");
+  static const MessageTemplate kOther("other %1");
+  const auto at = [](int i) { return "at " + std::to_string(i); };
+  struct Case {
+    const char* why;
+    int count;
+    std::function<void(TReportManager&, int)> add;
+    std::function<Lines()> listed;
+  };
+  const int n = static_cast<int>(kKeptLike);
+  const auto first = [&](int kept, const std::function<std::string(int)>& text) {
+    Lines out;
+    for (int i = 0; i < kept; ++i) out.push_back(text(i));
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"one template, a few past the bound", n + 5,
+       [](TReportManager& r, int i) { r.AddTemplated(MessageKind::LoadError, 1, kAt, i); },
+       [&] {
+         Lines l = first(n, at);
+         l.push_back("... and 5 more like this");
+         return l;
+       }},
+      {"one template, exactly the bound", n,
+       [](TReportManager& r, int i) { r.AddTemplated(MessageKind::LoadError, 1, kAt, i); }, [&] { return first(n, at); }},
+      {"one text repeated", n + 7, [](TReportManager& r, int) { r.AddLoadError("the same", 2); },
+       [&] {
+         Lines l = first(n, [](int) { return std::string("the same"); });
+         l.push_back("... and 7 more like this");
+         return l;
+       }},
+      {"different texts are all kept", n + 7, [](TReportManager& r, int i) { r.AddLoadError("text " + std::to_string(i), 2); },
+       [&] { return first(n + 7, [](int i) { return "text " + std::to_string(i); }); }},
+      {"two templates interleaved, each said where its last kept one stands", 2 * n + 4,
+       [](TReportManager& r, int i) { r.AddTemplated(MessageKind::LoadError, 1, i % 2 == 0 ? kAt : kOther, i / 2); },
+       [&] {
+         Lines l;
+         for (int i = 0; i < 2 * n; ++i) l.push_back((i % 2 == 0 ? "at " : "other ") + std::to_string(i / 2));
+         l.push_back("... and 2 more like this");
+         l.insert(l.end() - 2, "... and 2 more like this");
+         return l;
+       }},
+      {"one template at two levels, each level its own kind", 2 * (n + 1),
+       [](TReportManager& r, int i) { r.AddTemplated(MessageKind::LoadError, i % 2 == 0 ? 1 : 2, kAt, i); },
+       [&] {
+         Lines l;
+         for (int i = 0; i < 2 * n; ++i) l.push_back(at(i));
+         l.push_back("... and 1 more like this");
+         l.insert(l.end() - 2, "... and 1 more like this");
+         return l;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TReportManager report;
+    for (int i = 0; i < c.count; ++i) c.add(report, i);
+    EXPECT_EQ(report.CountMessages(MessageKind::LoadError), c.count);
+    Lines got;
+    for (const auto& [text, level] : report.Messages(MessageKind::LoadError)) got.push_back(text);
+    EXPECT_EQ(got, c.listed());
+    const Lines lines = Build(report);
+    EXPECT_EQ(lines[4], "Load Errors : " + std::to_string(c.count));
+  }
+}
+
+// Messages that all differ (each names its line) fill a list only up to its bound; the rest are counted
+// and the report, written line by line, stays bounded with them.
+TEST_F(ReportTest, AListHoldsABoundedNumberOfBytesAndSaysHowManyMoreCame) {
+  TReportManager report;
+  SetReportFile(report, "/elsewhere/flood.asc");
+  const std::string filler(80, 'x');
+  const int count = static_cast<int>(2 * kListBytes / (filler.size() + 12));
+  for (int i = 0; i < count; ++i) report.AddLoadError(filler + " in line " + std::to_string(i), 1);
+  EXPECT_EQ(report.CountMessages(MessageKind::LoadError), count);
+  EXPECT_EQ(report.ListSize(MessageKind::LoadError), static_cast<size_t>(count));
+  EXPECT_LT(report.MemoryUsed(), kListBytes + kListBytes / 2);
+  const auto messages = report.Messages(MessageKind::LoadError);
+  ASSERT_GT(messages.size(), 1000u);
+  const size_t kept = messages.size() - 1;
+  EXPECT_EQ(messages[kept - 1].first, filler + " in line " + std::to_string(kept - 1));
+  EXPECT_EQ(messages.back().first, "... and " + std::to_string(count - static_cast<int>(kept)) + " more");
+  FinishReport(report);
+  EXPECT_LT(std::filesystem::file_size(report.ReportPath()), kListBytes + kListBytes / 2);
 }
 
 // Values are stored as changes from the message before, across texts and templates alike; any values,

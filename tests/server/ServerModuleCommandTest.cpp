@@ -263,6 +263,66 @@ class RefusingClient final : public IClient {
   Answer answer_;
 };
 
+// A path longer than the host holds is refused whole. Cut to 255 characters it would name another
+// board: here the cut path is a real file, which must not be imported in the long one's place.
+TEST_F(ImportCommand, APathLongerThanTheHostHoldsIsRefusedNotCut) {
+  const std::string prefix = scratch.File("");
+  ASSERT_LT(prefix.size(), kHostPathLength);
+  const std::string cut = prefix + std::string(kHostPathLength - prefix.size(), 'b');
+  ASSERT_EQ(cut.size(), kHostPathLength);
+  fs::copy_file(kLogo, cut);
+  const std::string longPath = cut + "-the-other-board.asc";
+  fs::copy_file(kLogo, longPath);
+  struct Case {
+    const char* why;
+    std::string parameters;
+    Action action;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"given and the prompt cancelled", "FileName=" + longPath, Action::Cancel, ""},
+      {"given and confirmed", "FileName=" + longPath, Action::ConfirmStartingPath, ""},
+      {"chosen in the prompt", "", Action::ChooseFile, longPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    corvane::ResetHost();
+    corvane::Settings().echo = false;
+    const std::string out = scratch.File("out" + std::to_string(&c - cases));
+    fs::create_directory(out);
+    corvane::Settings().projectPath = out + "/";
+    Answer(c.action, c.chosen);
+    ImportProbe = [](ImportStage, TTranslationResult&) { ADD_FAILURE() << "the import ran"; };
+
+    EXPECT_EQ(Launch("KestranePCBFile", c.parameters), kImportCommandNotImported);
+    EXPECT_TRUE(corvane::Documents().empty());
+    EXPECT_TRUE(FilesIn(out).empty());
+    ASSERT_EQ(corvane::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(corvane::MessageBoxLog()[0].caption, "Tindale Error");
+    EXPECT_EQ(corvane::MessageBoxLog()[0].text,
+              "Cannot import " + longPath + "\rthe path is longer than 255 characters");
+    ImportProbe = nullptr;
+  }
+}
+
+// The report's place comes from the host; a folder that makes the report's path longer than the host
+// holds gets no report rather than one at a cut path.
+TEST_F(ImportCommand, AReportPathLongerThanTheHostHoldsIsRefusedNotCut) {
+  std::string folder = scratch.File("reports");
+  while (folder.size() <= kHostPathLength) folder += "/" + std::string(60, 'r');
+  fs::create_directories(folder);
+  corvane::Settings().projectPath = folder + "/";
+  const std::string cut = (folder + "/logo-v2.1-mils.rep").substr(0, kHostPathLength);
+  Answer(Action::ChooseFile, kLogo);
+
+  EXPECT_EQ(Launch("KestranePCBFile", ""), kImportCommandImported);
+  EXPECT_TRUE(FilesIn(folder).empty());
+  EXPECT_FALSE(fs::exists(cut));
+  ASSERT_EQ(corvane::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(corvane::MessageBoxLog()[0].text,
+            "Cannot write the report " + folder + "/logo-v2.1-mils.rep\rthe path is longer than 255 characters");
+}
+
 TEST_F(ImportCommand, NoDocumentShowsTheErrorBoxAndImportsNothing) {
   for (const bool answerNothing : {false, true}) {
     SCOPED_TRACE(answerNothing ? "no answer" : "answer without a document");
@@ -325,7 +385,7 @@ TEST(PromptForPadsFile, TakesThePathOnlyWhenTheResultIsExactlyTrue) {
       {"cancelled", "Result=False|Path=/boards/a.asc", false, "/start.asc"},
       {"no result", "Path=/boards/a.asc", false, "/start.asc"},
       {"host did not answer", "", false, "/start.asc"},
-      {"path longer than a host text", "Result=True|Path=" + longPath, true, longPath.substr(0, 255)},
+      {"path longer than a host text, taken whole", "Result=True|Path=" + longPath, true, longPath},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -354,7 +414,7 @@ TEST(PromptForPadsFile, StaysWithinItsBufferBothWays) {
   std::string path(5000, 's');  // a starting path longer than the buffer
   EXPECT_TRUE(PromptForPadsFile(path));
   EXPECT_EQ(sizeSeen, 4096);
-  EXPECT_EQ(path, "/" + std::string(254, 'q'));
+  EXPECT_EQ(path, "/" + std::string(4095 - std::strlen("Result=True|Path=/"), 'q'));
   ASSERT_FALSE(harnix::CommandLog().empty());
   const std::string& request = harnix::CommandLog().back().parameters;
   EXPECT_EQ(request.size(), 4095u);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/LayerDesigns.h"
@@ -96,9 +98,8 @@ TEST(FromLayerData, UsualFourLayerStack) {
   AddLayers(design, test::FourLayerStack());
   std::vector<std::string> e = {"Top Layer", Plane(1), Plane(2), "Bottom Layer"};
   for (int n = 5; n <= 20; ++n) e.push_back(Mid(n - 4));
-  // The bottom paste mask is named unlike the top's associated one and takes the first free paste layer,
-  // which is the top's: the rule looks at names and free layers, not at sides.
-  e.insert(e.end(), {"Top Solder Mask", "Top Paste", "Top Paste", "Drill Drawing", Mid(17), "Top Overlay", Mech(1),
+  // PADS numbers the bottom paste mask first: its name says its side, so it does not take the top's.
+  e.insert(e.end(), {"Top Solder Mask", "Bottom Paste", "Top Paste", "Drill Drawing", Mid(17), "Top Overlay", Mech(1),
                      "Bottom Solder Mask", "Bottom Overlay", Mech(2)});
   EXPECT_EQ(Names(BuildMappingFromLayerData(design)), e);
   EXPECT_EQ(Names(ProposeLayerMapping(design)), e);
@@ -124,7 +125,7 @@ TEST(FromLayerData, SecondSolderMaskTakesTheFreeSide) {
     TPadsFileStructure design;
     std::vector<LayerDef> defs = {TopComponent(), Routing(2, "Bottom", "NONE", "Y")};
     const LayerDef top = Doc(21, "Solder Mask Top", "SOLDER_MASK");
-    const LayerDef other = Doc(28, "Solder Mask Bottom", "SOLDER_MASK");
+    const LayerDef other = Doc(28, "Second Solder Mask", "SOLDER_MASK");  // its name tells no side
     if (topFirst) {
       defs.push_back(top);
       defs.push_back(other);
@@ -187,7 +188,7 @@ TEST(FromLayerData, UnknownTypesFollowThePreviousDefinition) {
   EXPECT_EQ(LayerDisplayName(map[5]), Mech(1));
   EXPECT_EQ(LayerDisplayName(map[6]), Mech(1));
   EXPECT_EQ(LayerDisplayName(map[1]), "Top Layer");
-  EXPECT_EQ(LayerDisplayName(map[7]), "Top Layer");  // a second component layer follows the one before
+  EXPECT_EQ(LayerDisplayName(map[7]), "Bottom Layer");  // the last component layer is the bottom copper
 }
 
 TEST(FromLayerData, FirstComponentLayerOfTypeComponentProposesTop) {
@@ -213,6 +214,72 @@ TEST(FromLayerData, SeventeenAssemblyLayersShareTheLastMechanicalLayer) {
   EXPECT_EQ(names[15], Mech(16));
   EXPECT_EQ(names[16], Mech(16));
 }
+
+// ---- Sides: masks and the bottom copper -----------------------------------------------------------
+
+// The top component layer associating PMT and SMT, the bottom one PMB and SMB.
+LayerDef NamedTop() {
+  LayerDef d = TopComponent();
+  d.paste = "PMT";
+  d.solder = "SMT";
+  return d;
+}
+LayerDef NamedBottom(int32_t number) {
+  LayerDef d = Routing(number, "Bottom", "NONE", "Y");
+  d.paste = "PMB";
+  d.solder = "SMB";
+  return d;
+}
+LayerDef OfTypeComponent(int32_t number, std::string name) { return Doc(number, std::move(name), "COMPONENT"); }
+
+struct SideCase {
+  const char* name;
+  int32_t maxLayer;
+  std::vector<LayerDef> defs;
+  std::vector<std::pair<int32_t, std::string>> expected;  // PADS layer, host layer
+  friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BySide : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(BySide, EachSideGetsItsOwnLayer) {
+  const SideCase& c = GetParam();
+  TPadsFileStructure design;
+  design.Board.MaxLayer = c.maxLayer;
+  AddLayers(design, c.defs);
+  const TLayerMap map = BuildMappingFromLayerData(design);
+  for (const auto& [number, host] : c.expected) EXPECT_EQ(LayerDisplayName(map[number]), host) << number;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, BySide,
+    ::testing::Values(
+        // PADS numbers the bottom paste mask 22 before the top one, 23.
+        SideCase{"PasteByTheBottomLayersName", 2,
+                 {NamedTop(), NamedBottom(2), Doc(22, "PMB", "PASTE_MASK"), Doc(23, "PMT", "PASTE_MASK")},
+                 {{22, "Bottom Paste"}, {23, "Top Paste"}}},
+        SideCase{"SolderMaskByTheBottomLayersName", 2,
+                 {NamedTop(), NamedBottom(2), Doc(28, "SMB", "SOLDER_MASK"), Doc(21, "SMT", "SOLDER_MASK")},
+                 {{28, "Bottom Solder Mask"}, {21, "Top Solder Mask"}}},
+        // The masks before the copper layers: the bottom's names are known all the same.
+        SideCase{"MasksBeforeTheCopper", 2,
+                 {Doc(22, "PMB", "PASTE_MASK"), Doc(28, "SMB", "SOLDER_MASK"), NamedTop(), NamedBottom(2),
+                  Doc(23, "PMT", "PASTE_MASK"), Doc(21, "SMT", "SOLDER_MASK")},
+                 {{22, "Bottom Paste"}, {28, "Bottom Solder Mask"}, {23, "Top Paste"}, {21, "Top Solder Mask"}}},
+        // No associated names at all: the name says the side, in any letter case.
+        SideCase{"NamesThatSayBottom", 2,
+                 {Doc(22, "BOTTOM PASTE", "PASTE_MASK"), Doc(23, "Paste 2", "PASTE_MASK"),
+                  Doc(28, "mask bottom", "SOLDER_MASK"), Doc(21, "Mask 2", "SOLDER_MASK")},
+                 {{22, "Bottom Paste"}, {23, "Top Paste"}, {28, "Bottom Solder Mask"}, {21, "Top Solder Mask"}}},
+        // Both outer layers typed COMPONENT: the second is the bottom copper, not the plane before it.
+        SideCase{"BothOuterLayersOfTypeComponent", 3,
+                 {OfTypeComponent(1, "Top"), Routing(2, "GND", "CAM"), OfTypeComponent(3, "Bottom")},
+                 {{1, "Top Layer"}, {2, "Internal Plane 1"}, {3, "Bottom Layer"}}},
+        // Without the highest layer in the header the last component layer still is the bottom copper.
+        SideCase{"LastComponentLayerWithoutTheHighest", 0,
+                 {OfTypeComponent(1, "Top"), Routing(2, "Inner", "NONE"), OfTypeComponent(3, "Bottom")},
+                 {{1, "Top Layer"}, {2, "Mid Layer 1"}, {3, "Bottom Layer"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The layer space ------------------------------------------------------------------------------
 

@@ -124,8 +124,9 @@ TEST_F(PolygonsTest, OnlyPourOutlinesArePoured) {
   EXPECT_EQ(Polygons().size(), 1u);
 }
 
-// Keep-outs: the model puts the corners of KEEPOUT items on the keep-out code; keep-out pieces of other
-// items keep their layer and carry the keepout flag.
+// Keep-outs: each piece lands on its own layer with the keepout flag, except where that is the Keep Out
+// Layer itself (a keep-out piece on ALL or INNER, from PowerPCB V3 on); the board outline is drawn there
+// too, without the flag.
 struct KeepoutCase {
   const char* name;
   const char* item;
@@ -133,6 +134,7 @@ struct KeepoutCase {
   PcbLayer layer;
   bool flagged;
   const char* warning;
+  bool v1;  // the file is a PowerPCB V1 file instead of V3.5
   friend void PrintTo(const KeepoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -141,7 +143,9 @@ class KeepoutTest : public PolygonsTest, public ::testing::WithParamInterface<Ke
 TEST_P(KeepoutTest, LayerFlagAndWarning) {
   const KeepoutCase& c = GetParam();
   User(c.user);
-  Import(PadsFile(Lines(std::string(c.item) + "0 0\n100 0\n100 100\n"), 4));
+  std::string text = PadsFile(Lines(std::string(c.item) + "0 0\n100 0\n100 100\n"), 4);
+  if (c.v1) text.replace(0, text.find('!', 1) + 1, "!PADS-POWERPCB-V1-MILS!");
+  Import(text);
   const std::vector<TPcbTrack> tracks = Tracks();
   ASSERT_EQ(tracks.size(), 2u);
   for (const TPcbTrack& t : tracks) {
@@ -153,17 +157,27 @@ TEST_P(KeepoutTest, LayerFlagAndWarning) {
   EXPECT_EQ(Plain(MessageKind::ImportWarning), expected);
 }
 
+constexpr const char* kPlaneWarning = "WARNING: Layer specific keepout area added to Internal Plane 1";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepoutTest,
-    ::testing::Values(KeepoutCase{"KeepoutItemOnAll", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, ""},
-                      KeepoutCase{"KeepoutItemOnALayer", "K2 KEEPOUT 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kKeepOutLayer, false, ""},
+    ::testing::Values(KeepoutCase{"KeepoutItemOnAll", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, "", false},
+                      KeepoutCase{"KeepoutItemOnInner", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 INNER RV\n", {}, kKeepOutLayer, false, "",
+                                  false},
+                      KeepoutCase{"KeepoutItemOnALayer", "K2 KEEPOUT 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kTopLayer, true, "", false},
+                      KeepoutCase{"KeepoutItemOnAPlane", "K2 KEEPOUT 0 0 1\nKPTCLS 3 10 2 RV\n", {"--map", "2=Internal Plane 1"},
+                                  kFirstInternalPlane, true, kPlaneWarning, false},
+                      // Before V3 ALL is no keep-out code: it maps as every other all-layers code does.
+                      KeepoutCase{"KeepoutItemOnAllInAV1File", "K1 KEEPOUT 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kMultiLayer, true,
+                                  "", true},
                       // Keep-out pieces on every layer or the inner ones, in any item: the keep-out layer.
-                      KeepoutCase{"KeepoutPieceOnAll", "K5 LINES 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, ""},
-                      KeepoutCase{"KeepoutPieceOnInner", "K6 LINES 0 0 1\nKPTCLS 3 10 INNER RV\n", {}, kKeepOutLayer, false, ""},
-                      KeepoutCase{"SignalLayer", "K3 LINES 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kTopLayer, true, ""},
+                      KeepoutCase{"KeepoutPieceOnAll", "K5 LINES 0 0 1\nKPTCLS 3 10 ALL RV\n", {}, kKeepOutLayer, false, "", false},
+                      KeepoutCase{"KeepoutPieceOnInner", "K6 LINES 0 0 1\nKPTCLS 3 10 INNER RV\n", {}, kKeepOutLayer, false, "",
+                                  false},
+                      KeepoutCase{"SignalLayer", "K3 LINES 0 0 1\nKPTCLS 3 10 1 RV\n", {}, kTopLayer, true, "", false},
                       KeepoutCase{"Plane", "K4 LINES 0 0 1\nKPTCLS 3 10 2 RV\n", {"--map", "2=Internal Plane 1"},
-                                  kFirstInternalPlane, true,
-                                  "WARNING: Layer specific keepout area added to Internal Plane 1"}),
+                                  kFirstInternalPlane, true, kPlaneWarning, false},
+                      KeepoutCase{"BoardOutline", "B1 BOARD 0 0 1\nCLOSED 3 6 1\n", {}, kKeepOutLayer, false, "", false}),
     [](const ::testing::TestParamInfo<KeepoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PolygonsTest, TheBoardOutlineIsDrawnOnTheKeepOutLayer) {
@@ -285,6 +299,84 @@ TEST_F(PolygonsTest, RefusedPolygonsAndTracksAreReportedAndDestroyed) {
             (std::vector<std::string>{"Error importing polygon/split plane", "Polygon/split plane won't be added to board.",
                                       "Error importing track from:    (0mil; 200mil) to 100mil; 200mil) .",
                                       "Track won't be added to board."}));
+}
+
+// Cut-outs: what the designer removed becomes a host cut-out polygon, never copper.
+struct CutoutCase {
+  const char* name;
+  std::string sections;
+  size_t copper;       // copper polygons made besides
+  size_t corners;      // corners of the cut-out
+  Coord left, bottom;  // its lower left corner
+  friend void PrintTo(const CutoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CutoutTest : public PolygonsTest, public ::testing::WithParamInterface<CutoutCase> {};
+
+TEST_P(CutoutTest, BecomesACutoutPolygon) {
+  const CutoutCase& c = GetParam();
+  Import(PadsFile(c.sections));
+  std::vector<TPcbPolygon> cutouts;
+  size_t copper = 0;
+  for (const TPcbPolygon& p : Polygons()) {
+    if (p.PolyByteA == kHostCutoutPolygon) {
+      cutouts.push_back(p);
+    } else {
+      ++copper;
+    }
+  }
+  ASSERT_EQ(cutouts.size(), 1u);
+  EXPECT_EQ(copper, c.copper);
+  const TPcbPolygon& cut = cutouts[0];
+  EXPECT_EQ(cut.Layer, kTopLayer);
+  EXPECT_EQ(cut.Net, 0);  // it takes every net's copper away
+  EXPECT_EQ(cut.VertexCount, static_cast<int32_t>(c.corners));
+  // A flattened circle's corners lie every 4 degrees, a little inside its lowest point.
+  EXPECT_NEAR(cut.GetBoundLeft(), c.left, Mil(0.05));
+  EXPECT_NEAR(cut.GetBoundBottom(), c.bottom, Mil(0.05));
+  EXPECT_TRUE(Tracks().empty());
+  EXPECT_TRUE(Arcs().empty());
+  EXPECT_EQ(result_.PouredPolygons.size(), copper + 1);
+  EXPECT_TRUE(Plain(MessageKind::ImportWarning).empty());
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+const std::string kRectangle = "0 0\n200 0\n200 100\n0 100\n0 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutoutTest,
+    ::testing::Values(
+        CutoutCase{"CutoutItem", Lines("C1 COPCUT 100 50 1\nCOPCUT 5 10 1\n" + kRectangle), 0, 4, Mil(100), Mil(50)},
+        CutoutCase{"ClosedCopperOfACutoutItem", Lines("C1 COPCUT 0 0 1\nCOPCLS 5 10 1\n" + kRectangle), 0, 4, 0, 0},
+        // A circle cut-out: the ends of a diameter, 100 mil apart, around the point (50, 0).
+        CutoutCase{"CopperCircleCutout", Lines("C2 COPPER 0 0 1 NET1\nCOPCCO 2 10 1\n0 0\n100 0\n"), 0, 90, 0,
+                   Mil(-50)},
+        CutoutCase{"CircleCutoutInAPourItem",
+                   Lines("C3 COPPOUR 0 0 2\nCOPCLS 5 10 1\n" + kRectangle + "CIRCUR 2 10 1\n50 0\n50 100\n"), 1, 90,
+                   0, 0},
+        CutoutCase{"PourCutout", Pour("POLY 5 0 10 1\n" + kRectangle + "CUTOUT 4 0 10 1\n50 25\n150 25\n150 75\n50 75\n", 2),
+                   1, 4, Mil(50), Mil(25)}),
+    [](const ::testing::TestParamInfo<CutoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PolygonsTest, CutoutsTheBoardCannotHoldLeaveNothingAndOneWarningPerItem) {
+  // C1's two pieces enclose nothing; C2's cut-out and P1's the board refuses.
+  test::RefuseOnBoard({kPolygonObject});
+  Read(PadsFile(Lines("C1 COPCUT 0 0 2\nCOPCUT 2 10 1\n0 0\n100 0\nCOPCUT 3 10 1\n0 0\n100 0\n0 0\n"
+                      "C2 COPCUT 0 0 1\nCOPCUT 5 10 1\n" + kRectangle) +
+                Pour("CUTOUT 5 0 10 1\n" + kRectangle)));
+  const bool translated = TranslateWithDialog(design_);
+  BindHostFunctions();
+  ASSERT_TRUE(translated);
+  ASSERT_EQ(test::TRefusingBoard::Refused.size(), 2u);
+  for (const int32_t h : test::TRefusingBoard::Refused) EXPECT_EQ(harnix::ObjectKind(h), 0) << h;
+  EXPECT_TRUE(Tracks().empty());
+  EXPECT_TRUE(result_.PouredPolygons.empty());
+  EXPECT_EQ(Plain(MessageKind::ImportWarning),
+            (std::vector<std::string>{
+                "WARNING: Cut-out of line item C1 can't be added to board: the copper it removes is kept.",
+                "WARNING: Cut-out of line item C2 can't be added to board: the copper it removes is kept.",
+                "WARNING: Cut-out of pour P1 can't be added to board: the copper it removes is kept."}));
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
 }
 
 // The hatch width of a polygon held within the width rule of its net.

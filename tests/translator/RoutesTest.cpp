@@ -148,6 +148,32 @@ TEST_F(RoutesTest, ViasWithTeardropsAreRegisteredWhenTeardropsAreAskedFor) {
   EXPECT_EQ(result_.TeardropObjects, std::vector<int32_t>{vias[0].Handle});
 }
 
+// A via is selected for teardrops by the rule a pad is: a plain TEARDROP word, or either side's.
+struct ViaTeardropCase {
+  const char* name;
+  const char* words;  // after the via name
+  bool registered;
+  friend void PrintTo(const ViaTeardropCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ViaTeardropTest : public RoutesTest, public ::testing::WithParamInterface<ViaTeardropCase> {};
+
+TEST_P(ViaTeardropTest, SelectedLikeAPad) {
+  const ViaTeardropCase& c = GetParam();
+  Import(PadsFile(Route(std::string("*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n100 0 2 10 0 STANDARDVIA") + c.words +
+                        "\n200 0 2 10 0\n")));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 1u);
+  EXPECT_EQ(result_.TeardropObjects, c.registered ? std::vector<int32_t>{vias[0].Handle} : std::vector<int32_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViaTeardropTest,
+                         ::testing::Values(ViaTeardropCase{"PlainWord", " TEARDROP", true},
+                                           ViaTeardropCase{"StartSide", " TEARDROP P 10 20", true},
+                                           ViaTeardropCase{"EndSide", " TEARDROP N 10 20", true},
+                                           ViaTeardropCase{"None", "", false}),
+                         [](const ::testing::TestParamInfo<ViaTeardropCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RoutesTest, AViaTheBoardRefusesIsReportedDestroyedAndGetsNoTeardrop) {
   Read(PadsFile(Route("*SIGNAL* NET1 10 0\nU1.1 U2.1\n0 0 1 10 0\n"
                       "100 0 2 10 0 STANDARDVIA TEARDROP P 10 20\n200 0 2 10 0\n")));

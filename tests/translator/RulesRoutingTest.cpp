@@ -2,6 +2,7 @@
 // names, the scope checks and the four routing kinds.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,57 @@ TEST_F(RulesRoutingTest, ValidLayersWithoutLayerDataGiveNoRoutingLayersRule) {
   EXPECT_EQ(kinds, (Strings{"Routing Topology", "Routing Priority"}));
   EXPECT_TRUE(HasImport(MessageKind::ImportWarning, "WARNING: No layers defined for: (1). @3"));
 }
+
+// The host's own Routing Layers rule gives way only to one made from the file: a board without any
+// routes on no layer at all.
+struct RoutingLayersCase {
+  const char* name;
+  const char* layerData;  // a *MISC* LAYER DATA block, or nothing
+  const char* routeRule;  // the body of the one ROUTE_RULE
+  Strings routingLayers;  // the board's Routing Layers rules after the stage, by name
+  bool warned;
+  friend void PrintTo(const RoutingLayersCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RoutingLayersKeptTest : public RulesTest, public ::testing::WithParamInterface<RoutingLayersCase> {};
+
+TEST_P(RoutingLayersKeptTest, TheHostsRuleGoesOnlyForOneOfTheFile) {
+  const RoutingLayersCase& c = GetParam();
+  LoadText(std::string("!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE ASCII FILE 1.0\n*PCB*\nUNITS 0\nMAXIMUMLAYER 2\n"
+                       "*MISC*\n") +
+           c.layerData +
+           "RULES_SECTION MILS\n{\nNET_CLASS DATA\n{\n}\nGROUP DATA\n{\n}\nDESIGN RULES\n{\n"
+           "RULE_SET (1)\n{\nFOR :\n{\nDEFAULT :\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\nROUTE_RULE :\n{\n" +
+           c.routeRule + "}\n}\n}\n}\n*END*\n");
+  SetRuleOptions(true, true, true);
+  RunRules();
+  Strings routingLayers;
+  for (const std::string& r : HostRules())
+    if (r.rfind("Routing Layers | ", 0) == 0) routingLayers.push_back(r.substr(0, r.find(" | [")));
+  EXPECT_EQ(routingLayers, c.routingLayers);
+  EXPECT_EQ(HasImport(MessageKind::ImportWarning,
+                      "WARNING: No PADS routing rule gives a layer a routing direction: the board's own routing "
+                      "layers rule is kept. @1"),
+            c.warned);
+}
+
+constexpr const char* kTwoRoutingLayers =
+    "LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\nROUTING_DIRECTION HORIZONTAL\n}\n"
+    "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\nROUTING_DIRECTION VERTICAL\n}\n}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingLayersKeptTest,
+    ::testing::Values(
+        RoutingLayersCase{"ValidLayersWithoutLayerData", "", "VALID_LAYER 1\nVALID_LAYER 2\n",
+                          {"Routing Layers | RoutingLayers"}, true},
+        RoutingLayersCase{"NoValidLayers", kTwoRoutingLayers, "ROUTE_PRIORITY 3\n", {"Routing Layers | RoutingLayers"},
+                          true},
+        RoutingLayersCase{"NoDirectionOnTheValidLayers",
+                          "LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\n}\n}\n",
+                          "VALID_LAYER 1\n", {"Routing Layers | RoutingLayers"}, true},
+        RoutingLayersCase{"DirectionsGiven", kTwoRoutingLayers, "VALID_LAYER 1\nVALID_LAYER 2\n",
+                          {"Routing Layers | 'Default' PADS rule_3"}, false}),
+    [](const ::testing::TestParamInfo<RoutingLayersCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RulesRoutingTest, ARuleForSeveralNetsReadsAsANetRuleOnTheClassMadeForIt) {
   // The reader gathers the nets of a FOR scope into a class of its own; the host rule is scoped to that

@@ -68,6 +68,7 @@ TEST_P(RulesRemovalTest, HostRulesGoByTheOptionOfTheirKind) {
 
 // The new board holds Clearance, Width, PlaneConnect, PlaneClearance, SolderMaskExpansion,
 // PasteMaskExpansion, RoutingTopology, RoutingPriority, RoutingLayers, RoutingVias, ComponentClearance.
+// The file gives no layer a routing direction, so its RoutingLayers stays whatever the options say.
 INSTANTIATE_TEST_SUITE_P(
     Options, RulesRemovalTest,
     ::testing::Values(
@@ -79,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "RoutingLayers", "RoutingVias"}},
         RemovalCase{false, true, false,
                     {"Clearance", "Width", "PlaneClearance", "SolderMaskExpansion", "PasteMaskExpansion",
-                     "ComponentClearance"}},
+                     "RoutingLayers", "ComponentClearance"}},
         // The host's new board has no high-speed rules of its own.
         RemovalCase{false, false, true,
                     {"Clearance", "Width", "PlaneClearance", "SolderMaskExpansion", "PasteMaskExpansion",
                      "RoutingTopology", "RoutingPriority", "RoutingLayers", "RoutingVias", "ComponentClearance"}},
-        RemovalCase{true, true, true, {"SolderMaskExpansion", "PasteMaskExpansion"}}));
+        RemovalCase{true, true, true, {"SolderMaskExpansion", "PasteMaskExpansion", "RoutingLayers"}}));
 
 TEST_F(RulesStageTest, ADesignWithoutRulesLeavesTheHostRulesAlone) {
   LoadText(

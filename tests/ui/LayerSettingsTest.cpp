@@ -128,5 +128,44 @@ TEST_F(LayerSettingsTest, FileGoesIntoTheQuorlithFolderOfTheUsersConfiguration) 
   if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
 }
 
+// A settings folder that cannot be written: the import goes on with the defaults, the user is told
+// once, and a save says no more than that.
+TEST_F(LayerSettingsTest, AnUnusableFolderIsSaidOnceAndTheDefaultsServe) {
+  std::filesystem::create_directories(settings_);
+  std::ofstream(settings_ / "plain") << "a file, not a folder";
+  runtime::SetSettingsFolder((settings_ / "plain" / "Quorlith").string());
+  TLayerMap map = Filled(5);
+  LoadLayerMapFromSettings(map, kClassicRows);
+  EXPECT_EQ(map, DefaultSettingsLayerMap());
+  EXPECT_FALSE(SaveLayerMapToSettings(map, kClassicRows));
+  ASSERT_EQ(test::ShownBoxes().size(), 1u);
+  EXPECT_EQ(test::ShownBoxes()[0].caption, "Tindale Error");
+  const std::string path = (settings_ / "plain" / "Quorlith" / "Kestrane.ini").string();
+  EXPECT_EQ(test::ShownBoxes()[0].text.rfind("The layer mapping could not be saved in the settings file " + path + "\r", 0), 0u)
+      << test::ShownBoxes()[0].text;
+  EXPECT_NE(test::ShownBoxes()[0].text.find("the import goes on"), std::string::npos);
+
+  // Once the folder can be written, a later failure is told again.
+  runtime::SetSettingsFolder(settings_.string());
+  EXPECT_TRUE(SaveLayerMapToSettings(map, kClassicRows));
+  runtime::SetSettingsFolder((settings_ / "plain" / "Quorlith").string());
+  EXPECT_FALSE(SaveLayerMapToSettings(map, kClassicRows));
+  EXPECT_EQ(test::ShownBoxes().size(), 2u);
+}
+
+// A settings file far past any real one's size is read up to its bound; the user is told the rest was
+// ignored, and the mapping comes from what was read.
+TEST_F(LayerSettingsTest, AHugeFileIsReadUpToItsBoundAndSaysSo) {
+  WriteIni("[Layer]\n1=Bottom Layer\n" + std::string(3 << 20, ';') + "\n");
+  TLayerMap map = Filled(5);
+  LoadLayerMapFromSettings(map, kClassicRows);
+  EXPECT_EQ(map[1], 32);
+  EXPECT_EQ(map[2], 5);
+  ASSERT_EQ(test::ShownBoxes().size(), 1u);
+  EXPECT_EQ(test::ShownBoxes()[0].caption, "Tindale Information");
+  EXPECT_EQ(test::ShownBoxes()[0].text, "The settings file " + IniPath() +
+                                            " is longer than 1 MB: only its first lines were read and the rest was ignored.");
+}
+
 }  // namespace
 }  // namespace kestrane

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +112,188 @@ TEST_F(SettingsFileTest, FolderComesFromOverrideElseTheUsersConfigFolder) {
   EXPECT_TRUE(fs::is_directory(dir_ / "home" / ".config" / "Quorlith"));
   if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+// ---- Writing: a writer killed half-way, a full disk and writers at once leave a whole file.
+
+// Bytes of a settings file that its owner K writes whole: a value long enough that a write of it takes
+// many system calls.
+std::string OwnedBy(int k) {
+  return "[Layer]\nowner=" + std::to_string(k) + "\npad=" + std::string(200000, static_cast<char>('a' + k)) +
+         "\nend=" + std::to_string(k) + "\n";
+}
+
+void Rewrite(const std::string& path, int k) {
+  TIniFile ini(path);
+  ini.WriteString("Layer", "owner", std::to_string(k));
+  ini.WriteString("Layer", "pad", std::string(200000, static_cast<char>('a' + k)));
+  ini.WriteString("Layer", "end", std::to_string(k));
+  if (!ini.UpdateFile()) _exit(3);
+}
+
+// Runs `body` in a child process whose files may grow to `limit` bytes; answers its wait status. Past
+// the limit a write fails (EFBIG) when `killed` is false, or the child dies of SIGXFSZ, as a process
+// killed in the middle of writing.
+int InChild(rlim_t limit, bool killed, const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!killed) ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &bound);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(SettingsFileTest, AWriteThatStopsHalfWayLeavesTheOldFileWhole) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed in the middle of writing" : "the disk full");
+    const std::string path = Write(OwnedBy(1));
+    const int status = InChild(64 << 10, killed, [&] {
+      TIniFile ini(path);
+      ini.WriteString("Layer", "pad", std::string(300000, 'z'));
+      std::string why;
+      if (!ini.UpdateFile(&why)) _exit(why.find(path) != std::string::npos ? 4 : 5);
+    });
+    if (killed) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;  // false, and it says why
+    }
+    EXPECT_EQ(Read(path), OwnedBy(1));
+    // The next writer clears what the stopped one left, and writes as usual.
+    TIniFile ini(path);
+    ini.WriteString("Layer", "end", "2");
+    ASSERT_TRUE(ini.UpdateFile());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{kSettingsLockName, "test.ini"}));
+  }
+}
+
+// Several processes read and rewrite the file at once: every read finds one writer's whole file, and the
+// file at the end is one of them whole.
+TEST_F(SettingsFileTest, WritersAtOnceNeverLeaveAMixedFile) {
+  const std::string path = Write(OwnedBy(0));
+  constexpr int kWriters = 6;
+  constexpr int kRounds = 30;
+  std::vector<pid_t> children;
+  for (int k = 1; k <= kWriters; ++k) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string seen = Read(path);
+        bool whole = false;
+        for (int owner = 0; owner <= kWriters; ++owner) whole = whole || seen == OwnedBy(owner);
+        if (!whole) _exit(1);
+        Rewrite(path, k);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  int mixed = 0;
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "writers that read a mixed or cut file";
+  const std::string last = Read(path);
+  bool whole = false;
+  for (int owner = 1; owner <= kWriters; ++owner) whole = whole || last == OwnedBy(owner);
+  EXPECT_TRUE(whole) << last.size() << " bytes";
+}
+
+// ---- Reading: a huge or binary file is read up to a bound; what lies past it is written back as it was.
+
+TEST_F(SettingsFileTest, AFileLongerThanTheBoundIsReadInPartAndItsRestKept) {
+  struct Case {
+    const char* why;
+    std::string head;  // before the bound
+    std::string tail;  // from the bound on
+  };
+  std::string binary(3 << 20, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 131) % 251);
+  std::replace(binary.begin(), binary.end(), '\n', '\0');
+  const std::string filler = std::string(kSettingsReadLimit - 40, ';') + "\r\n";
+  const Case cases[] = {
+      {"text with CR LF lines", "[Layer]\r\n1=Mid Layer 3\r\n" + filler,
+       "; past the bound\r\n[Layer]\r\n2=Bottom Layer\r\n" + std::string(2 << 20, 'x') + "\r\n"},
+      {"binary, no line end before the bound", "", binary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string path = Write(c.head + c.tail);
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.Existed());
+    EXPECT_TRUE(ini.Truncated());
+    EXPECT_EQ(ini.ReadString("Layer", "1", "none"), c.head.empty() ? "none" : "Mid Layer 3");
+    EXPECT_EQ(ini.ReadString("Layer", "2", "none"), "none");  // past the bound: not read
+    ini.WriteString("Layer", "1", "Top Layer");
+    ASSERT_TRUE(ini.UpdateFile());
+    const std::string written = Read(path);
+    const std::string head = c.head.empty() ? "[Layer]\n1=Top Layer\n" : "[Layer]\r\n1=Top Layer\n" + filler;
+    EXPECT_EQ(written.size(), head.size() + c.tail.size());
+    EXPECT_TRUE(written.substr(0, head.size()) == head);
+    EXPECT_TRUE(written.substr(head.size()) == c.tail) << "the bytes past the bound changed";
+  }
+  EXPECT_FALSE(TIniFile(Write("[Layer]\n1=Top Layer\n")).Truncated());
+}
+
+// ---- A folder or file that cannot be written: false with the reason, and nothing changed.
+
+TEST_F(SettingsFileTest, AFolderOrFileThatCannotBeWrittenIsLeftAsItWas) {
+  const bool root = ::geteuid() == 0;  // permissions do not stop the superuser
+  struct Case {
+    const char* why;
+    bool needsPermissions;
+    std::function<std::string()> prepare;  // answers the file's path
+    std::function<void()> undo;
+  };
+  const std::string folder = (dir_ / "locked").string();
+  const std::vector<Case> cases = {
+      {"the folder's path runs through a file", false,
+       [&] {
+         std::ofstream(dir_ / "plain") << "a file";
+         return (dir_ / "plain" / "test.ini").string();
+       },
+       [] {}},
+      {"a read-only folder", true,
+       [&] {
+         fs::create_directories(folder);
+         std::ofstream(folder + "/test.ini", std::ios::binary) << "[Layer]\n1=Top Layer\n";
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         return folder + "/test.ini";
+       },
+       [&] { fs::permissions(folder, fs::perms::owner_all); }},
+      {"a read-only file", true,
+       [&] {
+         const std::string path = Write("[Layer]\n1=Top Layer\n");
+         fs::permissions(path, fs::perms::owner_read);
+         return path;
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.needsPermissions && root) continue;
+    const std::string path = c.prepare();
+    const std::string before = fs::exists(path) ? Read(path) : "";
+    TIniFile ini(path);
+    ini.WriteString("Layer", "1", "Bottom Layer");
+    std::string why;
+    EXPECT_FALSE(ini.UpdateFile(&why));
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    if (!before.empty()) {
+      EXPECT_EQ(Read(path), before);
+    }
+    c.undo();
+  }
 }
 
 }  // namespace
