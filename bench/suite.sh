@@ -9,12 +9,13 @@
 # and the editor's spatial benchmark. The table shows, per file size, "wc -w" on the same file in the same
 # run, the reader's and the import's time and their ratio to "wc -w", the reader's peak heap and the
 # import's peak resident memory against the file size, and the growth of each time against the growth of
-# the file; then the cost of one window query of the spatial index on boards of 10,000 and 1,000,000
-# objects; then hostile files (kestrane-bench-hostile): the time of reading 100,000 part decals whose
-# names are made to collide in an unkeyed name index against as many ordinary names, and the import's
-# peak resident memory on files of bad part lines of 2, 20 and 60 MB (2 MB only in the quick form),
-# whose floor is 8 times the file plus 100 MB. The benchmarks' own floors ("met" / "NOT MET") follow the
-# table.
+# the file; then the whole command (import plus board.json and board.svg) against the import alone at 10
+# and 100 MB, with their peak memory; then the cost of one window query of the spatial index on boards of
+# 10,000 and 1,000,000 objects; then hostile files (kestrane-bench-hostile): the time of reading 100,000
+# part decals whose names are made to collide in an unkeyed name index against as many ordinary names, and
+# the import's peak resident memory on files of bad part lines of 2, 20 and 60 MB (2 MB only in the quick
+# form), whose floor is 8 times the file plus 100 MB. The benchmarks' own floors ("met" / "NOT MET")
+# follow the table.
 #
 # Exit status: the full form fails when a benchmark misses one of its floors; both forms fail when a
 # benchmark did not run through (the import of a generated file failed, a program crashed). The quick
@@ -67,6 +68,41 @@ if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "$mb %M" -a -o "$out/rss" "$bin/kestrane-bench-import" --runs 1 "$data/$name" >"$out/once" 2>&1 || true
     { grep -q '^board-' "$out/once" && ! grep -q 'NOT IMPORTED' "$out/once"; } || failed+=("import of $name for its memory")
   done <"$out/import"
+fi
+
+# ---- The whole command: "kestrane import" with board.json and board.svg against the same import with
+# neither (--no-json --no-svg), processor time best of three and peak resident memory, at 10 and 100 MB
+# (1 MB in the quick form).
+command_sizes=(10 100)
+if [ $quick = 1 ]; then command_sizes=(1); fi
+host="$top/build/default/kestrane-host"
+: >"$out/command"
+if [ -x /usr/bin/time ]; then
+  echo "== command: ${command_sizes[*]} MB" >&2
+  for mb in "${command_sizes[@]}"; do
+    file="$data/board-${mb}mb.asc"
+    [ -f "$file" ] || "$bin/kestrane-generate-pads" "$file" "$mb" >/dev/null
+    for form in alone whole; do
+      extra=()
+      [ $form = alone ] && extra=(--no-json --no-svg)
+      best="" peak=0
+      for _ in 1 2 3; do
+        rm -rf "$out/cmd"
+        if ! /usr/bin/time -f "%U %S %M" -o "$out/cmd-time" "$host" import "$file" -q -o "$out/cmd" \
+            --settings-dir "$out/settings" "${extra[@]}" >/dev/null 2>"$out/cmd-err"; then
+          # Exit 3 (imported, errors in the report) is an import too.
+          grep -q . "$out/cmd/board-${mb}mb.rep" 2>/dev/null || { failed+=("command $form at $mb MB"); break; }
+        fi
+        read -r user sys rss <"$out/cmd-time"
+        t=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+        [ "$rss" -gt "$peak" ] && peak=$rss
+      done
+      echo "$mb $form ${best:-} $peak" >>"$out/command"
+    done
+  done
+  rm -rf "$out/cmd"
+  cat "$out/command" >&2
 fi
 
 # ---- The spatial index.
@@ -173,8 +209,44 @@ fi
       for (i = 1; i <= nb; ++i) printf " %10s", ratio(brss[b[i]], bsize[b[i]])
       printf "\n"
     }' "$out/reader" "$out/import" "$out/rss" "$out/spatial" "$out/names" "$out/badrss"
+  awk -v sizes="${command_sizes[*]}" '
+    NF == 4 { t[$1 " " $2] = $3; m[$1 " " $2] = $4 * 1024 / 1e6 }
+    function cell(v, f) { return v == "" ? "-" : sprintf(f, v) }
+    function ratio(a, b) { return (a == "" || b == "" || b <= 0) ? "-" : sprintf("%.2f", a / b) }
+    END {
+      n = split(sizes, s, " ")
+      printf "\n%-44s", "whole command (import, board.json, board.svg)"
+      for (i = 1; i <= n; ++i) printf " %10s", s[i] " MB"
+      printf "\n%-44s", "import alone (--no-json --no-svg), s (cpu)"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(t[s[i] " alone"], "%.3f")
+      printf "\n%-44s", "whole command, s (cpu)"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(t[s[i] " whole"], "%.3f")
+      printf "\n%-44s", "writing the outputs, x the import"
+      for (i = 1; i <= n; ++i) printf " %10s", ratio(t[s[i] " whole"] - t[s[i] " alone"], t[s[i] " alone"])
+      printf "\n%-44s", "import alone, peak resident memory, MB"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(m[s[i] " alone"], "%.1f")
+      printf "\n%-44s", "whole command, peak resident memory, MB"
+      for (i = 1; i <= n; ++i) printf " %10s", cell(m[s[i] " whole"], "%.1f")
+      printf "\n%-44s", "whole command peak, x the import alone"
+      for (i = 1; i <= n; ++i) printf " %10s", ratio(m[s[i] " whole"], m[s[i] " alone"])
+      printf "\n"
+    }' "$out/command"
   echo
   {
+    # The outputs cost at most the import itself, and the whole command stays within twice its memory.
+    awk '
+      NF == 4 { t[$1 " " $2] = $3; m[$1 " " $2] = $4; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+      END {
+        for (i = 1; i <= n; ++i) {
+          mb = order[i]; a = t[mb " alone"]; w = t[mb " whole"]
+          if (a == "" || w == "" || a <= 0) continue
+          if (mb < 10) { printf "floors at %s MB: not judged (too small to time)\n", mb; continue }
+          printf "floor: writing the outputs at %s MB costs at most the import (%.2fx): %s\n", mb, (w - a) / a,
+                 (w - a <= a ? "met" : "NOT MET")
+          printf "floor: the whole command at %s MB stays within 2x the import'"'"'s peak memory (%.2fx): %s\n", mb,
+                 m[mb " whole"] / m[mb " alone"], (m[mb " whole"] <= 2 * m[mb " alone"] ? "met" : "NOT MET")
+        }
+      }' "$out/command" | sed 's/^/command /'
     grep -h -E '^(floors?|growth)' "$out/reader" | sed 's/^/reader /' || true
     grep -h -E '^(floors?|growth)' "$out/import-run" | sed 's/^/import /' || true
     grep -h -E '^query cost' "$out/spatial" | sed 's/^/spatial index /' || true

@@ -16,8 +16,8 @@ namespace {
 // the last block does not matter.
 constexpr size_t kFirstBlock = size_t{4} << 10;
 constexpr size_t kLargestBlock = size_t{256} << 10;
-// The distinct texts a list counts the repetitions of.
-constexpr size_t kTextsTracked = size_t{1} << 16;
+// The slots of the table a list counts the repetitions of its texts in (a power of two).
+constexpr size_t kTextsTracked = size_t{1} << 12;
 
 std::vector<const MessageTemplate*>& Templates() {
   static std::vector<const MessageTemplate*> all;
@@ -182,19 +182,26 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   List& list = lists_[Index(kind)];
   level = std::min(level, kMaxDetailLevel);
   text = text.substr(0, kMaxMessageLength);
-  const uint64_t key = std::hash<std::string_view>{}(text) * kLevels + level;
-  auto seen = list.texts.find(key);
-  if (seen != list.texts.end() && seen->second.kept >= kKeptLike) {
-    CountOnly(list, level, !text.empty(), &seen->second.marker);
+  // A full list only counts, whatever the text.
+  if (list.held >= kListBytes && static_cast<size_t>(list.limit - list.put) < kMaxTextEntry + kMarkerEntry) {
+    CountOnly(list, level, !text.empty(), nullptr);
+    return;
+  }
+  // The reader adds an event text for nearly every record: one slot of a small table per text keeps the
+  // look-up as cheap as the copy (a hash map of every text cost a sixth of the reading).
+  if (list.texts.empty()) list.texts.resize(kTextsTracked);
+  // The key is never 0, so that an empty slot is told from a text's.
+  const uint64_t key = (std::hash<std::string_view>{}(text) * kLevels + level) | 1;
+  List::TextSeen* const seen = &list.texts[key & (kTextsTracked - 1)];
+  if (seen->key != key) *seen = List::TextSeen{key, 0, 0};
+  if (seen->kept >= kKeptLike) {
+    CountOnly(list, level, !text.empty(), &seen->marker);
     return;
   }
   if (!Room(list, kMaxTextEntry + kMarkerEntry)) {
     CountOnly(list, level, !text.empty(), nullptr);
     return;
   }
-  // The texts told apart are bounded too: past kTextsTracked, a new text is kept without being
-  // tracked (the list's bytes still bound it).
-  if (seen == list.texts.end() && list.texts.size() < kTextsTracked) seen = list.texts.try_emplace(key).first;
   uint8_t* p = list.put;
   *p++ = static_cast<uint8_t>(level | (kFormText << 3));
   p = PutVarint(p, text.size());
@@ -203,7 +210,7 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   ++list.entries;
   ++list.levelEntries[level];
   if (!text.empty()) ++list.counts[level];
-  if (seen != list.texts.end() && ++seen->second.kept == kKeptLike) seen->second.marker = PutMarker(list, level);
+  if (++seen->kept == kKeptLike) seen->marker = PutMarker(list, level);
 }
 
 template <class Visit>
@@ -301,8 +308,7 @@ size_t TReportManager::MemoryUsed() const {
     total += list.blocks.capacity() * sizeof(Block);
     total += list.held;
     total += (list.kept.capacity() + list.markerOf.capacity()) * sizeof(uint32_t) + list.more.capacity() * sizeof(uint64_t);
-    total += list.texts.size() * (sizeof(std::pair<const uint64_t, List::TextSeen>) + 2 * sizeof(void*)) +
-             list.texts.bucket_count() * sizeof(void*);
+    total += list.texts.capacity() * sizeof(List::TextSeen);
   }
   return total;
 }

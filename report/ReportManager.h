@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -190,11 +189,14 @@ class TReportManager {
     std::vector<uint32_t> kept;
     std::vector<uint32_t> markerOf;
     // The same per text and level, by a hash of both.
+    // A direct-mapped table: a text whose slot another one took starts its count again (the list's bytes
+    // still bound it), and a look-up costs one slot whatever the file holds.
     struct TextSeen {
+      uint64_t key = 0;
       uint32_t kept = 0;
       uint32_t marker = 0;
     };
-    std::unordered_map<uint64_t, TextSeen> texts;
+    std::vector<TextSeen> texts;
     std::vector<uint64_t> more;  // messages counted, not kept, per "... and N more like this"
     size_t held = 0;             // bytes of the blocks
     // Messages beyond kListBytes, per level: only counted.

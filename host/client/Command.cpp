@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/client/CommandLine.h"
 #include "host/client/HostState.h"
 #include "host/client/Render.h"
 #include "host/editor/Logs.h"
@@ -23,9 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFilePromptCommand = "Client:RunCommonDialog";
-constexpr int kExitTrue = 0;
-constexpr int kExitFalse = 1;
-constexpr int kExitUsage = 2;
 
 using ServerFactoryFn = void (*)(kestrane::IServerModule** module, kestrane::IClient* client);
 
@@ -187,8 +185,8 @@ int32_t ServerPlugin::Launch(const std::string& command, const std::string& para
 // --- The command line -------------------------------------------------------------------------------------
 
 std::string CommandLineUsage() {
-  return "       kestrane command NAME [PARAMETERS] [--answer PATH | --cancel-prompt] [--out DIR] [--view-report]\n"
-         "                        [--interactive] [FORM ACTION ...]\n";
+  return "       kestrane command NAME [PARAMETERS] [--answer PATH | --cancel-prompt] [-o DIR] [-v | -q] [--no-json]\n"
+         "                        [--no-svg] [--view-report] [--interactive] [--settings-dir DIR] [FORM ACTION ...]\n";
 }
 
 std::string CommandLineHelp() {
@@ -198,67 +196,50 @@ std::string CommandLineHelp() {
          "           (also when no command of that NAME is registered)\n"
          "  --answer PATH    the file the user picks in the file prompt (default: confirm its starting path)\n"
          "  --cancel-prompt  the user cancels the file prompt\n"
-         "  --out DIR        as for import (default ./<file stem>-import/)\n";
+         "           the other options are those of import:\n";
 }
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& pluginFile) {
   ResetHost();
   ResetFilePrompt();
-  HostSettings& settings = Settings();
-  if (args.empty() || args.front().rfind("--", 0) == 0) {
-    Say("command needs a NAME");
-    return kExitUsage;
-  }
-  const std::string name = args.front();
-  std::string parameters, out;
-  bool haveOut = false, haveAnswer = false;
+  std::string name, parameters;
+  bool haveAnswer = false;
+  CommonOptions common;
   FilePromptAnswer answer;
-  for (size_t at = 1; at < args.size();) {
+  for (size_t at = 0; at < args.size();) {
     const std::string& arg = args[at];
-    if (arg == "--answer" || arg == "--out") {
-      if (at + 1 >= args.size()) {
-        Say(arg + " takes one argument");
-        return kExitUsage;
-      }
-      if ((arg == "--out" && haveOut) || (arg == "--answer" && haveAnswer)) {
-        Say(arg + " is given twice");
-        return kExitUsage;
-      }
-      if (arg == "--out") {
-        out = args[at + 1];
-        haveOut = true;
-      } else {
-        answer = {FilePromptAnswer::Action::ChooseFile, args[at + 1]};
-        haveAnswer = true;
-      }
+    std::string error;
+    if (name.empty() && !arg.empty() && arg[0] != '-') {
+      name = arg;  // the first word that is no option; the words after it are its parameters
+      ++at;
+    } else if (const int used = ParseCommonOption(args, at, common, error); used != 0) {
+      if (used < 0) return ArgumentError(error);
+      at += static_cast<size_t>(used);
+    } else if (arg == "--answer") {
+      if (at + 1 >= args.size()) return ArgumentError(arg + " takes one argument");
+      if (haveAnswer) return ArgumentError("--answer is given twice");
+      answer = {FilePromptAnswer::Action::ChooseFile, args[at + 1]};
+      haveAnswer = true;
       at += 2;
     } else if (arg == "--cancel-prompt") {
-      if (haveAnswer) {
-        Say("--answer and --cancel-prompt exclude each other");
-        return kExitUsage;
-      }
+      if (haveAnswer) return ArgumentError("--answer and --cancel-prompt exclude each other");
       answer = {FilePromptAnswer::Action::Cancel, {}};
       haveAnswer = true;
       ++at;
-    } else if (arg == "--view-report") {
-      settings.viewReport = true;
-      ++at;
-    } else if (arg == "--interactive") {
-      settings.interactive = true;
-      ++at;
-    } else if (arg.rfind("--", 0) == 0) {
-      std::string error;
+    } else if (arg.rfind("-", 0) == 0) {
       const int used = ParseFormOption(args, at, Script(), error);
-      if (used <= 0) {
-        Say(used < 0 ? error : "unknown option " + arg);
-        return kExitUsage;
-      }
+      if (used <= 0) return ArgumentError(used < 0 ? error : "unknown option " + arg);
       at += static_cast<size_t>(used);
     } else {
       parameters += (parameters.empty() ? "" : "|") + arg;
       ++at;
     }
   }
+  if (name.empty()) return ArgumentError("command needs a NAME");
+  HostSettings& settings = Settings();
+  ApplyToHost(common);
+  std::string out = common.out;
+  const bool haveOut = common.haveOut;
 
   if (!haveOut) {
     std::string file = answer.action == FilePromptAnswer::Action::ChooseFile ? answer.path
@@ -269,10 +250,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
   std::error_code error;
   const bool created = !fs::exists(out, error);
   fs::create_directories(out, error);
-  if (error || !fs::is_directory(out)) {
-    Say("cannot create the folder " + out);
-    return kExitUsage;
-  }
+  if (error || !fs::is_directory(out)) return ArgumentError("cannot create the folder " + out);
   std::string folder = fs::absolute(out).lexically_normal().string();
   if (folder.back() != '/') folder += '/';
   settings.projectPath = folder;  // the report location the host answers
@@ -282,7 +260,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
   std::string problem;
   if (!plugin.Load(pluginFile, problem)) {
     Say(problem);
-    return kExitUsage;
+    return kExitFailed;
   }
   harnix::ClearLogs();
   const int32_t outcome = plugin.Launch(name, parameters);
@@ -290,18 +268,27 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& plug
     if (created) fs::remove(out, error);  // only when still empty: nothing ran, nothing to keep
     std::printf("%s: no such command in the server module %s; nothing ran\n", name.c_str(),
                 plugin.Module()->ModuleName());
-    return kExitFalse;
+    return kExitFailed;
+  }
+  if (!Script().Refused().empty()) {
+    if (created) fs::remove_all(out, error);
+    return ArgumentError(Script().Refused().front());
   }
   const bool imported = outcome == kCommandImported;
   // The board of the document the command opened is drawn as "kestrane import" draws its board; a
   // command that opened no document leaves nothing behind.
-  if (std::string pictureProblem; !Documents().empty() && !WriteBoardPictures(folder, pictureProblem))
+  int exitCode = imported ? kExitImported : kExitFailed;
+  if (std::string pictureProblem;
+      !Documents().empty() && !WriteBoardPictures(folder, pictureProblem, !common.noJson, !common.noSvg)) {
     Say(pictureProblem);
+    exitCode = kExitFailed;
+  }
   std::printf("%s: %s; output in %s\n", name.c_str(), imported ? "import succeeded" : "nothing imported",
               folder.c_str());
-  for (const harnix::CommandRecord& command : harnix::CommandLog())
-    std::fprintf(stderr, "editor: command %s \"%s\"\n", command.command.c_str(), command.parameters.c_str());
-  return imported ? kExitTrue : kExitFalse;
+  if (common.verbose)
+    for (const harnix::CommandRecord& command : harnix::CommandLog())
+      std::fprintf(stderr, "editor: command %s \"%s\"\n", command.command.c_str(), command.parameters.c_str());
+  return exitCode;
 }
 
 // --- The application's message queue -------------------------------------------------------------------

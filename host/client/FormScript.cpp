@@ -172,11 +172,25 @@ void FormScript::RunOn(IForm& form, std::vector<std::string>& log) {
     const FormAction action = next;
     actions_.pop_front();
     std::string problem;
-    if (action.apply(form, problem))
+    if (action.apply(form, problem)) {
       log.push_back(action.text);
-    else
-      log.push_back(action.text + ": " + problem);
+      continue;
+    }
+    log.push_back(action.text + ": " + problem);
+    if (!action.implicit) {
+      refused_.push_back(action.text + ": " + problem);
+      if (stopAtRefusal_) return;
+    }
   }
+}
+
+std::vector<std::string> FormScript::Untaken() const {
+  std::vector<std::string> out;
+  for (const FormAction& action : actions_)
+    if (!action.implicit)
+      out.push_back(action.text + ": no form of the import has a control " +
+                    (action.control.empty() ? std::string("for it") : action.control));
+  return out;
 }
 
 void RegisterFormOption(FormOption option) {

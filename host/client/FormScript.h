@@ -24,6 +24,9 @@ struct FormAction {
   std::string control;  // the control it needs; empty when any form can take it
   // Performs the action; answers false with a problem when the form refused it.
   std::function<bool(kestrane::IForm& form, std::string& problem)> apply;
+  // Added by the host to close a form, not given by the user: its failure is the import's, not a mistake
+  // of the user's arguments.
+  bool implicit = false;
 };
 
 class FormScript {
@@ -31,12 +34,26 @@ class FormScript {
   void Add(FormAction action) { actions_.push_back(std::move(action)); }
   bool Empty() const { return actions_.empty(); }
   size_t Size() const { return actions_.size(); }
-  void Clear() { actions_.clear(); }
-  // Applies the actions meant for this form; each one taken and each problem is appended to the log.
+  void Clear() {
+    actions_.clear();
+    refused_.clear();
+    stopAtRefusal_ = false;
+  }
+  // With it, a user's action a form refuses stops the script (the command line's rule: such an action is
+  // an argument error); without it, the refusal is logged and the form goes on.
+  void StopAtRefusal(bool on) { stopAtRefusal_ = on; }
+  // Applies the actions meant for this form; each one taken and each problem is appended to the log. A
+  // user's action the form refuses is kept in Refused().
   void RunOn(kestrane::IForm& form, std::vector<std::string>& log);
+  // The user's actions a form refused, each with its problem ("--map 26=Nope: no host layer ...").
+  const std::vector<std::string>& Refused() const { return refused_; }
+  // The user's actions no form took (each naming a control none of the forms had).
+  std::vector<std::string> Untaken() const;
 
  private:
   std::deque<FormAction> actions_;
+  std::vector<std::string> refused_;
+  bool stopAtRefusal_ = false;
 };
 
 // A command-line option that makes a form action from its arguments.

@@ -48,6 +48,8 @@ struct HostSettings {
   bool echo = true;
   // Ask standard input for actions when a form's scripted actions run out.
   bool interactive = false;
+  // Cancel a form that refused one of the user's scripted actions (the command line's rule).
+  bool refusalCancels = false;
   // The server kinds the host offers.
   std::vector<std::string> serverKinds{"PCB", "TextEdit"};
 };

@@ -158,7 +158,15 @@ int32_t RunModalForm(IForm* form, int32_t parentWindow) {
   record.parentWindow = parentWindow;
 
   form->Activate();
+  const std::size_t refusedBefore = state.script.Refused().size();
   state.script.RunOn(*form, record.actions);
+  const bool refused = state.script.Refused().size() > refusedBefore;
+  if (refused && state.settings.refusalCancels && form->ModalResult() == kestrane::modal::None) {
+    // A scripted action that cannot be applied is the user's mistake: the form is cancelled, so that an
+    // options dialog imports nothing with choices the user did not mean.
+    const int32_t button = form->CancelButton();
+    if (button >= 0 && form->ClickControl(button) != 0) record.actions.push_back("(cancel button)");
+  }
   if (form->ModalResult() == kestrane::modal::None && state.settings.interactive) RunInteractively(*form, record);
   if (form->ModalResult() == kestrane::modal::None) {
     const int32_t button = form->DefaultButton();
@@ -171,6 +179,9 @@ int32_t RunModalForm(IForm* form, int32_t parentWindow) {
   }
   record.result = form->ModalResult();
   record.summary = Summary(*form);
+  // A user who cancelled the import is asked nothing more: the forms that follow take their default.
+  if (record.result == kestrane::modal::Cancel && record.className == "TTranslateDialog")
+    state.settings.interactive = false;
 
   Echo("form \"" + record.caption + "\" closed: " + std::to_string(record.result) + " (" + ResultName(record.result) + ")");
   for (const std::string& action : record.actions) Echo("  action: " + action);

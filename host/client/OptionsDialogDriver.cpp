@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -348,19 +350,43 @@ std::string LayerListText(IForm& form) {
 }  // namespace
 
 void SetSettingsFolder(std::string folder) { Folder() = std::move(folder); }
+
+std::string SavedDefaultsFile() {
+  std::string folder = Folder();
+  if (folder.empty()) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config != nullptr && config[0] != '\0')
+      folder = std::string(config) + "/Quorlith";
+    else if (home != nullptr && home[0] != '\0')
+      folder = std::string(home) + "/.config/Quorlith";
+    else
+      return {};
+  }
+  const std::string file = folder + "/Kestrane.ini";
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) ? file : std::string();
+}
 const std::string& SettingsFolder() { return Folder(); }
 
 void CompleteOptionsDialogScript(FormScript& script, bool interactive) {
   (void)kRegistered;
   if (interactive) {
-    script.Add(DialogAction("(at the terminal)", [](IForm& form, std::string&) {
+    FormAction session = DialogAction("(at the terminal)", [](IForm& form, std::string&) {
       RunOptionsDialogSession(form, std::cin, std::cerr);
       return true;
-    }));
+    });
+    session.implicit = true;
+    script.Add(std::move(session));
     return;
   }
-  std::string error;
-  ParseFormOption({"--ok"}, 0, script, error);
+  for (const FormOption& option : FormOptions()) {
+    if (option.name != "--ok") continue;
+    std::string error;
+    std::optional<FormAction> ok = option.make({}, error);
+    ok->implicit = true;
+    script.Add(std::move(*ok));
+  }
 }
 
 std::string DrawOptionsDialog(IForm& form) {
@@ -402,6 +428,9 @@ std::string DrawOptionsDialog(IForm& form) {
     out << "  " << Box(form, name) << "\n";
   out << "\n" << Fit(Keyed(form, "ButtonOK"), 12) << Keyed(form, "ButtonCancel") << "\n";
   out << "Map a layer with ROW LAYER (3 Mid Layer 2), click with a letter (E), more with help.\n";
+  // The dialog opens with the file's own proposal: saved defaults come back only when asked for.
+  if (const std::string saved = SavedDefaultsFile(); !saved.empty())
+    out << "Saved defaults in " << saved << ": R (Reset To Defaults, --reset-defaults) brings them back.\n";
   return out.str();
 }
 

@@ -15,6 +15,8 @@ namespace corvane {
 // the plug-in, which then uses the user's configuration folder.
 void SetSettingsFolder(std::string folder);
 const std::string& SettingsFolder();
+// The settings file with the user's saved defaults, where the plug-in keeps it; empty when there is none.
+std::string SavedDefaultsFile();
 
 // Adds what closes the options dialog after the scripted actions: the OK button (when its check fails,
 // the unmapped layers are named and the dialog is cancelled), or, with interactive, the session at the

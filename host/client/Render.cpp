@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/client/CommandLine.h"
 #include "host/editor/Editor.h"
 
 namespace corvane {
@@ -41,14 +42,14 @@ int LayerFromText(const nlohmann::ordered_json& board, const std::string& text) 
 
 std::string RenderUsage() { return "       kestrane render BOARD.json [-o BOARD.svg] [--layers L[,L...]]\n"; }
 
-bool WriteBoardPictures(const std::string& folder, std::string& problem) {
+bool WriteBoardPictures(const std::string& folder, std::string& problem, bool json, bool svg) {
   const fs::path dir(folder);
   const std::string jsonPath = (dir / "board.json").string(), svgPath = (dir / "board.svg").string();
-  if (!harnix::WriteBoardJson(jsonPath)) {
+  if (json && !harnix::WriteBoardJson(jsonPath)) {
     problem = "cannot write " + jsonPath;
     return false;
   }
-  if (!harnix::RenderBoardSvg(svgPath)) {
+  if (svg && !harnix::RenderBoardSvg(svgPath)) {
     problem = "cannot write " + svgPath;
     return false;
   }
@@ -65,16 +66,12 @@ int RenderCommandLine(const std::vector<std::string>& args) {
       // Several --layers add up; each takes a comma-separated list.
       layers += (layers.empty() ? "" : ",") + args[++i];
     } else if (a.rfind("-", 0) == 0 || !input.empty()) {
-      std::fprintf(stderr, "kestrane: render: unexpected argument %s\nusage:\n%s", a.c_str(), RenderUsage().c_str());
-      return 2;
+      return ArgumentError("render: unexpected argument " + a);
     } else {
       input = a;
     }
   }
-  if (input.empty()) {
-    std::fprintf(stderr, "kestrane: render needs a BOARD.json\nusage:\n%s", RenderUsage().c_str());
-    return 2;
-  }
+  if (input.empty()) return ArgumentError("render needs a BOARD.json");
   if (output.empty()) output = (fs::path(input).parent_path() / (fs::path(input).stem().string() + ".svg")).string();
 
   nlohmann::ordered_json board;
@@ -89,6 +86,7 @@ int RenderCommandLine(const std::vector<std::string>& args) {
       std::fprintf(stderr, "kestrane: render: %s is no board.json\n", input.c_str());
       return 1;
     }
+    harnix::ReadBackBoardJson(board);
   }
   harnix::SvgOptions options;
   std::stringstream list(layers);
@@ -97,10 +95,7 @@ int RenderCommandLine(const std::vector<std::string>& args) {
     while (!item.empty() && item.back() == ' ') item.pop_back();
     if (item.empty()) continue;
     const int layer = LayerFromText(board, item);
-    if (layer == 0) {
-      std::fprintf(stderr, "kestrane: render: no layer %s on this board\n", item.c_str());
-      return 2;
-    }
+    if (layer == 0) return ArgumentError("render: no layer " + item + " on this board");
     options.layers.push_back(layer);
   }
   if (!harnix::RenderSvg(board, output, options)) {

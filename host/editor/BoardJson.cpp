@@ -1,14 +1,17 @@
 // board.json: the whole state of one board as the editor holds it (schema in docs/board-json.md).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "host/editor/Editor.h"
+#include "host/editor/Exports.h"
 #include "host/editor/JsonParts.h"
 #include "host/editor/Store.h"
 
@@ -78,8 +81,8 @@ std::string SubScopeReading(const SubScope& s) {
 }
 
 bool CacheIsDefault(const PadCache& c) {
-  const PadCache d;
-  return CacheJson(c) == CacheJson(d);
+  static const PadCache kDefault;
+  return c == kDefault;
 }
 
 // Option values are kept as doubles; whole numbers are written as integers.
@@ -458,6 +461,25 @@ Json BoardToJson(Handle board) {
   return j;
 }
 
+void ReadBackBoardJson(Json& board) { json::FromLatin1Reading(board); }
+
+namespace json {
+
+OutputProgress::OutputProgress(const char* caption, const BoardRec& b, int passes) {
+  std::size_t objects = 0;
+  for (const std::size_t n : b.liveCount) objects += n;
+  total_ = std::max<std::size_t>(objects * static_cast<std::size_t>(std::max(passes, 1)), 1);
+  PcbApi_Percent_Init(caption, 1000);
+}
+
+OutputProgress::~OutputProgress() { PcbApi_Percent_Finish(); }
+
+void OutputProgress::Show() {
+  PcbApi_Percent_Update(static_cast<std::int32_t>(std::min<std::size_t>(done_ * 1000 / total_, 1000)));
+}
+
+}  // namespace json
+
 bool WriteBoardJson(const std::string& path, Handle board) {
   if (board == 0) board = CurrentBoard();
   const BoardRec* b = GetBoard(board);
@@ -466,10 +488,12 @@ bool WriteBoardJson(const std::string& path, Handle board) {
   // Written part by part, one object to a line, so that a board of millions of tracks never stands in
   // memory twice.
   std::string buffer;
+  json::OutputProgress progress("Writing board.json", *b);
   auto list = [&](const char* key, auto&& each) {
     out << ",\n\"" << key << "\": [";
     bool first = true;
     each([&](Handle h) {
+      progress.Step();
       buffer += first ? "\n " : ",\n ";
       json::AppendObjectLine(buffer, h);
       first = false;
@@ -481,11 +505,11 @@ bool WriteBoardJson(const std::string& path, Handle board) {
     out << buffer << "\n]";
     buffer.clear();
   };
-  out << "{\n\"schema\": " << Json(json::kSchema).dump();
-  out << ",\n\"board\": " << json::BoardRecordJson(*b).dump(1);
+  out << "{\n\"schema\": " << json::Dump(Json(json::kSchema));
+  out << ",\n\"board\": " << json::Dump(json::BoardRecordJson(*b), 1);
   out << ",\n\"layers\": [";
   const Json layers = json::LayersJson(*b);
-  for (std::size_t i = 0; i < layers.size(); ++i) out << (i == 0 ? "\n " : ",\n ") << layers[i].dump();
+  for (std::size_t i = 0; i < layers.size(); ++i) out << (i == 0 ? "\n " : ",\n ") << json::Dump(layers[i]);
   out << "\n]";
   list("objects", [&](auto&& f) { json::ForEachTopLevelObject(*b, f); });
   list("nets", [&](auto&& f) { json::ForEachOfKind(*b, kNet, f); });
@@ -493,8 +517,8 @@ bool WriteBoardJson(const std::string& path, Handle board) {
   list("rules", [&](auto&& f) { json::ForEachOfKind(*b, kRule, f); });
   Json logs = Json::object();
   json::AddLogs(logs);
-  for (const auto& [key, value] : logs.items()) out << ",\n\"" << key << "\": " << value.dump(1);
-  out << ",\n\"counts\": " << json::CountsJson(*b).dump(1) << "\n}\n";
+  for (const auto& [key, value] : logs.items()) out << ",\n\"" << key << "\": " << json::Dump(value, 1);
+  out << ",\n\"counts\": " << json::Dump(json::CountsJson(*b), 1) << "\n}\n";
   out.flush();
   return static_cast<bool>(out);
 }
@@ -533,6 +557,38 @@ void Real(std::string& o, double v) {
 void Field(std::string& o, const char* k, std::int64_t v) {
   Key(o, k);
   Int(o, v);
+}
+
+void RealField(std::string& o, const char* k, double v) {
+  Key(o, k);
+  Real(o, v);
+}
+
+void StringField(std::string& o, const char* k, std::string_view v) {
+  Key(o, k);
+  AppendString(o, v);
+}
+
+void Bool(std::string& o, const char* k, bool v) {
+  Key(o, k);
+  o += v ? "true" : "false";
+}
+
+void Bounds(std::string& o, Handle h) {
+  Box b;
+  if (!ComputeBox(h, b)) {
+    o += "null";
+    return;
+  }
+  o += '[';
+  Int(o, b.left);
+  o += ',';
+  Int(o, b.bottom);
+  o += ',';
+  Int(o, b.right);
+  o += ',';
+  Int(o, b.top);
+  o += ']';
 }
 
 void CarriedField(std::string& o, const char* k, std::int64_t v) {
@@ -579,10 +635,8 @@ void AppendObjectLine(std::string& o, Handle h) {
       Field(o, "x", r.x);
       Field(o, "y", r.y);
       Field(o, "radius", r.radius);
-      Key(o, "startAngle");
-      Real(o, r.startAngle);
-      Key(o, "endAngle");
-      Real(o, r.endAngle);
+      RealField(o, "startAngle", r.startAngle);
+      RealField(o, "endAngle", r.endAngle);
       Field(o, "lineWidth", r.lineWidth);
       CarriedField(o, "aux1", r.aux1);
       o += '}';
@@ -601,9 +655,217 @@ void AppendObjectLine(std::string& o, Handle h) {
       o += '}';
       return;
     }
+    case kPad: {
+      const auto& r = *Get<PadRec>(h);
+      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache)) break;
+      CommonLine(o, h, "pad", r);
+      StringField(o, "name", r.name);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "topXSize", r.topXSize);
+      Field(o, "topYSize", r.topYSize);
+      Field(o, "midXSize", r.midXSize);
+      Field(o, "midYSize", r.midYSize);
+      Field(o, "botXSize", r.botXSize);
+      Field(o, "botYSize", r.botYSize);
+      Field(o, "holeSize", r.holeSize);
+      Field(o, "topShape", r.topShape);
+      Field(o, "midShape", r.midShape);
+      Field(o, "botShape", r.botShape);
+      Bool(o, "plated", r.plated != 0);
+      RealField(o, "rotation", r.rotation);
+      Field(o, "stackMode", r.stackMode);
+      CarriedField(o, "padByte", r.padByte);
+      o += '}';
+      return;
+    }
+    case kText: {
+      const auto& r = *Get<TextRec>(h);
+      CommonLine(o, h, "text", r);
+      StringField(o, "text", r.text);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      Field(o, "size", r.size);
+      Field(o, "lineWidth", r.lineWidth);
+      RealField(o, "rotation", r.rotation);
+      Bool(o, "mirrored", r.mirrored != 0);
+      Field(o, "style", r.style);
+      CarriedField(o, "aux2", r.aux2);
+      CarriedField(o, "aux3", r.aux3);
+      o += '}';
+      return;
+    }
+    case kComponent: {
+      const auto& r = *Get<ComponentRec>(h);
+      for (const auto& l : r.sourceLinks)
+        if (!l.empty()) {
+          o += Dump(ObjectJson(h));
+          return;
+        }
+      o += "{\"handle\":";
+      Int(o, h);
+      o += ",\"kind\":\"component\"";
+      Field(o, "layer", r.layer);
+      CarriedField(o, "flags", r.flags);
+      CarriedField(o, "bitField2", r.bitField2);
+      CarriedField(o, "bitField3", r.bitField3);
+      CarriedField(o, "tag", r.tag);
+      CarriedField(o, "primByte", r.primByte);
+      CarriedField(o, "primWord", r.primWord);
+      const TextRec* designator = r.designatorText != 0 ? Get<TextRec>(r.designatorText) : nullptr;
+      const TextRec* comment = r.commentText != 0 ? Get<TextRec>(r.commentText) : nullptr;
+      StringField(o, "designator", designator != nullptr ? std::string_view(designator->text) : std::string_view());
+      StringField(o, "comment", comment != nullptr ? std::string_view(comment->text) : std::string_view());
+      StringField(o, "pattern", r.pattern);
+      Field(o, "x", r.x);
+      Field(o, "y", r.y);
+      RealField(o, "rotation", r.rotation);
+      Field(o, "designatorText", r.designatorText);
+      Field(o, "commentText", r.commentText);
+      Field(o, "channelOffset", r.channelOffset);
+      Field(o, "componentKind", r.componentKind);
+      Field(o, "groupIndex", r.groupIndex);
+      CarriedField(o, "compByteA", r.compByteA);
+      CarriedField(o, "compByteB", r.compByteB);
+      CarriedField(o, "compByteC", r.compByteC);
+      CarriedField(o, "compByteD", r.compByteD);
+      CarriedField(o, "compByteE", r.compByteE);
+      CarriedField(o, "compWordA", r.compWordA);
+      CarriedField(o, "compWordB", r.compWordB);
+      Key(o, "bounds");
+      Bounds(o, h);
+      o += ",\"children\":[";
+      bool first = true;
+      for (const Handle c : r.children) {
+        if (!first) o += ',';
+        first = false;
+        AppendObjectLine(o, c);
+      }
+      o += "]}";
+      return;
+    }
     default: break;
   }
-  o += ObjectJson(h).dump();
+  o += Dump(ObjectJson(h));
+}
+
+namespace {
+
+bool HasHighByte(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+bool AnyHighByte(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: return HasHighByte(j.get_ref<const std::string&>());
+    case Json::value_t::array:
+      for (const Json& e : j)
+        if (AnyHighByte(e)) return true;
+      return false;
+    case Json::value_t::object:
+      for (const auto& [key, value] : j.items())
+        if (HasHighByte(key) || AnyHighByte(value)) return true;
+      return false;
+    default: return false;
+  }
+}
+
+// Each byte of 0x80 and above as the character of its Latin-1 reading, in UTF-8.
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+Json Latin1Read(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: return Latin1ToUtf8(j.get_ref<const std::string&>());
+    case Json::value_t::array: {
+      Json out = Json::array();
+      for (const Json& e : j) out.push_back(Latin1Read(e));
+      return out;
+    }
+    case Json::value_t::object: {
+      Json out = Json::object();
+      for (const auto& [key, value] : j.items()) out[Latin1ToUtf8(key)] = Latin1Read(value);
+      return out;
+    }
+    default: return j;
+  }
+}
+
+// Characters U+0080 to U+00FF back to their byte; anything else as it is.
+std::string Utf8ToLatin1(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if ((u == 0xC2 || u == 0xC3) && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      out += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Dump(const Json& j, int indent) {
+  // ASCII alone is written the same whichever way; the copy is made only for the rare name that needs it.
+  if (!AnyHighByte(j)) return j.dump(indent);
+  return Latin1Read(j).dump(indent, ' ', true);
+}
+
+void AppendString(std::string& o, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  o += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': o += "\\\""; break;
+      case '\\': o += "\\\\"; break;
+      case '\b': o += "\\b"; break;
+      case '\f': o += "\\f"; break;
+      case '\n': o += "\\n"; break;
+      case '\r': o += "\\r"; break;
+      case '\t': o += "\\t"; break;
+      default:
+        if (u < 0x20 || u >= 0x80) {
+          o += "\\u00";
+          o += kHex[u >> 4];
+          o += kHex[u & 0xF];
+        } else {
+          o += c;
+        }
+    }
+  }
+  o += '"';
+}
+
+void FromLatin1Reading(Json& j) {
+  switch (j.type()) {
+    case Json::value_t::string: j = Utf8ToLatin1(j.get_ref<const std::string&>()); return;
+    case Json::value_t::array:
+      for (Json& e : j) FromLatin1Reading(e);
+      return;
+    case Json::value_t::object:
+      for (auto it = j.begin(); it != j.end(); ++it) FromLatin1Reading(it.value());
+      return;
+    default: return;
+  }
 }
 
 }  // namespace harnix::json

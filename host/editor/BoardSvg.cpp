@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,8 +27,8 @@ namespace {
 constexpr double kCoordPerMil = 10000.0;
 constexpr int kKeepoutFlag = 0x1000;
 
-// Layer colours as designers know them from their editors.
-std::string LayerColour(int layer) {
+// Layer colours as designers know them from their editors; the families repeat their colours.
+std::string UsualColour(int layer) {
   static const char* const mids[] = {"#BCBC00", "#00BC00", "#C000C0", "#00C0C0", "#8080FF", "#FF8000"};
   static const char* const planes[] = {"#00A000", "#A0A000", "#A000A0", "#00A0A0"};
   static const char* const mechs[] = {"#C000C0", "#808000", "#008080", "#800080"};
@@ -49,6 +50,62 @@ std::string LayerColour(int layer) {
     case 74: return "#C0C0C0";
     default: return "#808080";
   }
+}
+
+// Each layer's colour in the picture, distinct from every other layer's so that the legend tells them
+// apart: a layer keeps its usual colour unless a layer before it (the outer copper and the keep-out, then
+// by number) has it already; then it takes the next colour of an even spread of hues that no layer has.
+const std::string& LayerColour(int layer) {
+  static const std::vector<std::string> colours = [] {
+    constexpr int kLayers = 83;
+    std::vector<std::string> out(kLayers);
+    std::set<std::string> used;
+    for (int l = 0; l < kLayers; ++l) used.insert(UsualColour(l));
+    std::set<std::string> taken;
+    double hue = 0.0;
+    int step = 0;
+    auto spread = [&]() {
+      for (;;) {
+        // Golden-angle hues, at three levels of brightness in turn.
+        hue = std::fmod(hue + 0.381966, 1.0);
+        const double value = step % 3 == 0 ? 1.0 : step % 3 == 1 ? 0.75 : 0.55;
+        const double saturation = step % 2 == 0 ? 0.85 : 0.6;
+        ++step;
+        const double h6 = hue * 6.0;
+        const int sector = static_cast<int>(h6) % 6;
+        const double f = h6 - std::floor(h6);
+        const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                     t = value * (1 - saturation * (1 - f));
+        double r = value, g = t, b = p;
+        switch (sector) {
+          case 1: r = q, g = value, b = p; break;
+          case 2: r = p, g = value, b = t; break;
+          case 3: r = p, g = q, b = value; break;
+          case 4: r = t, g = p, b = value; break;
+          case 5: r = value, g = p, b = q; break;
+          default: break;
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(r * 255 + 0.5),
+                      static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5));
+        if (used.count(text) == 0 && taken.count(text) == 0) return std::string(text);
+      }
+    };
+    // Who keeps a shared colour: the outer copper and the keep-out first, then by layer number.
+    std::vector<int> order = {1, 32, 56};
+    for (int l = 2; l <= 74; ++l)
+      if (l != 32 && l != 56) order.push_back(l);
+    for (int l = 0; l < kLayers; ++l) out[static_cast<std::size_t>(l)] = UsualColour(l);
+    // Layer 0 and the layers past 74 keep the default grey: they are seldom drawn together.
+    for (const int l : order) {
+      std::string& colour = out[static_cast<std::size_t>(l)];
+      if (taken.count(colour) != 0) colour = spread();
+      taken.insert(colour);
+    }
+    return out;
+  }();
+  static const std::string kOther = "#808080";
+  return layer >= 0 && layer < static_cast<int>(colours.size()) ? colours[static_cast<std::size_t>(layer)] : kOther;
 }
 
 // Drawing order: what lies under the board first, the top side last, then drawings and through-hole copper.
@@ -75,7 +132,39 @@ std::string Num(double v) {
   return s;
 }
 
-std::string Mil(double coord) { return Num(coord / kCoordPerMil); }
+// A coordinate in mil with three decimals, as Num writes coord / 10000. A whole coordinate whose
+// thousandth of a mil is no tie (coord % 10 is not 5) is written by integer arithmetic, which gives the
+// same digits far faster: a board has millions of them.
+std::string Mil(double coord) {
+  if (coord != std::floor(coord) || std::fabs(coord) >= 2147483647.0) return Num(coord / kCoordPerMil);
+  const auto c = static_cast<std::int64_t>(coord);
+  const std::int64_t rest = c % 10;
+  if (rest == 5 || rest == -5) return Num(coord / kCoordPerMil);
+  std::int64_t thousandths = c / 10 + (rest > 5 ? 1 : rest < -5 ? -1 : 0);
+  if (thousandths == 0) return "0";
+  char buf[32];
+  char* at = buf;
+  if (thousandths < 0) {
+    *at++ = '-';
+    thousandths = -thousandths;
+  }
+  at = std::to_chars(at, buf + sizeof buf, thousandths / 1000).ptr;
+  std::int64_t fraction = thousandths % 1000;
+  if (fraction != 0) {
+    *at++ = '.';
+    int digits = 3;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (int d = digits - 1; d >= 0; --d) {
+      at[d] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    at += digits;
+  }
+  return std::string(buf, at);
+}
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -86,8 +175,16 @@ std::string Escape(const std::string& s) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       default:
-        if (c >= 32 && c < 127) out += static_cast<char>(c);
-        else if (c >= 128) out += '?';  // texts come from files of any encoding
+        if (c >= 32 && c < 127) {
+          out += static_cast<char>(c);
+        } else if (c >= 128) {
+          // Texts come from files of any encoding: their bytes are read as Latin-1, as board.json does.
+          static const char kHex[] = "0123456789ABCDEF";
+          out += "&#x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+          out += ';';
+        }
     }
   }
   return out;
@@ -163,7 +260,8 @@ class Renderer {
     d += Mil(y2);
   }
 
-  std::string Finish(const Json& board) {
+  // Writes the picture; the drawing of the layers is written as it stands, not copied into one text.
+  void Finish(const Json& board, std::ostream& svg) {
     std::map<int, std::string> names;
     if (board.contains("layers"))
       for (const auto& l : board["layers"])
@@ -174,7 +272,6 @@ class Renderer {
     const double heightPx = f.heightPx;
     const double legendPx = 240;
 
-    std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(widthPx + legendPx) << "\" height=\""
         << Num(heightPx) << "\" viewBox=\"0 0 " << Num(widthPx + legendPx) << ' ' << Num(heightPx) << "\">\n";
@@ -202,8 +299,24 @@ class Renderer {
       svg << "<g id=\"layer-" << layer << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" opacity=\""
           << (copper ? "0.75" : "0.9") << "\"" << (cut ? " mask=\"url(#cutouts-" + std::to_string(layer) + ")\"" : "")
           << ">\n";
-      for (const auto& [width, d] : drawing.tracks)
-        svg << "<path fill=\"none\" stroke-width=\"" << Mil(std::max(width, minStroke_)) << "\" d=\"" << d << "\"/>\n";
+      for (const auto& [width, d] : drawing.tracks) {
+        // Viewers refuse very long attributes: a long run of tracks is split into paths of at most
+        // maxPathData bytes of path data each, at the start of a track.
+        const std::string stroke = Mil(std::max(width, minStroke_));
+        const std::size_t most = std::max<std::size_t>(options_.maxPathData, 1);
+        for (std::size_t at = 0; at < d.size();) {
+          std::size_t end = d.size();
+          if (end - at > most) {
+            end = d.rfind('M', at + most);
+            if (end == std::string::npos || end <= at) end = d.find('M', at + 1);
+            if (end == std::string::npos) end = d.size();
+          }
+          svg << "<path fill=\"none\" stroke-width=\"" << stroke << "\" d=\"";
+          svg.write(d.data() + at, static_cast<std::streamsize>(end - at));
+          svg << "\"/>\n";
+          at = end;
+        }
+      }
       svg << drawing.items << "</g>\n";
       if (cut)
         svg << "<g fill=\"none\" stroke=\"" << colour << "\" stroke-dasharray=\"20 12\">\n" << drawing.cutoutEdges << "</g>\n";
@@ -240,7 +353,6 @@ class Renderer {
       svg << "<text x=\"" << Num(widthPx + 34) << "\" y=\"" << Num(y) << "\" fill=\"#E0E0E0\">Keepout</text>\n";
     }
     svg << "</g>\n</svg>\n";
-    return svg.str();
   }
 
  private:
@@ -278,115 +390,150 @@ class Renderer {
     return d;
   }
 
-  static std::string KeepoutStyle(const Json& o) {
-    return (static_cast<int>(D(o, "flags")) & kKeepoutFlag) ? " stroke=\"#FF00FF\" stroke-dasharray=\"20 12\"" : "";
+  static std::string KeepoutStyle(int flags) {
+    return (flags & kKeepoutFlag) ? " stroke=\"#FF00FF\" stroke-dasharray=\"20 12\"" : "";
   }
 
+  // Public again: the drawing of each kind, for the editor's records.
+ public:
   void Object(const Json& o) {
     const std::string kind = o.value("kind", std::string());
     const int layer = static_cast<int>(D(o, "layer"));
+    const int flags = static_cast<int>(D(o, "flags"));
     if (kind == "component") {
       if (o.contains("children"))
         for (const auto& c : o["children"]) Object(c);
       return;
     }
     if (kind == "boardoutline") {
-      outline_ += "<path fill=\"#181818\" stroke=\"#FFFF00\" stroke-width=\"" + Mil(minStroke_ * 2) + "\" d=\"" +
-                  PolygonPath(o) + "\"/>\n";
-      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
+      Outline(Points(o));
       return;
     }
-    if (!Wanted(layer)) return;
-    if ((static_cast<int>(D(o, "flags")) & kKeepoutFlag) != 0) hasKeepouts_ = true;
+    if (!Begin(layer, flags)) return;
     if (kind == "track") {
-      Track(layer, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "width"), static_cast<int>(D(o, "flags")));
+      Track(layer, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "width"), flags);
     } else if (kind == "arc") {
-      const double cx = D(o, "x"), cy = D(o, "y"), r = std::fabs(D(o, "radius")), lw = D(o, "lineWidth");
-      double s = D(o, "startAngle"), e = D(o, "endAngle");
-      extent_.Add(cx, cy, r + lw / 2);
-      std::string d;
-      double sweep = std::fmod(e - s, 360.0);
-      if (sweep <= 0) sweep += 360.0;
-      if (std::fabs(e - s) >= 360.0) sweep = 360.0;
-      auto pt = [&](double a) {
-        return Mil(cx + r * std::cos(a * M_PI / 180.0)) + ' ' + Mil(cy + r * std::sin(a * M_PI / 180.0));
-      };
-      if (sweep >= 359.999) {
-        d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 1 1 " + pt(s + 180) + "A" + Mil(r) + ' ' + Mil(r) +
-            " 0 1 1 " + pt(s);
-      } else {
-        d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + pt(s + sweep);
-      }
-      Layer(layer).items += "<path fill=\"none\"" + KeepoutStyle(o) + " stroke-width=\"" + Mil(std::max(lw, minStroke_)) +
-                            "\" d=\"" + d + "\"/>\n";
+      Arc(layer, flags, D(o, "x"), D(o, "y"), D(o, "radius"), D(o, "lineWidth"), D(o, "startAngle"), D(o, "endAngle"));
     } else if (kind == "via") {
-      const double x = D(o, "x"), y = D(o, "y"), size = D(o, "size"), hole = D(o, "holeSize");
-      extent_.Add(x, y, size / 2);
-      LayerDrawing& ld = Layer(layer);
-      ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(size / 2) + "\"/>\n";
-      if (hole > 0)
-        ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+      Via(layer, D(o, "x"), D(o, "y"), D(o, "size"), D(o, "holeSize"));
     } else if (kind == "pad") {
-      Pad(o, layer);
+      const bool bottom = layer == 32;
+      Pad(layer, D(o, "x"), D(o, "y"), D(o, "rotation"), D(o, "holeSize"), bottom ? D(o, "botXSize") : D(o, "topXSize"),
+          bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")));
     } else if (kind == "fill") {
-      const double x = D(o, "x"), y = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2"), rot = D(o, "rotation");
-      const double cx = (x + x2) / 2, cy = (y + y2) / 2, w = std::fabs(x2 - x), h = std::fabs(y2 - y);
-      extent_.Add(cx, cy, std::hypot(w, h) / 2);
-      Layer(layer).items += "<rect" + KeepoutStyle(o) + " stroke-width=\"" + Mil(minStroke_) + "\" x=\"" + Mil(cx - w / 2) +
-                            "\" y=\"" + Mil(cy - h / 2) + "\" width=\"" + Mil(w) + "\" height=\"" + Mil(h) +
-                            "\" transform=\"rotate(" + Num(rot) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+      Fill(layer, flags, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "rotation"));
     } else if (kind == "polygon" && o.value("cutout", false)) {
-      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
-      LayerDrawing& ld = Layer(layer);
-      const std::string path = PolygonPath(o);
-      ld.cutouts += "<path d=\"" + path + "\"/>\n";
-      ld.cutoutEdges += "<path stroke-width=\"" + Mil(minStroke_) + "\" d=\"" + path + "\"/>\n";
+      Cutout(layer, Points(o));
     } else if (kind == "polygon") {
-      for (const auto& v : o.value("vertices", Json::array())) AddVertex(v);
-      Layer(layer).items += "<path fill-opacity=\"0.45\" stroke-width=\"" + Mil(std::max(D(o, "trackWidth"), minStroke_)) +
-                            "\"" + KeepoutStyle(o) + " d=\"" + PolygonPath(o) + "\"/>\n";
+      Polygon(layer, flags, D(o, "trackWidth"), Points(o));
     } else if (kind == "text") {
-      Text(o, layer);
+      Text(layer, o.value("text", std::string()), D(o, "x"), D(o, "y"), D(o, "size"), D(o, "rotation"),
+           o.value("mirrored", false));
     } else if (kind == "dimension" || kind == "coordinate") {
-      const double x = D(o, "x"), y = D(o, "y");
-      extent_.Add(x, y);
-      Layer(layer).items += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(minStroke_ * 3) + "\"/>\n";
+      Marker(layer, D(o, "x"), D(o, "y"));
     }
   }
 
-  void AddVertex(const Json& v) {
-    if (v.is_array() && v.size() >= 2)
-      extent_.Add(v[0].get<double>(), v[1].get<double>());
-    else if (v.is_object())
-      extent_.Add(D(v, "x"), D(v, "y"));
+  // The drawing of each kind from its values, whether they come from board.json or from the editor.
+
+  // Every object but a component's and the board outline's first: false when its layer is not drawn.
+  bool Begin(int layer, int flags) {
+    if (!Wanted(layer)) return false;
+    if ((flags & kKeepoutFlag) != 0) hasKeepouts_ = true;
+    return true;
   }
 
-  static std::string PolygonPath(const Json& o) {
+  static std::vector<std::pair<double, double>> Points(const Json& o) {
+    std::vector<std::pair<double, double>> out;
+    const auto it = o.find("vertices");
+    if (it == o.end() || !it->is_array()) return out;
+    for (const auto& v : *it) {
+      if (v.is_array() && v.size() >= 2)
+        out.emplace_back(v[0].get<double>(), v[1].get<double>());
+      else if (v.is_object())
+        out.emplace_back(D(v, "x"), D(v, "y"));
+    }
+    return out;
+  }
+
+  void Outline(const std::vector<std::pair<double, double>>& points) {
+    outline_ += "<path fill=\"#181818\" stroke=\"#FFFF00\" stroke-width=\"" + Mil(minStroke_ * 2) + "\" d=\"" +
+                PolygonPath(points) + "\"/>\n";
+    for (const auto& [x, y] : points) extent_.Add(x, y);
+  }
+
+  void Arc(int layer, int flags, double cx, double cy, double radius, double lw, double s, double e) {
+    const double r = std::fabs(radius);
+    extent_.Add(cx, cy, r + lw / 2);
+    if (sizingOnly_) return;
     std::string d;
-    for (const auto& v : o.value("vertices", Json::array())) {
-      double x = 0, y = 0;
-      if (v.is_array() && v.size() >= 2) {
-        x = v[0].get<double>();
-        y = v[1].get<double>();
-      } else if (v.is_object()) {
-        x = D(v, "x");
-        y = D(v, "y");
-      } else {
-        continue;
-      }
-      d += (d.empty() ? 'M' : 'L') + Mil(x) + ' ' + Mil(y);
+    double sweep = std::fmod(e - s, 360.0);
+    if (sweep <= 0) sweep += 360.0;
+    if (std::fabs(e - s) >= 360.0) sweep = 360.0;
+    auto pt = [&](double a) {
+      return Mil(cx + r * std::cos(a * M_PI / 180.0)) + ' ' + Mil(cy + r * std::sin(a * M_PI / 180.0));
+    };
+    if (sweep >= 359.999) {
+      d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 1 1 " + pt(s + 180) + "A" + Mil(r) + ' ' + Mil(r) +
+          " 0 1 1 " + pt(s);
+    } else {
+      d = 'M' + pt(s) + "A" + Mil(r) + ' ' + Mil(r) + " 0 " + (sweep > 180 ? "1" : "0") + " 1 " + pt(s + sweep);
     }
+    Layer(layer).items += "<path fill=\"none\"" + KeepoutStyle(flags) + " stroke-width=\"" +
+                          Mil(std::max(lw, minStroke_)) + "\" d=\"" + d + "\"/>\n";
+  }
+
+  void Via(int layer, double x, double y, double size, double hole) {
+    extent_.Add(x, y, size / 2);
+    if (sizingOnly_) return;
+    LayerDrawing& ld = Layer(layer);
+    ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(size / 2) + "\"/>\n";
+    if (hole > 0) ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+  }
+
+  void Fill(int layer, int flags, double x, double y, double x2, double y2, double rot) {
+    const double cx = (x + x2) / 2, cy = (y + y2) / 2, w = std::fabs(x2 - x), h = std::fabs(y2 - y);
+    extent_.Add(cx, cy, std::hypot(w, h) / 2);
+    if (sizingOnly_) return;
+    Layer(layer).items += "<rect" + KeepoutStyle(flags) + " stroke-width=\"" + Mil(minStroke_) + "\" x=\"" +
+                          Mil(cx - w / 2) + "\" y=\"" + Mil(cy - h / 2) + "\" width=\"" + Mil(w) + "\" height=\"" +
+                          Mil(h) + "\" transform=\"rotate(" + Num(rot) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+  }
+
+  void Polygon(int layer, int flags, double trackWidth, const std::vector<std::pair<double, double>>& points) {
+    for (const auto& [x, y] : points) extent_.Add(x, y);
+    if (sizingOnly_) return;
+    Layer(layer).items += "<path fill-opacity=\"0.45\" stroke-width=\"" + Mil(std::max(trackWidth, minStroke_)) + "\"" +
+                          KeepoutStyle(flags) + " d=\"" + PolygonPath(points) + "\"/>\n";
+  }
+
+  // A cut-out: a hole in its layer's drawing (a mask), with a dashed edge.
+  void Cutout(int layer, const std::vector<std::pair<double, double>>& points) {
+    for (const auto& [x, y] : points) extent_.Add(x, y);
+    if (sizingOnly_) return;
+    LayerDrawing& ld = Layer(layer);
+    const std::string path = PolygonPath(points);
+    ld.cutouts += "<path d=\"" + path + "\"/>\n";
+    ld.cutoutEdges += "<path stroke-width=\"" + Mil(minStroke_) + "\" d=\"" + path + "\"/>\n";
+  }
+
+  void Marker(int layer, double x, double y) {
+    extent_.Add(x, y);
+    if (sizingOnly_) return;
+    Layer(layer).items += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(minStroke_ * 3) + "\"/>\n";
+  }
+
+  static std::string PolygonPath(const std::vector<std::pair<double, double>>& points) {
+    std::string d;
+    for (const auto& [x, y] : points) d += (d.empty() ? 'M' : 'L') + Mil(x) + ' ' + Mil(y);
     if (!d.empty()) d += 'Z';
     return d;
   }
 
-  void Pad(const Json& o, int layer) {
-    const double x = D(o, "x"), y = D(o, "y"), rot = D(o, "rotation"), hole = D(o, "holeSize");
-    // Through-hole pads show their top set; a pad on the bottom side its bottom set.
-    const bool bottom = layer == 32;
-    const double sx = bottom ? D(o, "botXSize") : D(o, "topXSize"), sy = bottom ? D(o, "botYSize") : D(o, "topYSize");
-    const int shape = static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape"));
+  // Through-hole pads show their top set; a pad on the bottom side its bottom set (the caller's choice).
+  void Pad(int layer, double x, double y, double rot, double hole, double sx, double sy, int shape) {
     extent_.Add(x, y, std::max(sx, sy) / 2);
+    if (sizingOnly_) return;
     LayerDrawing& ld = Layer(layer);
     const std::string turn = " transform=\"rotate(" + Num(rot) + ' ' + Mil(x) + ' ' + Mil(y) + ")\"";
     if (shape == 1 && sx == sy) {
@@ -408,15 +555,14 @@ class Renderer {
     if (hole > 0) ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
   }
 
-  void Text(const Json& o, int layer) {
-    const std::string text = o.value("text", std::string());
+  void Text(int layer, const std::string& text, double x, double y, double size0, double rot, bool mirrored) {
     if (text.empty()) return;
-    const double x = D(o, "x"), y = D(o, "y"), size = std::max(D(o, "size"), 1.0), rot = D(o, "rotation");
-    const bool mirrored = o.value("mirrored", false);
+    const double size = std::max(size0, 1.0);
     const double len = static_cast<double>(text.size()) * size * 2.0 / 3.0;
     const double a = rot * M_PI / 180.0, dir = mirrored ? -1.0 : 1.0;
     extent_.Add(x, y);
     extent_.Add(x + dir * len * std::cos(a) - size * std::sin(a), y + dir * len * std::sin(a) + size * std::cos(a));
+    if (sizingOnly_) return;
     // The picture is drawn with Y up: each text is flipped back so that it reads upright.
     Layer(layer).items += "<text stroke=\"none\" font-family=\"monospace\" font-size=\"" + Mil(size * 1.2) +
                           "\" textLength=\"" + Mil(len) + "\" lengthAdjust=\"spacingAndGlyphs\" transform=\"translate(" +
@@ -424,6 +570,7 @@ class Renderer {
                           " -1)\">" + Escape(text) + "</text>\n";
   }
 
+ private:
   const SvgOptions& options_;
   std::set<int> wanted_;
   std::map<int, LayerDrawing> layers_;
@@ -435,6 +582,53 @@ class Renderer {
   bool hasKeepouts_ = false;
 };
 
+// An object of the editor drawn from its record, as Renderer::Object draws its board.json entry; the kinds
+// a board holds few of go through board.json's entry.
+void DrawRecord(Renderer& r, Handle h) {
+  using namespace store;
+  switch (KindOf(h)) {
+    case kTrack: {
+      const TrackRec& t = *Get<TrackRec>(h);
+      if (r.Begin(t.layer, t.flags)) r.Track(t.layer, t.x, t.y, t.x2, t.y2, t.width, t.flags);
+      return;
+    }
+    case kComponent:
+      for (const Handle c : Get<ComponentRec>(h)->children) DrawRecord(r, c);
+      return;
+    case kArc: {
+      const ArcRec& a = *Get<ArcRec>(h);
+      if (r.Begin(a.layer, a.flags)) r.Arc(a.layer, a.flags, a.x, a.y, a.radius, a.lineWidth, a.startAngle, a.endAngle);
+      return;
+    }
+    case kVia: {
+      const ViaRec& v = *Get<ViaRec>(h);
+      if (r.Begin(v.layer, v.flags)) r.Via(v.layer, v.x, v.y, v.size, v.holeSize);
+      return;
+    }
+    case kPad: {
+      const PadRec& p = *Get<PadRec>(h);
+      if (!r.Begin(p.layer, p.flags)) return;
+      const bool bottom = p.layer == 32;
+      r.Pad(p.layer, p.x, p.y, p.rotation, p.holeSize, bottom ? p.botXSize : p.topXSize, bottom ? p.botYSize : p.topYSize,
+            bottom ? p.botShape : p.topShape);
+      return;
+    }
+    case kFill: {
+      const FillRec& f = *Get<FillRec>(h);
+      if (r.Begin(f.layer, f.flags)) r.Fill(f.layer, f.flags, f.x, f.y, f.x2, f.y2, f.rotation);
+      return;
+    }
+    case kText: {
+      const TextRec& t = *Get<TextRec>(h);
+      if (r.Begin(t.layer, t.flags)) r.Text(t.layer, t.text, t.x, t.y, t.size, t.rotation, t.mirrored != 0);
+      return;
+    }
+    default:
+      r.Add(json::ObjectJson(h));
+      return;
+  }
+}
+
 }  // namespace
 
 std::string RenderSvgText(const Json& board, const SvgOptions& options) {
@@ -443,7 +637,9 @@ std::string RenderSvgText(const Json& board, const SvgOptions& options) {
   if (board.contains("objects") && board["objects"].is_array()) sizing.Collect(board["objects"]);
   Renderer r(options, sizing.MinStroke(), false);
   if (board.contains("objects") && board["objects"].is_array()) r.Collect(board["objects"]);
-  return r.Finish(board);
+  std::ostringstream svg;
+  r.Finish(board, svg);
+  return svg.str();
 }
 
 bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& options) {
@@ -452,12 +648,11 @@ bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& opt
   if (b == nullptr) return false;
   Json layers;
   layers["layers"] = json::LayersJson(*b);
+  json::OutputProgress progress("Drawing board.svg", *b, 2);
   auto draw = [&](Renderer& r) {
     json::ForEachTopLevelObject(*b, [&](Handle h) {
-      if (const store::TrackRec* t = store::Get<store::TrackRec>(h))
-        r.Track(t->layer, t->x, t->y, t->x2, t->y2, t->width, t->flags);
-      else
-        r.Add(json::ObjectJson(h));
+      progress.Step();
+      DrawRecord(r, h);
     });
   };
   Renderer sizing(options, 0, true);
@@ -466,7 +661,7 @@ bool RenderBoardSvg(const std::string& path, Handle board, const SvgOptions& opt
   draw(r);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << r.Finish(layers);
+  r.Finish(layers, out);
   out.flush();
   return static_cast<bool>(out);
 }

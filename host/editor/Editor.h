@@ -48,12 +48,18 @@ std::string KindName(int kind);
 // The whole state of the board (0: the current board) as board.json holds it (schema: docs/board-json.md).
 nlohmann::ordered_json BoardToJson(Handle board = 0);
 bool WriteBoardJson(const std::string& path, Handle board = 0);
+// A board.json as read from its file holds each byte of 0x80 or above of a name as the character of its
+// Latin-1 reading (docs/board-json.md); this gives every string its bytes back, as the editor had them.
+void ReadBackBoardJson(nlohmann::ordered_json& board);
 
 struct SvgOptions {
   // Host layer numbers to draw; empty draws every layer that holds something.
   std::vector<int> layers;
   // Width of the picture in pixels; the height follows the board's proportions.
   int widthPx = 1600;
+  // The longest path data of one path element, in bytes: viewers refuse attributes of a few megabytes
+  // (libxml2 any over 10 MB), so a long run of tracks is split into paths of at most this much.
+  std::size_t maxPathData = 1000000;
 };
 // Draws a board given as board.json into an SVG file. False when the file cannot be written.
 bool RenderSvg(const nlohmann::ordered_json& board, const std::string& path, const SvgOptions& options = {});

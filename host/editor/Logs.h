@@ -46,6 +46,8 @@ const ProgressState& Progress();
 void ClearProgress();
 // Where the bar is drawn: standard error by default; off draws nothing.
 void SetProgressOutput(bool on);
+// Ends the stage drawn, if any (a caller that never finished its last stage leaves it open).
+void EndProgress();
 
 // Empties every log above.
 void ClearLogs();

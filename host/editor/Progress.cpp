@@ -1,6 +1,8 @@
-// The editor's progress bar. On a terminal it is redrawn in place, only when the drawn length or the
-// percentage changes, so that a caller may update it for every token; elsewhere it is a line when it
-// starts, one per tenth reached, and one when it ends.
+// The editor's progress bar, one per stage. On a terminal it is redrawn in place (the rest of the line
+// cleared), only when the drawn percentage changes, so that a caller may update it for every token, and
+// it ends at 100% on a line of its own; elsewhere a stage is one line, written when it ends. A stage that
+// starts without a caption goes on with the caption of the one before; one that starts while another
+// is drawn ends that one first.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +20,8 @@ struct Bar {
   ProgressState state;
   bool output = true;
   bool terminal = false;
+  bool drawing = false;    // a stage is shown and not yet ended
+  std::string shown;       // its caption
   int drawnPercent = -1;
 };
 
@@ -34,26 +38,47 @@ int Percent(const ProgressState& s) {
   return static_cast<int>(p);
 }
 
-void Draw(Bar& bar, bool final) {
-  if (!bar.output) return;
-  const int percent = final ? 100 : Percent(bar.state);
-  if (bar.terminal) {
-    if (percent == bar.drawnPercent && !final) return;
-    const int filled = percent * kBarWidth / 100;
-    std::string line = "\r" + bar.state.caption + " [" + std::string(static_cast<size_t>(filled), '#') +
-                       std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent) + "%";
-    if (final) line += "\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-  } else {
-    const int tenth = percent / 10;
-    if (!final && tenth == bar.drawnPercent / 10 && bar.drawnPercent >= 0) return;
-    if (final)
-      std::fprintf(stderr, "%s: done\n", bar.state.caption.c_str());
-    else
-      std::fprintf(stderr, "%s: %d%%\n", bar.state.caption.c_str(), tenth * 10);
-  }
+void DrawLine(const Bar& bar, int percent, bool last) {
+  const int filled = percent * kBarWidth / 100;
+  std::string line = "\r" + bar.shown + " [" + std::string(static_cast<size_t>(filled), '#') +
+                     std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent) +
+                     "%\033[K";
+  if (last) line += "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void Update(Bar& bar) {
+  if (!bar.output || !bar.drawing || !bar.terminal) return;
+  const int percent = Percent(bar.state);
+  if (percent == bar.drawnPercent) return;
+  DrawLine(bar, percent, false);
   bar.drawnPercent = percent;
+}
+
+void End(Bar& bar) {
+  if (!bar.drawing) return;
+  bar.drawing = false;
+  if (!bar.output) return;
+  if (bar.terminal)
+    DrawLine(bar, 100, true);
+  else
+    std::fprintf(stderr, "%s: done\n", bar.shown.c_str());
+}
+
+void Begin(Bar& bar) {
+  const std::string caption = bar.state.caption;
+  if (caption.empty() && bar.drawing) {
+    bar.drawnPercent = -1;  // the same stage, counted anew
+    Update(bar);
+    return;
+  }
+  End(bar);
+  bar.shown = caption.empty() ? std::string("working") : caption;
+  bar.drawing = true;
+  bar.terminal = isatty(STDERR_FILENO) != 0;
+  bar.drawnPercent = -1;
+  Update(bar);
 }
 
 }  // namespace
@@ -61,9 +86,14 @@ void Draw(Bar& bar, bool final) {
 const ProgressState& Progress() { return TheBar().state; }
 void ClearProgress() {
   TheBar().state = ProgressState{};
+  TheBar().drawing = false;
   TheBar().drawnPercent = -1;
 }
 void SetProgressOutput(bool on) { TheBar().output = on; }
+void EndProgress() {
+  End(TheBar());
+  TheBar().state.active = false;
+}
 
 }  // namespace harnix
 
@@ -76,22 +106,20 @@ HARNIX_EXPORT void PcbApi_Percent_Init(const char* caption, int32_t total) {
   bar.state.position = 0;
   bar.state.active = true;
   ++bar.state.inits;
-  bar.terminal = isatty(STDERR_FILENO) != 0;
-  bar.drawnPercent = -1;
-  harnix::Draw(bar, false);
+  harnix::Begin(bar);
 }
 
 HARNIX_EXPORT void PcbApi_Percent_Update(int32_t position) {
   harnix::Bar& bar = harnix::TheBar();
   ++bar.state.updates;
   bar.state.position = position;
-  if (bar.state.active) harnix::Draw(bar, false);
+  if (bar.state.active) harnix::Update(bar);
 }
 
 HARNIX_EXPORT void PcbApi_Percent_Finish() {
   harnix::Bar& bar = harnix::TheBar();
   ++bar.state.finishes;
-  if (bar.state.active) harnix::Draw(bar, true);
+  if (bar.state.active) harnix::End(bar);
   bar.state.active = false;
 }
 

@@ -120,6 +120,7 @@ struct PadCache {
     planeConnectStyle = 1;
     reliefConductorCount = 4;
   }
+  bool operator==(const PadCache&) const = default;
 };
 
 struct ViaRec : Common {

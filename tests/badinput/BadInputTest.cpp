@@ -437,15 +437,18 @@ void CheckRun(const BadInput& c, const std::string& file, const std::string& out
   EXPECT_FALSE(o.timedOut) << what;
   EXPECT_EQ(o.signal, 0) << what;
   EXPECT_EQ(test::SanitizerReport(o), "") << what;
+  const bool imported = test::Imported(o.exitCode);
   if (c.exitCode == kEitherExit) {
-    EXPECT_TRUE(o.exitCode == 0 || o.exitCode == 1) << what;
+    EXPECT_TRUE(imported || o.exitCode == 1) << what;
   } else {
-    EXPECT_EQ(o.exitCode, c.exitCode) << what;
+    EXPECT_EQ(imported ? 0 : o.exitCode, c.exitCode) << what;
   }
-  EXPECT_NE(o.out.find(file + (o.exitCode == 0 ? ": import succeeded" : ": import failed")), std::string::npos)
-      << what;
+  EXPECT_NE(o.out.find(file + (imported ? ": imported, " : ": ")), std::string::npos) << what;
   const std::vector<std::string> report = test::ReportLines(outFolder + "/" + c.name + ".rep");
   ASSERT_GE(report.size(), 6u) << what << "\nno report";
+  if (imported) {
+    EXPECT_EQ(o.exitCode, test::ImportedExitCode(report)) << what;
+  }
   EXPECT_EQ(report[0], "Corvane Design System: PADS PowerPCB To Vexmoor Translator Report") << c.name;
   EXPECT_EQ(report[1], "PCB ASCII File : " + c.name + ".asc") << c.name;
   std::string all;

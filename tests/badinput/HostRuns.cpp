@@ -152,4 +152,9 @@ int ReportCount(const std::vector<std::string>& lines, const std::string& headin
   return -1;
 }
 
+int ImportedExitCode(const std::vector<std::string>& reportLines) {
+  const int errors = ReportCount(reportLines, "Load Errors : ") + ReportCount(reportLines, "Import Errors : ");
+  return errors > 0 ? 3 : 0;
+}
+
 }  // namespace kestrane::test

@@ -36,5 +36,9 @@ std::string SanitizerReport(const HostOutcome& outcome);
 std::vector<std::string> ReportLines(const std::string& path);
 // The count a report gives under a heading such as "Load Errors : "; -1 when the heading is missing.
 int ReportCount(const std::vector<std::string>& lines, const std::string& heading);
+// The exit code of an import that succeeded with this report: 3 when it lists load or import errors, else 0.
+int ImportedExitCode(const std::vector<std::string>& reportLines);
+// Exit 0 or 3: the import succeeded (with or without errors in its report).
+inline bool Imported(int exitCode) { return exitCode == 0 || exitCode == 3; }
 
 }  // namespace kestrane::test

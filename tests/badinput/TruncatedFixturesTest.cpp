@@ -85,9 +85,9 @@ TEST_P(TruncatedFixture, ImportsCleanlyWholeAndCutAtEveryPoint) {
     EXPECT_FALSE(o.timedOut) << what;
     EXPECT_EQ(o.signal, 0) << what;
     EXPECT_EQ(test::SanitizerReport(o), "") << what;
-    EXPECT_EQ(o.exitCode, f.outcome == Outcome::Imported ? 0 : 1) << what;
     const std::vector<std::string> report = test::ReportLines(reports[i]);
     ASSERT_GE(report.size(), 6u) << what;
+    EXPECT_EQ(o.exitCode, f.outcome == Outcome::Imported ? test::ImportedExitCode(report) : 1) << what;
     std::string all;
     for (size_t l = 2; l < report.size(); ++l) {
       EXPECT_LE(report[l].size(), 255u) << what;

@@ -1,5 +1,9 @@
 // board.json and board.svg of a small board built through the editor's functions.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,6 +222,88 @@ TEST_F(PicturesTest, BoardSvgDrawsTheUsedLayersWithALegend) {
   const std::string path = ::testing::TempDir() + "editor-board.svg";
   ASSERT_TRUE(RenderSvg(j, path));
   std::printf("picture: %s\n", path.c_str());
+}
+
+// A text with bytes of 0x80 and above (a Latin-1 or GBK name) makes valid JSON, each such byte escaped as
+// its Latin-1 reading, and the bytes come back when the file is read in for render.
+TEST_F(PicturesTest, NamesOfAnyBytesReachBoardJsonAndComeBack) {
+  const std::string name = "R\xE9sistance \xB0\xC4\xE3 \xFF";  // Latin-1 and GBK bytes, not UTF-8
+  const int32_t text = PcbApi_CreateObject(5);
+  uint16_t flags = 0;
+  int16_t tag = 0;
+  uint8_t layer = 33, primByte = 0, mirrored = 0;
+  int32_t x = 0, y = 0, size = 700000, style = 1, lw = 100000, aux = 0, n = 0;
+  uint32_t primWord = 0;
+  double rot = 0;
+  char s[256] = {};
+  std::memcpy(s, name.data(), name.size());
+  PcbApi_QueryText(0, text, &flags, &tag, &layer, &n, &primByte, &primWord, &x, &y, &size, &style, &rot, &mirrored, s,
+                   &lw, &aux, &aux);
+  Add(board, text);
+  const std::string path = ::testing::TempDir() + "editor-latin1.json";
+  ASSERT_TRUE(WriteBoardJson(path, board));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_NE(file.str().find(R"("text":"R\u00e9sistance \u00b0\u00c4\u00e3 \u00ff")"), std::string::npos);
+  for (const char c : file.str()) ASSERT_LT(static_cast<unsigned char>(c), 0x80u) << "board.json is ASCII";
+  auto parsed = nlohmann::ordered_json::parse(file.str());
+  ReadBackBoardJson(parsed);
+  std::string read;
+  for (const auto& o : parsed["objects"])
+    if (o["kind"] == "text") read = o["text"];
+  EXPECT_EQ(read, name);
+  // The picture names each byte by its Latin-1 reading too.
+  EXPECT_NE(RenderSvgText(parsed).find("R&#xE9;sistance &#xB0;&#xC4;&#xE3; &#xFF;"), std::string::npos);
+}
+
+// A long run of tracks of one width is split into paths of at most the longest path data a viewer takes
+// (1,000,000 bytes by default; here 1,000, so that a small board shows it), every track still drawn.
+TEST_F(PicturesTest, LongRunsOfTracksAreSplitIntoPathsViewersOpen) {
+  constexpr int kTracks = 400;
+  for (int i = 0; i < kTracks; ++i)
+    Add(board, MakeTrack(i * 100000, (i % 10) * 123457, i * 100000 + 50000, (i % 10) * 123457, 1, 100000));
+  SvgOptions options;
+  EXPECT_EQ(options.maxPathData, 1000000u);
+  options.maxPathData = 1000;
+  const std::string path = ::testing::TempDir() + "editor-long.svg";
+  ASSERT_TRUE(RenderBoardSvg(path, board, options));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  std::size_t paths = 0, moves = 0, longest = 0;
+  for (std::size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at + 1)) {
+    const std::size_t end = svg.find('"', at + 4);
+    const std::string_view d(svg.data() + at + 4, end - at - 4);
+    longest = std::max(longest, d.size());
+    ++paths;
+    for (const char c : d) moves += c == 'M';
+  }
+  EXPECT_LE(longest, 1000u);
+  EXPECT_GT(paths, 5u);
+  EXPECT_EQ(moves, static_cast<std::size_t>(kTracks));
+  // Drawn from board.json, the same split.
+  EXPECT_EQ(RenderSvgText(BoardToJson(board), options), svg);
+}
+
+// One track on every layer: the legend gives each layer a colour of its own.
+TEST_F(PicturesTest, EveryLayerHasAColourOfItsOwnInTheLegend) {
+  for (int l = 1; l <= 74; ++l) Add(board, MakeTrack(0, l * 100000, 5000000, l * 100000, static_cast<uint8_t>(l)));
+  const std::string svg = RenderSvgText(BoardToJson(board));
+  std::map<std::string, int> owner;
+  int swatches = 0;
+  for (std::size_t at = svg.find("<g id=\"layer-"); at != std::string::npos; at = svg.find("<g id=\"layer-", at + 1)) {
+    const int layer = std::atoi(svg.c_str() + at + 13);
+    const std::size_t fill = svg.find("fill=\"", at) + 6;
+    const std::string colour = svg.substr(fill, 7);
+    ++swatches;
+    const auto [it, fresh] = owner.emplace(colour, layer);
+    EXPECT_TRUE(fresh) << "layers " << it->second << " and " << layer << " share " << colour;
+  }
+  EXPECT_EQ(swatches, 74);
+  EXPECT_EQ(owner.at("#FF0000"), 1);   // Top Layer keeps its red
+  EXPECT_EQ(owner.at("#0000FF"), 32);  // Bottom Layer its blue
 }
 
 TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {

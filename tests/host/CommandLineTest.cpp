@@ -49,7 +49,7 @@ TEST(CommandLineRecognise, AnswersByExitCode) {
 TEST(CommandLineImport, UnsupportedFileFailsAndReportsTheLoadError) {
   ScratchFolder scratch;
   const std::string out = scratch.File("out");
-  const ProcessResult r = Host({"import", test::TestData("powerpcb-v6.0-mils.asc"), "--out", out});
+  const ProcessResult r = Host({"import", test::TestData("powerpcb-v6.0-mils.asc"), "--out", out, "--verbose"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   const std::string report = test::ReadFile(out + "/powerpcb-v6.0-mils.rep");
   EXPECT_NE(report.find("\r\nLoad Errors : 1\r\nUnsupported file version. Please try to import ASCII files created "
@@ -89,7 +89,7 @@ TEST(CommandLineImport, EscapeInTheStatusDialogLeavesTheReportClosed) {
   ScratchFolder scratch;
   const std::string out = scratch.File("out");
   const ProcessResult r =
-      Host({"import", test::TestData("empty.asc"), "--out", out, "--view-report", "--key", "Escape"});
+      Host({"import", test::TestData("empty.asc"), "--out", out, "--view-report", "--key", "Escape", "-v"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("closed: 2 (Cancel)"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("== "), std::string::npos) << r.out;
@@ -99,7 +99,7 @@ TEST(CommandLineImport, EscapeInTheStatusDialogLeavesTheReportClosed) {
 TEST(CommandLineImport, UncheckingViewReportLeavesTheReportClosed) {
   ScratchFolder scratch;
   const ProcessResult r = Host(
-      {"import", test::TestData("empty.asc"), "--out", scratch.Path(), "--uncheck", "CheckBoxViewReport", "--enter"});
+      {"import", test::TestData("empty.asc"), "--out", scratch.Path(), "--uncheck", "CheckBoxViewReport", "--enter", "-v"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("closed: 1 (OK)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("[ ] View Report"), std::string::npos) << r.err;
@@ -109,7 +109,7 @@ TEST(CommandLineImport, UncheckingViewReportLeavesTheReportClosed) {
 TEST(CommandLineImport, InteractiveActionsComeFromStandardInput) {
   ScratchFolder scratch;
   const ProcessResult r = RunProgram(KESTRANE_HOST_EXE,
-                                     {"import", test::TestData("empty.asc"), "--out", scratch.Path(), "--interactive"},
+                                     {"import", test::TestData("empty.asc"), "--out", scratch.Path(), "--interactive", "-v"},
                                      "", "--uncheck \"View Report\"\n--key Enter\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("*ButtonOK (button) \"Close\""), std::string::npos) << r.err;
@@ -118,7 +118,7 @@ TEST(CommandLineImport, InteractiveActionsComeFromStandardInput) {
   EXPECT_EQ(r.err.find("host: show"), std::string::npos) << r.err;
 }
 
-TEST(CommandLineUsage, WrongArgumentsPrintUsageAndExit2) {
+TEST(CommandLineUsage, WrongArgumentsSayOneLineAndExit2) {
   ScratchFolder scratch;
   const std::string longPath = "/" + std::string(300, 'x') + ".asc";
   const std::vector<std::vector<std::string>> cases = {
@@ -139,7 +139,10 @@ TEST(CommandLineUsage, WrongArgumentsPrintUsageAndExit2) {
     std::string shown;
     for (const auto& a : args) shown += a.substr(0, 40) + " ";
     EXPECT_EQ(r.exitCode, 2) << shown;
-    EXPECT_NE(r.err.find("usage: kestrane"), std::string::npos) << shown;
+    // One line naming the problem, and where help is.
+    EXPECT_EQ(r.err.rfind("kestrane: ", 0), 0u) << shown << r.err;
+    EXPECT_NE(r.err.find("\ntry 'kestrane --help'\n"), std::string::npos) << shown << r.err;
+    EXPECT_EQ(r.err.find("usage: kestrane"), std::string::npos) << shown << r.err;
   }
 }
 

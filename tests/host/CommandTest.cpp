@@ -124,7 +124,7 @@ test::ProcessResult Host(const std::vector<std::string>& args, const std::string
 TEST(CommandLineCommand, ImportsThePickedFileWithTheOutputsOfAnImport) {
   test::ScratchFolder scratch;
   const test::ProcessResult command =
-      Host({"command", "KestranePCBFile", "--answer", kLogo, "--out", scratch.File("command")});
+      Host({"command", "KestranePCBFile", "--answer", kLogo, "--out", scratch.File("command"), "--verbose"});
   ASSERT_EQ(command.exitCode, 0) << command.out << command.err;
   EXPECT_NE(command.out.find("import succeeded"), std::string::npos) << command.out;
   const test::ProcessResult import = Host({"import", kLogo, "--out", scratch.File("import")});

@@ -59,7 +59,7 @@ TEST(EditorLogs, CommandsKeepTheirParameterTextsWithinTheBuffer) {
   EXPECT_TRUE(harnix::EventLog().empty());
 }
 
-TEST(EditorProgress, PlainLinesWhenNotATerminal) {
+TEST(EditorProgress, OneLinePerStageWhenNotATerminal) {
   ASSERT_TRUE(BindPcbApi());
   harnix::ClearLogs();
   harnix::SetProgressOutput(true);
@@ -69,15 +69,30 @@ TEST(EditorProgress, PlainLinesWhenNotATerminal) {
   pcbapi::PcbApi_Percent_Finish();
   pcbapi::PcbApi_Percent_Update(5);  // after the end: counted, not drawn
   const std::string text = captured.Text();
-  std::string expected;
-  for (int tenth = 0; tenth <= 10; ++tenth) expected += "Reading board.asc: " + std::to_string(tenth * 10) + "%\n";
-  expected += "Reading board.asc: done\n";
-  EXPECT_EQ(text, expected);
+  EXPECT_EQ(text, "Reading board.asc: done\n");
   const harnix::ProgressState& state = harnix::Progress();
   EXPECT_EQ(state.inits, 1u);
   EXPECT_EQ(state.updates, 100001u);
   EXPECT_EQ(state.finishes, 1u);
   EXPECT_FALSE(state.active);
+  harnix::ClearProgress();
+}
+
+TEST(EditorProgress, AStageLeftOpenEndsWithTheNextAndACaptionlessOneContinuesIt) {
+  ASSERT_TRUE(BindPcbApi());
+  harnix::ClearLogs();
+  harnix::SetProgressOutput(true);
+  CapturedStderr captured;
+  pcbapi::PcbApi_Percent_Init("Loading a.asc ...", 10);
+  pcbapi::PcbApi_Percent_Update(5);
+  pcbapi::PcbApi_Percent_Init("", 10);  // the same stage, counted anew
+  pcbapi::PcbApi_Percent_Update(9);
+  pcbapi::PcbApi_Percent_Init("Creating Nets...", 4);  // never finished
+  pcbapi::PcbApi_Percent_Update(2);
+  pcbapi::PcbApi_Percent_Init("Creating Rules...", 4);
+  harnix::EndProgress();
+  harnix::EndProgress();  // nothing left to end
+  EXPECT_EQ(captured.Text(), "Loading a.asc ...: done\nCreating Nets...: done\nCreating Rules...: done\n");
   harnix::ClearProgress();
 }
 

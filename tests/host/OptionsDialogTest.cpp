@@ -22,7 +22,7 @@ using test::ScratchFolder;
 // folder, the user's actions and, for the terminal, the keystrokes.
 ProcessResult Import(const ScratchFolder& scratch, std::vector<std::string> actions, const std::string& input = "") {
   std::vector<std::string> args = {"import", test::RealFixture("logo-v2.1-mils.asc"), "--out", scratch.File("out"),
-                                   "--settings-dir", scratch.File("settings")};
+                                   "--settings-dir", scratch.File("settings"), "--verbose"};
   args.insert(args.end(), actions.begin(), actions.end());
   return test::RunProgram(KESTRANE_HOST_EXE, args, scratch.Path(), input);
 }
@@ -119,14 +119,21 @@ TEST(OptionsDialogHeadless, BadActionsAreNamed) {
   ProcessResult r = Import(scratch, {"--map", "3"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Has(r.err, "--map needs N=LAYER")) << r.err;
-  r = Import(scratch, {"--map", "31=Top Layer", "--map", "3=Nowhere", "--detail", "Loud"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Has(r.err, "--map 31=Top Layer: no PADS layer 31 (rows 1 to 30)")) << r.err;
-  EXPECT_TRUE(Has(r.err, "--map 3=Nowhere: no host layer \"Nowhere\"")) << r.err;
-  EXPECT_TRUE(Has(r.err, "--detail Loud: no detail level Loud")) << r.err;
-  // A greyed box stays off.
-  r = Import(scratch, {"--check", "chbClearanceRules"});
-  EXPECT_TRUE(Has(r.err, "--check chbClearanceRules: chbClearanceRules is disabled or hidden")) << r.err;
+  // An action the dialog refuses cancels it: nothing is imported, and the action is named.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"--map", "31=Top Layer"}, "--map 31=Top Layer: no PADS layer 31 (rows 1 to 30)"},
+      {{"--map", "3=Nowhere"}, "--map 3=Nowhere: no host layer \"Nowhere\""},
+      {{"--detail", "Loud"}, "--detail Loud: no detail level Loud"},
+      // A greyed box stays off.
+      {{"--check", "chbClearanceRules"}, "--check chbClearanceRules: chbClearanceRules is disabled or hidden"},
+  };
+  for (const auto& [actions, message] : refused) {
+    r = Import(scratch, actions);
+    EXPECT_EQ(r.exitCode, 2) << message << "\n" << r.err;
+    EXPECT_TRUE(Has(r.err, "kestrane: " + message)) << r.err;
+    EXPECT_TRUE(Has(r.err, "\ntry 'kestrane --help'\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "closed: 2 (Cancel)")) << r.err;
+  }
 }
 
 // A four-layer file with layer data: the proposal from its definitions, the plane net, the names and
@@ -136,7 +143,7 @@ TEST(OptionsDialogHeadless, LayerDataFileMapsByItsDefinitions) {
   const ProcessResult r = test::RunProgram(
       KESTRANE_HOST_EXE,
       {"import", test::TestData("translator_four-layer.asc"), "--out", scratch.File("out"), "--settings-dir",
-       scratch.File("settings"), "--map", "26=Internal Plane 3", "--map", "26=Top Overlay"},
+       scratch.File("settings"), "--verbose", "--map", "26=Internal Plane 3", "--map", "26=Top Overlay"},
       scratch.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   for (const char* row : {"   2 GND                     => Internal Plane 1\n",
