@@ -102,8 +102,8 @@ TEST(CommandLineVerdict, EachInputThatCannotBeImportedSaysWhyAndExits1) {
        "input.asc: a PADS netlist (PADS-NETLIST), not a layout", true},
       {"netlist under a layout header", test::RealFixture("rf-netlist-v9.4-mils.asc"), "",
        ": a PADS netlist (POWERPCB V9.4), not a layout", true},
-      {"release not read", "", "!PADS-POWERPCB-V99.0-MILS! DESIGN DATABASE ASCII FILE 2.0\r\n*END*\r\n",
-       "input.asc: PADS POWERPCB V99.0 is a release the importer does not read; it reads PADS POWERPCB versions", true},
+      {"release not read", "", "!PADS-POWERPCB-V6.0-MILS! DESIGN DATABASE ASCII FILE 2.0\r\n*END*\r\n",
+       "input.asc: PADS POWERPCB V6.0 is a release the importer does not read; it reads PADS POWERPCB V1, V1.5, V2, V3.0, V3.5, V4, V5, V2005, V2007, V9, V10 or VX; PADS-PCB version V5.0", true},
   };
   for (const InputCase& c : cases) {
     ScratchFolder scratch;
