@@ -68,6 +68,8 @@ void TPADSReader::ReadSections() {
   while (SectionType() != section::End) {
     const uint8_t type = SectionType();
     const uint64_t before = TokenCount();
+    // A section whose grammar names no records has no record to say was cut short.
+    BeginRecord({});
     switch (type) {
       case section::Pcb: SectionFound("*PCB*"); ReadGlobalSettings(*this); break;
       case section::Text: SectionFound("*TEXT*"); ReadTextSection(*this); break;
