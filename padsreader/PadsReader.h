@@ -261,6 +261,9 @@ class TPADSReader : public TPadsLexer {
   // ---- Reader state kept for the grammars.
   // Layer of the last route corner that named one by letter (route corners of older files).
   int32_t& LastRouteLayer() { return lastRouteLayer_; }
+  // Parts dropped because a part of their designator was read before: named in a warning each, up to a
+  // bound, then counted (the *PART* grammar reports the rest at the section's end).
+  TDropCount& DroppedParts() { return droppedParts_; }
   // Numbers of the net classes the rules reader creates: 1, 2, ...
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
 
@@ -294,6 +297,7 @@ class TPADSReader : public TPadsLexer {
   int32_t createdNetClasses_ = 0;
   bool netlist_ = false;
   int64_t sectionRecords_ = 0;
+  TDropCount droppedParts_;
   std::string_view recordSection_;  // BeginRecord's: a section name of static storage
   int32_t recordLine_ = 0;
   bool cutShortReported_ = false;
