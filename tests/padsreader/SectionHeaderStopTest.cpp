@@ -146,8 +146,8 @@ Loaded Summary(const TPADSPCBBoard& b) {
 
 struct CutCase {
   const char* kind;
-  std::string_view find;     // a line of kBoard, in the last record of its section
-  std::string_view replace;  // the same line with one number that is none
+  std::string_view find;         // a line of kBoard, in the last record of its section
+  std::string_view replace;      // the same line with one number that is none
   std::string Loaded::*section;  // the section the record belongs to; every other must load whole
   std::string named;             // the load error that names the record
 };
@@ -161,24 +161,31 @@ std::string Cut(std::string_view section, int line, std::string_view header, int
 
 const CutCase kCases[] = {
     {"part", "U2 SOIC 2500 1500 90 G M", "U2 SOIC 2500 1500 nan G M", &Loaded::parts, Cut("*PART*", 53, "*ROUTE*", 56)},
-    {"label", "VALUE 0 150 0 1 50 5 N LEFT UP\nRef.Des.\n*ROUTE*", "VALUE 0 150 nan 1 50 5 N LEFT UP\nRef.Des.\n*ROUTE*",
-     &Loaded::parts, Cut("*PART*", 53, "*ROUTE*", 56)},
-    {"part type", "LAST SO8 I UND 0 0 0 2 0", "LAST SO8 I UND 0 0 nan 2 0", &Loaded::partTypes, Cut("*PARTTYPE*", 48, "*PART*", 49)},
-    {"decal header", "SO8 I 0 0 1 2 1 0 1", "SO8 I 0 0 1 nan 1 0 1", &Loaded::decals, Cut("*DECALS*", 36, "*PARTTYPE*", 44)},
+    {"label", "VALUE 0 150 0 1 50 5 N LEFT UP\nRef.Des.\n*ROUTE*",
+     "VALUE 0 150 nan 1 50 5 N LEFT UP\nRef.Des.\n*ROUTE*", &Loaded::parts, Cut("*PART*", 53, "*ROUTE*", 56)},
+    {"part type", "LAST SO8 I UND 0 0 0 2 0", "LAST SO8 I UND 0 0 nan 2 0", &Loaded::partTypes,
+     Cut("*PARTTYPE*", 48, "*PART*", 49)},
+    {"decal header", "SO8 I 0 0 1 2 1 0 1", "SO8 I 0 0 1 nan 1 0 1", &Loaded::decals,
+     Cut("*DECALS*", 36, "*PARTTYPE*", 44)},
     {"decal piece", "OPEN 2 8 26\n-100", "OPEN 2 nan 26\n-100", &Loaded::decals, "Error Loading Footprint  :SO8"},
     {"pad row", "0 30 S\n*PARTTYPE*", "0 nan S\n*PARTTYPE*", &Loaded::decals,
      "Expected number in line: 43 at position 2 and found this: nan"},
     {"free text", "1500 400 0 26 80 8 N LEFT UP", "1500 400 nan 26 80 8 N LEFT UP", &Loaded::texts,
      "Expected number in line: 8 at position 9 and found this: nan"},
     {"line item", "NOTE LINES 0 0 1 1", "NOTE LINES 0 nan 1 1", &Loaded::lines, "Error loading line object: NOTE."},
-    {"line item text", "50 50 0 26 80 8 N LEFT UP", "50 50 nan 26 80 8 N LEFT UP", &Loaded::lines, "Error loading line object: NOTE."},
+    {"line item text", "50 50 0 26 80 8 N LEFT UP", "50 50 nan 26 80 8 N LEFT UP", &Loaded::lines,
+     "Error loading line object: NOTE."},
     {"via", "STANDARDVIA 20 3", "STANDARDVIA nan 3", &Loaded::vias, "Error loading data for via: STANDARDVIA"},
     {"via pad row", "0 40 R\n*PARTDECAL*", "0 nan R\n*PARTDECAL*", &Loaded::vias,
      "Expected number in line: 30 at position 2 and found this: nan"},
-    {"signal", "*SIGNAL* GND 12 0", "*SIGNAL* GND nan 0", &Loaded::routes, "Expected number in line: 63 at position 13 and found this: nan"},
-    {"corner", "2550 1500 1 12 0\n*POUR*", "2550 1500 nan 12 0\n*POUR*", &Loaded::routes, "Can't load layer data for net segment in connection:U1.2 to pin U2.2"},
-    {"pour", "LASTPOUR POUROUT 0 0 1 0 0 GND", "LASTPOUR POUROUT 0 nan 1 0 0 GND", &Loaded::pours, "Error loading pour shape: LASTPOUR"},
-    {"pour piece", "POLY 4 0 10 1\n0 0\n100 0", "POLY 4 nan 10 1\n0 0\n100 0", &Loaded::pours, "Error loading pour shape: LASTPOUR"},
+    {"signal", "*SIGNAL* GND 12 0", "*SIGNAL* GND nan 0", &Loaded::routes,
+     "Expected number in line: 63 at position 13 and found this: nan"},
+    {"corner", "2550 1500 1 12 0\n*POUR*", "2550 1500 nan 12 0\n*POUR*", &Loaded::routes,
+     "Can't load layer data for net segment in connection:U1.2 to pin U2.2"},
+    {"pour", "LASTPOUR POUROUT 0 0 1 0 0 GND", "LASTPOUR POUROUT 0 nan 1 0 0 GND", &Loaded::pours,
+     "Error loading pour shape: LASTPOUR"},
+    {"pour piece", "POLY 4 0 10 1\n0 0\n100 0", "POLY 4 nan 10 1\n0 0\n100 0", &Loaded::pours,
+     "Error loading pour shape: LASTPOUR"},
 };
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.kind; }

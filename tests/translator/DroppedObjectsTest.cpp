@@ -27,9 +27,7 @@ std::string TwoPinBoard(std::string_view sections) {
   return text;
 }
 
-std::string Connection(std::string_view pins) {
-  return std::string(pins) + "\n-50 0 1 10 0\n950 0 1 10 0\n";
-}
+std::string Connection(std::string_view pins) { return std::string(pins) + "\n-50 0 1 10 0\n950 0 1 10 0\n"; }
 
 constexpr std::string_view kPour =
     "*POUR*       POUR ITEMS\nP1 POUROUT 0 0 1 0 w3 NOSUCH\nPOLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n";
@@ -43,15 +41,19 @@ struct DropCase {
 std::vector<DropCase> Cases() {
   const std::string route = "*ROUTE*\n*SIGNAL* N1 10 0\n";
   return {
-      {"connection_to_a_missing_part", route + Connection("U1.1 U9.1"),
+      {"connection_to_a_missing_part",
+       route + Connection("U1.1 U9.1"),
        {"WARNING: Connection U1.1 - U9.1 of net N1 dropped: there is no part U9."}},
-      {"connection_to_a_missing_pin", route + Connection("U1.1 U2.7"),
+      {"connection_to_a_missing_pin",
+       route + Connection("U1.1 U2.7"),
        {"WARNING: Connection U1.1 - U2.7 of net N1 dropped: part U2 has no pin 7."}},
       {"connection_that_reaches_its_pins", route + Connection("U1.1 U2.2"), {}},
-      {"pour_on_a_missing_net", route + Connection("U1.1 U2.2") + std::string(kPour),
+      {"pour_on_a_missing_net",
+       route + Connection("U1.1 U2.2") + std::string(kPour),
        {"WARNING: Polygon P1 is on net NOSUCH, which does not exist: its net is dropped, the polygon has no net."}},
       {"pour_on_a_net_that_exists",
-       "*ROUTE*\n*SIGNAL* NOSUCH 10 0\n" + Connection("U1.1 U2.2") + std::string(kPour), {}},
+       "*ROUTE*\n*SIGNAL* NOSUCH 10 0\n" + Connection("U1.1 U2.2") + std::string(kPour),
+       {}},
   };
 }
 
