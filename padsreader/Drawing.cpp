@@ -360,6 +360,7 @@ bool ReadTextSection(TPADSReader& r) {
       // A record begins with its x coordinate; a line that begins otherwise (a stray word) is passed.
       if (r.SectionType() != section::Text) break;
       if (r.IsNumeric()) {
+        r.BeginRecord("*TEXT*");
         if (!ReadFreeText(r)) ok = false;
         continue;
       }

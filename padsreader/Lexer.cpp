@@ -211,6 +211,37 @@ bool TPadsLexer::Refill() {
   return n > 0;
 }
 
+void TPadsLexer::RefillKeepingLookAhead() {
+  KeepToken();
+  ReplaceBlock([this] {
+    char* const block = storage_.data();
+    const size_t kept = static_cast<size_t>(end_ - p_);
+    base_ += p_ - buffer_;
+    std::memmove(block, p_, kept);
+    const size_t n = std::fread(block + kept, 1, kBlockSize - kept, file_);
+    buffer_ = p_ = block;
+    end_ = block + kept + n;
+    storage_[kept + n] = '\n';
+  });
+}
+
+bool TPadsLexer::LineStartsWithSectionHeader() {
+  // No header is longer than this; a longer word is none, wherever it ends.
+  constexpr size_t kLongestHeader = 12;
+  if (p_ == end_ || *p_ != '*') return false;
+  const auto wordEnd = [this] {
+    const char* q = p_;
+    while (!(ClassOf(*q) & kEnds) && static_cast<size_t>(q - p_) <= kLongestHeader) ++q;
+    return q;
+  };
+  const char* q = wordEnd();
+  if (q == end_ && file_ != nullptr) {
+    RefillKeepingLookAhead();
+    q = wordEnd();
+  }
+  return SectionTypeOfHeader(std::string_view(p_, static_cast<size_t>(q - p_))) != 0;
+}
+
 void TPadsLexer::Start() {
   line_ = 1;
   SetLineStart(-1);

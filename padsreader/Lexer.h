@@ -132,6 +132,9 @@ class TPadsLexer {
   char CurrentChar() const { return p_ != end_ ? *p_ : kEndOfFileMark; }
   // Number of lexer steps so far; a loop that must make progress compares it before and after a step.
   uint64_t TokenCount() const { return tokenCount_; }
+  // Whether the line the look-ahead stands at begins with a section header; asked at a line end, before
+  // a grammar takes the line as text. Reads no token: a header cut by the block's end is made whole first.
+  bool LineStartsWithSectionHeader();
 
  protected:
   // Passes characters up to the next line end (not included) or the end of the file.
@@ -151,6 +154,8 @@ class TPadsLexer {
  private:
   IReadProgress::BreatheFunction breathe_ = nullptr;  // the progress's, called once per step
   bool Refill();
+  // Moves the characters from the look-ahead on to the start of the block and fills the rest from the file.
+  void RefillKeepingLookAhead();
   // Moves a token that lies in the block into token_, before the block is overwritten or freed.
   void KeepToken();
   static int64_t Address(const char* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }

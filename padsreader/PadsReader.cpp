@@ -33,6 +33,7 @@ void TPADSReader::Attach(TPadsFileStructure& structure, std::string_view text, s
   OpenText(text, name);
   Start();
   lastRouteLayer_ = 0;
+  droppedParts_ = {};
   netlist_ = false;
   unknownFieldKinds_.clear();
   NextToken();
@@ -48,6 +49,7 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
   if (structure.FileName.empty()) structure.FileName = FileName();
   SetOddCharFlags(structure.OddCharsInSection.data());
   lastRouteLayer_ = 0;
+  droppedParts_ = {};
   netlist_ = false;
   unknownFieldKinds_.clear();
   Start();
@@ -68,6 +70,8 @@ void TPADSReader::ReadSections() {
   while (SectionType() != section::End) {
     const uint8_t type = SectionType();
     const uint64_t before = TokenCount();
+    // A section whose grammar names no records has no record to say was cut short.
+    BeginRecord({});
     switch (type) {
       case section::Pcb: SectionFound("*PCB*"); ReadGlobalSettings(*this); break;
       case section::Text: SectionFound("*TEXT*"); ReadTextSection(*this); break;

@@ -94,10 +94,12 @@ class TPADSReader : public TPadsLexer {
     NextToken();
     return true;
   }
-  // Any token, a line end ("**CRLF**") or a section header included; never fails. `Text` is
-  // std::string or a model text field (TShortString).
+  // Any token, a line end ("**CRLF**") included; never fails. `Text` is std::string or a model text
+  // field (TShortString). A section header is no record's string: the value is emptied and the header
+  // stays the current token, the record cut short there.
   template <class Text>
   bool ReadString(Text& value) {
+    if (Kind() == TokenKind::SectionHeader) [[unlikely]] return StringCutShort(value);
     value = Token();
     LogStringLoaded();
     NextToken();
@@ -106,6 +108,7 @@ class TPADSReader : public TPadsLexer {
   // ReadString, but when the token is exactly `kept` the value refers to kept's text instead of a copy
   // (kept must outlive the value): for names that thousands of records repeat.
   bool ReadStringSharing(TShortString& value, const TShortString& kept) {
+    if (Kind() == TokenKind::SectionHeader) [[unlikely]] return StringCutShort(value);
     if (kept.view() == Token()) {
       value.ReferTo(kept);
     } else {
@@ -172,6 +175,7 @@ class TPADSReader : public TPadsLexer {
       if (SectionType() != type) break;
       if (!readOne()) loaded = false;
     }
+    if (i < count) RecordCutShort();
     return loaded && i >= count;
   }
 
@@ -219,6 +223,7 @@ class TPADSReader : public TPadsLexer {
     while (SectionType() == type) {
       const uint64_t before = TokenCount();
       ++sectionRecords_;
+      BeginRecord(doneName);
       if (!readRecord(*this)) ok = false;
       if (TokenCount() == before) NextToken();
       SkipLineEnds();
@@ -226,6 +231,16 @@ class TPADSReader : public TPadsLexer {
     SectionDone(ok, doneName);
     return ok;
   }
+  // A section header is never data: a record that meets one where it wants more is cut short there, and
+  // the header is left for the dispatcher. BeginRecord names the record that starts at the current token
+  // (by its section and line); RecordCutShort, called where a reader meets a header, says once per record
+  // that it was cut short, and does nothing when the current token is no section header.
+  void BeginRecord(std::string_view sectionName) {
+    recordSection_ = sectionName;
+    recordLine_ = Line();
+    cutShortReported_ = false;
+  }
+  void RecordCutShort();
   // The number of the record SectionLoop is reading in its section: 1 for the first.
   int64_t SectionRecordNumber() const { return sectionRecords_; }
   // The first token of the file: program, version and units.
@@ -246,6 +261,9 @@ class TPADSReader : public TPadsLexer {
   // ---- Reader state kept for the grammars.
   // Layer of the last route corner that named one by letter (route corners of older files).
   int32_t& LastRouteLayer() { return lastRouteLayer_; }
+  // Parts dropped because a part of their designator was read before: named in a warning each, up to a
+  // bound, then counted (the *PART* grammar reports the rest at the section's end).
+  TDropCount& DroppedParts() { return droppedParts_; }
   // Numbers of the net classes the rules reader creates: 1, 2, ...
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
 
@@ -255,6 +273,14 @@ class TPADSReader : public TPadsLexer {
   // The failing ends of ReadInteger and ReadNumber: the error, and the rest of the line skipped.
   bool IntegerMissing();
   bool NumberMissing();
+  template <class Text>
+  bool StringCutShort(Text& value) {
+    value = std::string_view();
+    RecordCutShort();
+    return true;
+  }
+  // After a bad value: the rest of its line is passed, but a section header is left as it is.
+  void PassBadValue();
   // ReadReuseSuffix but for the item: `read` tells whether a suffix with its words was read.
   bool ReadReuseWords(TShortString& first, TShortString& second, bool& read);
   void LogStringLoaded();
@@ -271,6 +297,10 @@ class TPADSReader : public TPadsLexer {
   int32_t createdNetClasses_ = 0;
   bool netlist_ = false;
   int64_t sectionRecords_ = 0;
+  TDropCount droppedParts_;
+  std::string_view recordSection_;  // BeginRecord's: a section name of static storage
+  int32_t recordLine_ = 0;
+  bool cutShortReported_ = false;
   std::string restOfLine_;
   std::string message_;
   std::vector<std::string> unknownFieldKinds_;  // the record kinds PassUnknownFields has warned about

@@ -137,7 +137,10 @@ bool ReadPartTypeSection(TPADSReader& reader) {
 }
 
 bool ReadPartSection(TPADSReader& reader) {
-  return reader.SectionLoop(section::Part, "*PART*", [](TPADSReader& r) { return ReadPart(r); });
+  const bool ok = reader.SectionLoop(section::Part, "*PART*", [](TPADSReader& r) { return ReadPart(r); });
+  if (const int64_t more = reader.DroppedParts().Unnamed(); more > 0)
+    reader.LogWarning(std::to_string(more) + " more parts with designators read before were dropped.", 1);
+  return ok;
 }
 
 // name decals [I|M] family [attributes] gates signal-pins pin-names flags, then the blocks these count
@@ -195,6 +198,7 @@ bool ReadPart(TPADSReader& r) {
   const TFormatLayout layout = r.Structure().Layout();
   auto part = std::make_unique<TPadsPart>(&r.Board());
   TPadsPart& p = *part;
+  const int32_t line = r.Line();
   bool ok = r.ReadString(p.Name);
   ok &= r.ReadString(p.PartTypeName);
   if (r.AtLineEnd() && r.PartWithoutPlacement()) return true;  // a netlist's part
@@ -239,7 +243,12 @@ bool ReadPart(TPADSReader& r) {
   }
   if (!ok) return false;
   const std::string name = p.Name.str();
-  r.Board().Parts.AddPadsItemObject(name, std::move(part));
+  // Designators are unique (without regard to case): a second part of one is dropped, and said so.
+  if (r.Board().Parts.AddPadsItemObject(name, std::move(part)) == nullptr && r.DroppedParts().NameNext()) {
+    r.LogJoined(MessageKind::LoadWarning, 1,
+                {"Part ", name, " in line ", std::to_string(line),
+                 " dropped: a part with this designator was read before."});
+  }
   return true;
 }
 

@@ -524,6 +524,7 @@ bool ReadRouteSection(TPADSReader& r) {
   bool ok = true;
   while (InRoute(r)) {
     if (r.TokenIs("*SIGNAL*")) {
+      r.BeginRecord("*ROUTE*");
       if (!ReadSignal(context)) ok = false;
     } else {
       r.NextToken();

@@ -75,12 +75,12 @@ bool ReadRightReading(const TPADSReader& r, TPadsLabel& label) {
 
 // After the attribute line: the font line (from V2005 on), then the content line.
 void ReadFontAndContent(TPADSReader& r, TPadsText& text) {
-  if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return;
+  if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return r.RecordCutShort();
   if (r.Dialect().FontLines) {
     std::string font;
     r.ReadWholeLine(font);
     ParseFontLine(font, text.Font);
-    if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return;
+    if (r.AtEnd() || r.Kind() == TokenKind::SectionHeader) return r.RecordCutShort();
   }
   r.ReadWholeLine(text.Content);
 }
@@ -183,6 +183,7 @@ bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
       ok = false;
     }
   }
+  if (i < labels.Count) r.RecordCutShort();
   return ok && i >= labels.Count;
 }
 

@@ -43,8 +43,33 @@ void TPADSReader::LogAtLine(MessageKind kind, DetailLevel level, std::initialize
 
 bool TPADSReader::IntegerMissing() {
   LogTemplated(MessageKind::LoadError, 1, kExpectedInteger, Position(), Line());
-  SkipLine();
+  PassBadValue();
   return false;
+}
+
+void TPADSReader::PassBadValue() {
+  // The rest of a header's line belongs to its section, which is read from the header.
+  if (Kind() == TokenKind::SectionHeader) [[unlikely]] {
+    RecordCutShort();
+    return;
+  }
+  SkipLine();
+}
+
+void TPADSReader::RecordCutShort() {
+  if (Kind() != TokenKind::SectionHeader || cutShortReported_ || recordSection_.empty()) return;
+  cutShortReported_ = true;
+  if (report_ == nullptr) return;
+  std::string m = "The record of the ";
+  m += recordSection_;
+  m += " section in line ";
+  m += std::to_string(recordLine_);
+  m += " was cut short by the section header ";
+  m += Token();
+  m += " in line ";
+  m += std::to_string(Line());
+  m += ": the rest of the record is missing, the section is read from its header.";
+  report_->AddLoadError(m, 1);
 }
 
 bool TPADSReader::NumberMissing() {
@@ -57,7 +82,7 @@ bool TPADSReader::NumberMissing() {
     m += Token();
     report_->AddLoadError(m, 1);
   }
-  SkipLine();
+  PassBadValue();
   return false;
 }
 
@@ -94,6 +119,13 @@ bool TPADSReader::ReadCamDeviceType(uint8_t& value) {
 }
 
 std::string_view TPADSReader::RestOfLine() {
+  // A line that begins with a section header is none of the record's text: the record ends before it.
+  if (Kind() == TokenKind::SectionHeader || (AtLineEnd() && LineStartsWithSectionHeader())) [[unlikely]] {
+    if (AtLineEnd()) NextToken();
+    RecordCutShort();
+    restOfLine_.clear();
+    return restOfLine_;
+  }
   CopyToLineEnd(restOfLine_);
   CheckOddCharacters(restOfLine_);
   NextToken();

@@ -72,6 +72,20 @@ std::string FormatTemplate(const MessageTemplate& tmpl, int64_t first, int64_t s
 // The same, appended to `out`.
 void AppendTemplate(std::string& out, const MessageTemplate& tmpl, int64_t first, int64_t second);
 
+// Objects of one kind that an import drops for a reason the file gives (a second part of a designator, a
+// connection to a pin no part has, a pour on a net no signal names). Each is named in a warning up to
+// kNamed of them; past that they are only counted, so that a flood of them costs one line at the end.
+class TDropCount {
+ public:
+  static constexpr int64_t kNamed = 200;
+  // Counts one drop and answers whether it is still to be named.
+  bool NameNext() { return ++count_ <= kNamed; }
+  int64_t Unnamed() const { return count_ > kNamed ? count_ - kNamed : 0; }
+
+ private:
+  int64_t count_ = 0;
+};
+
 class TReportManager {
  public:
   TReportManager();

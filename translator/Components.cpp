@@ -115,6 +115,7 @@ void TPadsTranslator::CreateComponents() {
     CurrentPart = nullptr;
     AdvanceProgress(1);
   }
+  ReportConnectionsWithoutPads();
   PinConnections.Clear();
 }
 

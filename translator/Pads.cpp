@@ -62,7 +62,8 @@ class TPadBuilder {
     // number, so the reference falls back to the number just as the pad name does.
     const std::string_view pin = pinName.empty() ? number : pinName;
     reference_.assign(part_.Name.view()).append(1, '.').append(pin);
-    const TPinConnections* found = t_.PinConnections.Find(reference_);
+    TPinConnections* found = t_.PinConnections.Find(reference_);
+    if (found != nullptr) found->Padded = true;
     const TPinConnections ends = found != nullptr ? *found : TPinConnections{};
     pad.Net = ends.Net;
     pad.SetName(pin);
@@ -395,6 +396,65 @@ void TPadsTranslator::IndexConnectionEnds() {
         entry.Teardrop |= AsksForTeardrop(end);
         entry.Thermal |= end.Thermal != 0;
       }
+    }
+  }
+}
+
+namespace {
+
+// Whether the part has the pin under some name: a terminal number of its footprint, a pin name of its
+// type, or a pin of one of the type's gates.
+bool PartHasPin(const TPADSPCBBoard& board, const TPadsPart& part, std::string_view pin) {
+  if (const TPADSFootPrint* footprint = board.FindDecalForPart(part)) {
+    int32_t number = 0;
+    const auto [end, ec] = std::from_chars(pin.data(), pin.data() + pin.size(), number);
+    if (ec == std::errc() && end == pin.data() + pin.size() && number >= 1 && number <= footprint->Pins.Count())
+      return true;
+  }
+  const TPADSPartType* type = board.FindPartType(part.PartTypeName.view());
+  if (type == nullptr) return false;
+  for (const TShortString& name : type->PinNames)
+    if (SameName(name.view(), pin)) return true;
+  for (const TPadsGate& gate : type->Gates)
+    for (const TPadsGatePin& gatePin : gate.Pins)
+      if (SameName(gatePin.Pin.view(), pin)) return true;
+  return false;
+}
+
+}  // namespace
+
+void TPadsTranslator::ReportConnectionsWithoutPads() {
+  const TPADSPCBBoard& board = Design->Board;
+  for (int32_t s = 0; s < board.Signals.Count(); ++s) {
+    const TPadsSignal* signal = board.GetSignal(s);
+    if (signal == nullptr) continue;
+    for (const TPadsPinPairConnection& connection : signal->Connections) {
+      // An end that no pad took: the part, or the pin on it, is missing, unless the pin is there under a
+      // name its pad does not carry.
+      std::string_view partName, pinName;
+      const TPadsPart* part = nullptr;
+      for (const std::string_view end : {connection.PinA.view(), connection.PinB.view()}) {
+        const TPinConnections* entry = PinConnections.Find(end);
+        if (entry == nullptr || entry->Padded) continue;
+        const size_t dot = end.rfind('.');
+        const std::string_view name = end.substr(0, dot == std::string_view::npos ? end.size() : dot);
+        const std::string_view pin = dot == std::string_view::npos ? std::string_view() : end.substr(dot + 1);
+        part = board.FindPart(name);
+        if (part != nullptr && PartHasPin(board, *part, pin)) continue;
+        partName = name;
+        pinName = pin;
+        break;
+      }
+      if (partName.empty() || !DroppedConnections.NameNext()) continue;
+      std::string m = "WARNING: Connection ";
+      m.append(connection.PinA.view()).append(" - ").append(connection.PinB.view());
+      m.append(" of net ").append(signal->Name.view()).append(" dropped: ");
+      if (part == nullptr) {
+        m.append("there is no part ").append(partName).append(".");
+      } else {
+        m.append("part ").append(partName).append(" has no pin ").append(pinName).append(".");
+      }
+      ReportMessage(m, MessageKind::ImportWarning, 1);
     }
   }
 }

@@ -195,6 +195,9 @@ void TPadsTranslator::Cancel() {
 
 TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, const TImportChoices& choices) {
   AttachDesign(design);
+  DroppedConnections = {};
+  NetlessPours = {};
+  LastNetlessShape = nullptr;
   Options = choices.Options;
   LayerMap = choices.LayerMap;
   LayerMap[0] = 0;
@@ -224,6 +227,12 @@ TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, 
   CreatePolygons();
 
   MarkUsedHostLayers();
+  if (const int64_t more = DroppedConnections.Unnamed(); more > 0)
+    ReportMessage("WARNING: " + std::to_string(more) + " more connections to missing parts or pins were dropped.",
+                  MessageKind::ImportWarning, 1);
+  if (const int64_t more = NetlessPours.Unnamed(); more > 0)
+    ReportMessage("WARNING: " + std::to_string(more) + " more polygons on nets that do not exist lost their net.",
+                  MessageKind::ImportWarning, 1);
   if (ClampedValues > 0) {
     ReportMessage("Coordinates or sizes beyond the host's range were clamped to its edge " +
                       std::to_string(ClampedValues) + " times.",

@@ -45,6 +45,7 @@ struct TPinConnections {
   int32_t Net = 0;
   bool Teardrop = false;
   bool Thermal = false;
+  bool Padded = false;  // a pad of the pin was made: the connections reach it
 };
 
 // Pin references (compared exactly) with what their connections say, for the pad stage, which asks once
@@ -64,6 +65,9 @@ class TPinConnectionIndex {
   // Room for `pins` entries without growing on the way.
   void Reserve(size_t pins);
   const TPinConnections* Find(std::string_view pin) const;
+  TPinConnections* Find(std::string_view pin) {
+    return const_cast<TPinConnections*>(std::as_const(*this).Find(pin));
+  }
   size_t size() const { return count_; }
 
  private:
@@ -186,6 +190,8 @@ class TPadsTranslator {
   void CreateComponentPads(const TPadsPart& part, const TPADSFootPrint& footprint, int32_t componentHandle);
   // Pads.cpp: fills PinConnections from the signals, for the pads' nets and route ends.
   void IndexConnectionEnds();
+  // Pads.cpp: after the pads, a warning for each connection with an end that no pad was made for.
+  void ReportConnectionsWithoutPads();
   // Pads.cpp: the host pad shape of a PADS pad shape, and the host layer (0: the middle set) of a pad
   // stack entry's layer code.
   static uint8_t PadShapeFromPads(uint8_t padsShape);
@@ -243,6 +249,11 @@ class TPadsTranslator {
   // Values the conversions had to clamp to the host's range (a damaged or foreign file); reported once
   // at the end of the translation.
   mutable int64_t ClampedValues = 0;
+  // Connections whose pin no pad was made for, and pours whose net no signal names (the polygon keeps
+  // no net); each of the last is named once, at its first piece.
+  TDropCount DroppedConnections;
+  TDropCount NetlessPours;
+  const void* LastNetlessShape = nullptr;
 
  private:
   // A value already in host units to a Coord, rounded half to even; the rare value beyond the host's range

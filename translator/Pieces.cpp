@@ -391,8 +391,17 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   polygon.SplitPlane = IsInternalPlaneLayer(polygon.Layer);
   // A cut-out belongs to no net: it takes the copper of every net away.
   if (cutout) polygon.PolyByteA = kHostCutoutPolygon;
-  if (!cutout && shape != nullptr && !shape->NetName.empty() && design.Board.FindSignal(shape->NetName) != nullptr)
-    polygon.Net = t.FindNetHandle(shape->NetName);
+  if (!cutout && shape != nullptr && !shape->NetName.empty()) {
+    if (design.Board.FindSignal(shape->NetName) != nullptr) {
+      polygon.Net = t.FindNetHandle(shape->NetName);
+    } else if (shape != t.LastNetlessShape) {
+      t.LastNetlessShape = shape;
+      if (t.NetlessPours.NameNext())
+        t.ReportMessage("WARNING: Polygon " + shape->Name.str() + " is on net " + shape->NetName.str() +
+                            ", which does not exist: its net is dropped, the polygon has no net.",
+                        MessageKind::ImportWarning, 1);
+    }
+  }
 
   // Hatching: the file's line width, held within the width rule of the polygon's net.
   polygon.TrackWidth = t.ConvertLength(design.LineWidth);

@@ -303,14 +303,20 @@ const std::vector<DecalCase>& Cases() {
       {"counts far beyond the file read what is there and end",
        kV35Mils, "BIG I 0 0 2000000000 0 0\nOPEN 2 5 1\n0 0\n1 1\n",
        [](const Loaded& l) { EXPECT_EQ(l.root.Board.FindDecal("BIG"), nullptr); },
-       {"Error Loading Footprint  :BIG"}, {}},
+       {"The record of the *DECALS* section in line 3 was cut short by the section header *END* in line 7: "
+        "the rest of the record is missing, the section is read from its header.",
+        "Error Loading Footprint  :BIG"},
+       {}},
       {"a section header inside a decal ends it; the next section is read",
        kV35Mils, "CUT I 0 0 1 0 0\n",
        [](const Loaded& l) {
          EXPECT_EQ(l.root.Board.FindDecal("CUT"), nullptr);
          EXPECT_NE(l.root.Board.FindPartType("T1"), nullptr);
        },
-       {"Error Loading Footprint  :CUT"}, {},
+       {"The record of the *DECALS* section in line 3 was cut short by the section header *PARTTYPE* in line 4: "
+        "the rest of the record is missing, the section is read from its header.",
+        "Error Loading Footprint  :CUT"},
+       {},
        "*PARTTYPE*\nT1 CUT I X 0 0 0 0 0\n*END*\n"},
       {"a file cut inside a corner list",
        kV35Mils, "EOF I 0 0 1 0 0\nOPEN 3 5 1\n0 0\n1 1",

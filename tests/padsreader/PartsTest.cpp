@@ -11,6 +11,7 @@
 #include "report/ReportManager.h"
 #include "padsmodel/PadsFile.h"
 #include "padsreader/PadsReader.h"
+#include "ReaderTestSupport.h"
 
 namespace kestrane {
 namespace {
@@ -272,6 +273,29 @@ TEST_P(PartGrammarTest, Record) { CheckCase(PartCases()[GetParam()]); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PartTypeGrammarTest, ::testing::Range<size_t>(0, PartTypeCases().size()));
 INSTANTIATE_TEST_SUITE_P(Cases, PartGrammarTest, ::testing::Range<size_t>(0, PartCases().size()));
+
+// A second part of a designator (names compare without regard to case) is dropped, and the report names
+// it with its line; a flood of them names the first and counts the rest.
+TEST(DuplicatePart, IsDroppedWithAWarningThatNamesIt) {
+  test::TReading t;
+  ASSERT_TRUE(t.Load("!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0\n*PART*       ITEMS\n"
+                     "U1 T 0 0 0 U N 0\nu1 T 10 10 0 U N 0\nU2 T 0 0 0 U N 0\n*END*\n"));
+  EXPECT_EQ(t.model.Board.Parts.Count(), 2);
+  EXPECT_EQ(t.Warnings(),
+            std::vector<std::string>{"Part u1 in line 4 dropped: a part with this designator was read before."});
+}
+
+TEST(DuplicatePart, AFloodNamesTheFirstAndCountsTheRest) {
+  std::string file = "!PADS-POWERPCB-V3.5-MILS! DESIGN DATABASE ASCII FILE 1.0\n*PART*       ITEMS\n";
+  for (int64_t i = 0; i <= TDropCount::kNamed + 5; ++i) file += "U1 T 0 0 0 U N 0\n";
+  file += "*END*\n";
+  test::TReading t;
+  ASSERT_TRUE(t.Load(file));
+  const std::vector<std::string> warnings = t.Warnings();
+  ASSERT_EQ(warnings.size(), static_cast<size_t>(TDropCount::kNamed) + 1);
+  EXPECT_EQ(warnings.front(), "Part U1 in line 4 dropped: a part with this designator was read before.");
+  EXPECT_EQ(warnings.back(), "5 more parts with designators read before were dropped.");
+}
 
 }  // namespace
 }  // namespace kestrane

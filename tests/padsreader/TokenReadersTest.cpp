@@ -51,16 +51,18 @@ TEST(TokenReaders, FailuresReportSkipTheLineAndKeepTheValue) {
   for (auto& [text, level] : t.report.Messages(MessageKind::LoadError)) EXPECT_EQ(level, 1);
 }
 
-TEST(TokenReaders, StringTakesAnyTokenAndAdvances) {
+TEST(TokenReaders, StringTakesAnyTokenButASectionHeaderAndAdvances) {
   TReading t;
   t.reader.Attach(t.model, "name\r\n*TEXT* x\r\n");
-  std::string a, b, c;
+  std::string a, b, c = "old";
   t.reader.ReadString(a);
   t.reader.ReadString(b);
   t.reader.ReadString(c);
   EXPECT_EQ(a, "name");
   EXPECT_EQ(b, "**CRLF**");
-  EXPECT_EQ(c, "*TEXT*");
+  // A header is never a record's string: it stays for the section loop.
+  EXPECT_EQ(c, "");
+  EXPECT_EQ(t.reader.Token(), "*TEXT*");
   EXPECT_EQ(t.reader.SectionType(), section::Text);
   EXPECT_EQ(t.Events().front(), "Loaded string from position 1 in line: 1.");
 }

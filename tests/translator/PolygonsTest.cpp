@@ -24,8 +24,10 @@ using test::PadsFile;
 constexpr const char* kHatching = "HATCHGRID    12\nHATCHANG     45\n";
 
 std::string Lines(std::string_view items) { return "*LINES*      LINES ITEMS\n" + std::string(items); }
+// The pour's net is a signal of the board: a pour on a net the board lacks is warned about.
 std::string Pour(std::string_view pieces, int count = 1) {
-  return "*POUR*       POUR ITEMS\nP1 POUROUT 0 0 " + std::to_string(count) + " 0 w3 NET1\n" + std::string(pieces);
+  return "*ROUTE*\n*SIGNAL* NET1 10 0\n*POUR*       POUR ITEMS\nP1 POUROUT 0 0 " + std::to_string(count) +
+         " 0 w3 NET1\n" + std::string(pieces);
 }
 
 class PolygonsTest : public test::TImportTest {
@@ -510,7 +512,7 @@ TEST_F(PolygonsTest, ALinePieceArcKeepsItsStartCornerAsAStraightEdge) {
     piece += std::to_string(k * 10) + " 0 1800 -1800 " + std::to_string(k * 10) + " -5 " +
              std::to_string(k * 10 + 10) + " 5\n";
   piece += std::to_string(kArcs * 10) + " 0\n0 -50\n";
-  Import(PadsFile(Lines("CU COPPER 0 0 1 NET1\n" + piece)));
+  Import(PadsFile(Lines("CU COPPER 0 0 1 NET1\n" + piece) + "*ROUTE*\n*SIGNAL* NET1 10 0\n"));
   const std::vector<TPcbPolygon> polygons = Polygons();
   ASSERT_EQ(polygons.size(), 1u);
   ASSERT_EQ(polygons[0].VertexCount, kArcs + 2);
