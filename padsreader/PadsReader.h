@@ -172,7 +172,9 @@ class TPADSReader : public TPadsLexer {
     int64_t i = 0;
     for (; i < count && SectionType() == type; ++i) {
       SkipLineEnds();
-      if (SectionType() != type) break;
+      // A header is never data, not even one that opens a section of the same kind: a count read from a
+      // damaged record must not spin on it.
+      if (SectionType() != type || Kind() == TokenKind::SectionHeader) break;
       if (!readOne()) loaded = false;
     }
     if (i < count) RecordCutShort();

@@ -257,5 +257,20 @@ TEST(SectionHeaderStop, HeaderCutByTheBlockEndIsNoText) {
   EXPECT_TRUE(t.HasWarning("Nothing to load, empty line!"));
 }
 
+// A count read from a damaged record (two billion corners) meets a header of the same section kind: the
+// counted loop stops at it instead of failing on it once per count.
+TEST(SectionHeaderStop, ACountStopsAtAHeaderOfTheSameSection) {
+  TReading t;
+  ASSERT_TRUE(t.Load("!PADS-POWERPCB-V10.0-BASIC-250L! DESIGN DATABASE ASCII FILE 1.\r\n"
+                     "*PARTDECAL*\r\n"
+                     "DECAL I 0 0 1 0 0 0 0\r\n"
+                     "OPEN 2000000000 126000 0 26\r\n"
+                     "0 0\r\n"
+                     "*PARTDECAL*\r\n"
+                     "OTHER I 0 0 0 0 0 0 0\r\n"
+                     "*END*\r\n"));
+  EXPECT_LT(t.Errors().size(), 50u);
+}
+
 }  // namespace
 }  // namespace kestrane
