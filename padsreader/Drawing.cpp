@@ -80,11 +80,11 @@ bool ReadLineItem(TPADSReader& r) {
   if (!r.AtLineEnd()) r.SkipLine();
   ok &= r.ReadReuseSuffix(*item);
 
-  for (int64_t i = 0; i < item->PieceCount && r.SectionType() == section::Lines; ++i) {
+  for (int64_t i = 0; i < item->PieceCount && r.InRecordsOf(section::Lines); ++i) {
     r.SkipLineEnds();
     if (r.SectionType() == section::Lines && !ReadPiece(r, *item)) ok = false;
   }
-  for (int64_t i = 0; i < item->TextCount && r.SectionType() == section::Lines; ++i) {
+  for (int64_t i = 0; i < item->TextCount && r.InRecordsOf(section::Lines); ++i) {
     if (!ReadLineItemText(r, *item)) ok = false;
   }
 
@@ -144,7 +144,7 @@ bool ReadViaPads(TPADSReader& r, TPadsVia& via, bool decalContext) {
     }
   }
   const uint8_t type = decalContext ? section::PartDecal : section::Via;
-  for (int64_t i = 0; i < via.PadCount && r.SectionType() == type; ++i) {
+  for (int64_t i = 0; i < via.PadCount && r.InRecordsOf(type); ++i) {
     auto pad = std::make_unique<TPad>(&via);
     if (!ReadPad(r, *pad, !decalContext && r.Dialect().ViaThermalOuterFirst)) ok = false;
     if (ok) via.Pads.Add(std::move(pad));
@@ -214,7 +214,7 @@ bool ReadPourCorners(TPADSReader& r, TPadsPourPolygon& piece) {
   r.SkipLineEnds();
   bool ok = true;
   const int64_t count = int64_t{piece.PointCount} + piece.ArcCount;
-  for (int64_t i = 0; i < count && r.SectionType() == section::Pour; ++i) {
+  for (int64_t i = 0; i < count && r.InRecordsOf(section::Pour); ++i) {
     r.SkipLineEnds();
     TPadsLinePrimitive corner(&piece);
     corner.Kind = TPadsLinePrimitive::Kinds::Point;
@@ -286,7 +286,7 @@ bool ReadPour(TPADSReader& r) {
   }
   r.SkipLine();
   ok &= r.ReadReuseSuffix(*pour);
-  for (int64_t i = 0; i < pour->PieceCount && r.SectionType() == section::Pour; ++i) {
+  for (int64_t i = 0; i < pour->PieceCount && r.InRecordsOf(section::Pour); ++i) {
     if (!ReadPourPiece(r, *pour)) ok = false;
   }
   const std::string name = pour->Name.str();
@@ -333,7 +333,7 @@ bool ReadVia(TPADSReader& r, std::string_view name) {
     }
   }
   if (!r.AtLineEnd()) r.SkipLine();
-  for (int64_t i = 0; i < lines && r.SectionType() == type; ++i) {
+  for (int64_t i = 0; i < lines && r.InRecordsOf(type); ++i) {
     r.NextToken();
     r.SkipLine();
   }

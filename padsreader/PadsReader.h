@@ -162,6 +162,11 @@ class TPADSReader : public TPadsLexer {
   void Advance(uint8_t type) {
     if (SectionType() == type && !AtEnd()) NextToken();
   }
+  // Whether the reader stands in the records of a section of that type: not at the end of it, nor on a
+  // section header, which is never data, even one that opens a section of the same type (a loop over a
+  // count read from a damaged record would otherwise spin on it).
+  bool InRecordsOf(uint8_t type) const { return SectionType() == type && Kind() != TokenKind::SectionHeader; }
+
   // The block of `count` records that a record announces, in the section `type`: `readOne()` reads each,
   // from its first token (line ends before it passed), and answers whether it loaded. The count from the
   // file only bounds the loop, which also ends with the section (the end of the file ends it too), so a
@@ -172,9 +177,7 @@ class TPADSReader : public TPadsLexer {
     int64_t i = 0;
     for (; i < count && SectionType() == type; ++i) {
       SkipLineEnds();
-      // A header is never data, not even one that opens a section of the same kind: a count read from a
-      // damaged record must not spin on it.
-      if (SectionType() != type || Kind() == TokenKind::SectionHeader) break;
+      if (!InRecordsOf(type)) break;
       if (!readOne()) loaded = false;
     }
     if (i < count) RecordCutShort();

@@ -432,7 +432,7 @@ bool ReadPadStack(TPADSReader& r, TPadStack& stack) {
     r.LogAtLine(MessageKind::LoadError, 1, {"Bad pad stack data in line: "}, ".");
     r.LogError("Can't load pad stack.", 2);
   }
-  for (int64_t i = 0; i < stack.PadCount && r.SectionType() == type; ++i) {
+  for (int64_t i = 0; i < stack.PadCount && r.InRecordsOf(type); ++i) {
     auto pad = std::make_unique<TPad>(&stack);
     r.SkipLineEnds();
     if (r.SectionType() != type) break;

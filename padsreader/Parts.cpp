@@ -59,7 +59,7 @@ bool ReadGates(TPADSReader& r, TPADSPartType& partType) {
   if (count <= 0) return true;
   // Whole lines are passed up to the first gate. The search ends with the section: a part type whose
   // count is wrong must not carry the reading into the sections behind it.
-  while (r.SectionType() == type && !r.AtEnd() && !r.IsKeyword("G") && !r.IsKeyword("S")) {
+  while (r.InRecordsOf(type) && !r.AtEnd() && !r.IsKeyword("G") && !r.IsKeyword("S")) {
     if (r.SectionType() != type) break;
     r.SkipLine();
   }
@@ -79,7 +79,7 @@ bool ReadGates(TPADSReader& r, TPADSPartType& partType) {
     int32_t pins = 0;
     r.ReadInteger(pins);
     int64_t passed = 0;
-    for (; passed < pins && r.SectionType() == type && !r.AtEnd(); r.NextToken()) {
+    for (; passed < pins && r.InRecordsOf(type) && !r.AtEnd(); r.NextToken()) {
       if (r.AtLineEnd()) continue;
       ++passed;
       g.Pins.push_back(GatePinOf(r.Token()));
@@ -96,7 +96,7 @@ bool ReadSignalPins(TPADSReader& r, TPADSPartType& partType) {
   const int32_t count = partType.SignalPinCount;
   if (count <= 0) return true;
   int64_t seen = 0;
-  while (seen < count && r.SectionType() == type && !r.AtEnd()) {
+  while (seen < count && r.InRecordsOf(type) && !r.AtEnd()) {
     if (SameName(r.Token(), "SIGPIN")) {
       TPadsSignalPin& pin = partType.SignalPins.emplace_back();
       r.NextToken();
@@ -122,7 +122,7 @@ bool ReadPinNames(TPADSReader& r, TPADSPartType& partType) {
   constexpr uint8_t type = section::PartType;
   if (partType.PinNameCount <= 0) return true;
   const auto wanted = static_cast<size_t>(partType.PinNameCount);
-  while (partType.PinNames.size() < wanted && r.SectionType() == type && !r.AtEnd()) {
+  while (partType.PinNames.size() < wanted && r.InRecordsOf(type) && !r.AtEnd()) {
     if (!r.AtLineEnd()) partType.PinNames.emplace_back(r.Token());
     r.NextToken();
   }

@@ -175,7 +175,7 @@ bool ReadLabels(TPADSReader& r, TPADSLabelList& labels) {
   // A record that ends the file has already set the end's section type, so the type alone does not
   // end this loop there: the end of the file must, or the count would be read as labels that fail.
   int64_t i = 0;
-  for (; i < labels.Count && r.SectionType() == type && !r.AtEnd(); ++i) {
+  for (; i < labels.Count && r.InRecordsOf(type) && !r.AtEnd(); ++i) {
     r.SkipLineEnds();
     TPadsLabel* label = labels.AddLabel(std::make_unique<TPadsLabel>(&labels));
     if (!ReadLabel(r, *label)) {

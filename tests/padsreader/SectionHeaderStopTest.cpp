@@ -260,16 +260,20 @@ TEST(SectionHeaderStop, HeaderCutByTheBlockEndIsNoText) {
 // A count read from a damaged record (two billion corners) meets a header of the same section kind: the
 // counted loop stops at it instead of failing on it once per count.
 TEST(SectionHeaderStop, ACountStopsAtAHeaderOfTheSameSection) {
-  TReading t;
-  ASSERT_TRUE(t.Load("!PADS-POWERPCB-V10.0-BASIC-250L! DESIGN DATABASE ASCII FILE 1.\r\n"
-                     "*PARTDECAL*\r\n"
-                     "DECAL I 0 0 1 0 0 0 0\r\n"
-                     "OPEN 2000000000 126000 0 26\r\n"
-                     "0 0\r\n"
-                     "*PARTDECAL*\r\n"
-                     "OTHER I 0 0 0 0 0 0 0\r\n"
-                     "*END*\r\n"));
-  EXPECT_LT(t.Errors().size(), 50u);
+  const char* const kCases[] = {
+      // The corners of a decal piece.
+      "*PARTDECAL*\r\nDECAL I 0 0 1 0 0 0 0\r\nOPEN 2000000000 126000 0 26\r\n0 0\r\n"
+      "*PARTDECAL*\r\nOTHER I 0 0 0 0 0 0 0\r\n*END*\r\n",
+      // The pad rows of a via.
+      "*VIA*\r\nVIA1 762000 2000000000\r\n-2 1524000 R\r\n*VIA*\r\nVIA2 762000 1\r\n-2 1524000 R\r\n*END*\r\n",
+      // The pieces of a line item.
+      "*LINES*\r\nL1 LINES 0 0 2000000000 0 0\r\nOPEN 2 10 0 26\r\n0 0\r\n10 10\r\n*LINES*\r\n*END*\r\n",
+  };
+  for (const char* sections : kCases) {
+    TReading t;
+    ASSERT_TRUE(t.Load(std::string("!PADS-POWERPCB-V10.0-BASIC-250L! DESIGN DATABASE ASCII FILE 1.\r\n") + sections));
+    EXPECT_LT(t.Errors().size(), 50u) << sections;
+  }
 }
 
 }  // namespace
