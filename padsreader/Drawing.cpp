@@ -277,7 +277,8 @@ bool ReadPour(TPADSReader& r) {
   if (!r.AtLineEnd()) r.ReadString(pour->PourWord3);
   if (!r.AtLineEnd()) r.ReadString(pour->NetName);
   pour->Kind = PourKind::FromKeyword(pour->PourType);
-  if (double flags = 0; ParseNumberToken(pour->PourWord2.view(), flags)) pour->Flags = static_cast<int32_t>(flags);
+  if (double flags = 0; ParseNumberToken(pour->PourWord2.view(), flags) && FitsInt32(flags))
+    pour->Flags = static_cast<int32_t>(flags);
   if (r.Dialect().PourHatchFields) {
     if (r.IsNumeric()) ok &= r.ReadNumber(pour->HatchGrid);
     if (r.IsNumeric()) ok &= r.ReadNumber(pour->HatchRadius);

@@ -31,6 +31,9 @@ namespace kestrane {
 class TPadsFileStructure;
 class TPADSPCBBoard;
 
+// Whether a number read from the file fits an int32: a cast of one that does not (or of NaN) is undefined.
+inline bool FitsInt32(double value) { return value >= -2147483648.0 && value <= 2147483647.0; }
+
 // The load error of a netlist (parts without placement, nets without routes).
 inline constexpr std::string_view kNetlistRefused =
     "The file is a netlist, not a board layout: its parts have no placement and its nets no routes. "

@@ -46,7 +46,7 @@ TPadsGatePin GatePinOf(std::string_view entry) {
   };
   pin.Pin = field();
   double swap = 0;
-  if (ParseNumberToken(field(), swap)) pin.Swap = static_cast<int32_t>(swap);
+  if (ParseNumberToken(field(), swap) && FitsInt32(swap)) pin.Swap = static_cast<int32_t>(swap);
   pin.Type = field();
   pin.Function = entry;
   return pin;
@@ -74,7 +74,7 @@ bool ReadGates(TPADSReader& r, TPADSPartType& partType) {
     if (!r.Token().empty()) g.Kind = r.Token().front();
     r.Advance(type);
     double swap = 0;
-    if (ParseNumberToken(r.Token(), swap)) g.Swap = static_cast<int32_t>(swap);
+    if (ParseNumberToken(r.Token(), swap) && FitsInt32(swap)) g.Swap = static_cast<int32_t>(swap);
     r.Advance(type);
     int32_t pins = 0;
     r.ReadInteger(pins);

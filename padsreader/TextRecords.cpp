@@ -43,7 +43,7 @@ void ParseFontLine(std::string_view line, TPadsFont& font) {
     comma = head.find(',');
     const std::string_view key = head.substr(0, comma);
     double value = 0;
-    if (key.size() > 2 && key[1] == '=' && ParseNumberToken(key.substr(2), value)) {
+    if (key.size() > 2 && key[1] == '=' && ParseNumberToken(key.substr(2), value) && FitsInt32(value)) {
       if (key[0] == 'H' || key[0] == 'h') font.Height = static_cast<int32_t>(value);
       if (key[0] == 'D' || key[0] == 'd') font.Descent = static_cast<int32_t>(value);
     }

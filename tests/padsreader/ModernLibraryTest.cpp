@@ -216,6 +216,21 @@ TEST(ModernTerminals, PartTypePinNamesComeFirst) {
   EXPECT_EQ(part->PadName(2), "2");
 }
 
+// Numbers past an int32 where the model keeps one (gate and pin swap groups, a font's height and descent)
+// are passed, not cast: the sanitizer build stops on an undefined conversion (found by fuzzing).
+TEST(ModernTerminals, NumbersPastAnInt32AreNotCast) {
+  test::TReading t;
+  ASSERT_TRUE(t.Load(Header("V9.5") +
+                     "*PARTDECAL*\nLED M 0 0 0 2 1 1 0\nT-645000 0 -645000 0 1\nT645000 0 645000 0 2\n"
+                     "VALUE 0 0 0.000 1 100 10 N LEFT DOWN 0\nRegular,H=1e40,D=-1e40 Arial\nText\nPAD 0 1\n-2 60 R\n"
+                     "*PARTTYPE*\nLED LED DIO 1 0 1 0 Y\nG 1e30 2\n1.9e99.U.K 2.nan.U.A\nK\n"
+                     "*PART*\nD1 LED 0 0 0.000 U N 0 -1 0 -1 0\n*END*\n"));
+  const TPADSPartType* type = t.model.Board.PartTypes.Find("LED");
+  ASSERT_NE(type, nullptr);
+  ASSERT_FALSE(type->Gates.empty());
+  EXPECT_EQ(type->Gates[0].Pins.size(), 2u);
+}
+
 // A terminal line with more than the name keeps the terminal and its name, with one warning a file.
 TEST(ModernTerminals, FieldsAfterTheNameArePassed) {
   test::TReading t;
