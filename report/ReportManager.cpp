@@ -182,8 +182,8 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   List& list = lists_[Index(kind)];
   level = std::min(level, kMaxDetailLevel);
   text = text.substr(0, kMaxMessageLength);
-  // A full list only counts, whatever the text.
-  if (list.held >= kListBytes && static_cast<size_t>(list.limit - list.put) < kMaxTextEntry + kMarkerEntry) {
+  // A full list only counts, whatever the text: no look-up for it.
+  if (!Room(list, kMaxTextEntry + kMarkerEntry)) {
     CountOnly(list, level, !text.empty(), nullptr);
     return;
   }
@@ -196,10 +196,6 @@ void TReportManager::Add(MessageKind kind, std::string_view text, DetailLevel le
   if (seen->key != key) *seen = List::TextSeen{key, 0, 0};
   if (seen->kept >= kKeptLike) {
     CountOnly(list, level, !text.empty(), &seen->marker);
-    return;
-  }
-  if (!Room(list, kMaxTextEntry + kMarkerEntry)) {
-    CountOnly(list, level, !text.empty(), nullptr);
     return;
   }
   uint8_t* p = list.put;
