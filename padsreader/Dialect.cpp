@@ -40,26 +40,26 @@ void ForEachPart(std::string_view text, Visit&& visit) {
   }
 }
 
-// A version part of the form V<digits>[.<digits>...]: major and minor, and how the minor was written.
-bool ParseNumberedVersion(std::string_view part, TPadsVersion& v) {
-  if (part.size() < 2 || (part[0] != 'V' && part[0] != 'v')) return false;
+// Numbers joined by single points ("9.5", "2005.0.1"): the first two and how the second was written.
+bool ParseDottedNumbers(std::string_view text, TPadsVersion& v) {
+  if (text.empty()) return false;
   int32_t numbers[2] = {-1, -1};
   uint8_t minorDigits = 0;
-  size_t k = 1;
-  for (int n = 0; k < part.size(); ++n) {
+  size_t k = 0;
+  for (int n = 0; k < text.size(); ++n) {
     const size_t digitsStart = k;
     int64_t value = 0;
-    while (k < part.size() && IsDigit(part[k])) {
-      if (value < 100000000) value = value * 10 + (part[k] - '0');
+    while (k < text.size() && IsDigit(text[k])) {
+      if (value < 100000000) value = value * 10 + (text[k] - '0');
       ++k;
     }
     if (k == digitsStart) return false;
     if (n < 2) numbers[n] = static_cast<int32_t>(value);
     if (n == 1) minorDigits = static_cast<uint8_t>(k - digitsStart > 255 ? 255 : k - digitsStart);
-    if (k < part.size()) {
-      if (part[k] != '.') return false;
+    if (k < text.size()) {
+      if (text[k] != '.') return false;
       ++k;
-      if (k == part.size()) return false;
+      if (k == text.size()) return false;
     }
   }
   v.Major = numbers[0];
@@ -68,12 +68,16 @@ bool ParseNumberedVersion(std::string_view part, TPadsVersion& v) {
   return true;
 }
 
+// A version part of the form V<digits>[.<digits>...].
+bool ParseNumberedVersion(std::string_view part, TPadsVersion& v) {
+  return part.size() >= 2 && (part[0] == 'V' || part[0] == 'v') && ParseDottedNumbers(part.substr(1), v);
+}
+
 // "VX" or "VX.<digits>[.<digits>...]", the releases after V10.
 bool IsVxVersion(std::string_view part) {
   if (part.size() < 2 || !SameName(part.substr(0, 2), "VX")) return false;
-  if (part.size() == 2) return true;
   TPadsVersion rest;
-  return part[2] == '.' && ParseNumberedVersion(std::string("V") + std::string(part.substr(3)), rest);
+  return part.size() == 2 || (part[2] == '.' && ParseDottedNumbers(part.substr(3), rest));
 }
 
 // The version word of a header: its first part that is a version. A version is a whole part, so that V10
@@ -223,10 +227,9 @@ TPadsDialect DialectOfHeader(std::string_view header) noexcept {
 TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool vx) noexcept {
   TPadsDialect d;
   d.Version = version;
-  d.Program = version.Program;
   d.Code = FormatCodeFor(version);
   d.Layout = LayoutOf(d.Code);
-  if (d.Program == PadsProgram::PowerPcb) d.Release = PowerPcbRelease(version, vx);
+  if (version.Program == PadsProgram::PowerPcb) d.Release = PowerPcbRelease(version, vx);
   d.Layers250 = layers250;
   d.HighestLayer = layers250 ? TPadsLayerSpace::Largest : TPadsLayerSpace::Classic;
 
@@ -260,7 +263,7 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   d.CornerNamedJumperEnds = since(PadsRelease::V4);
   // The file level: header, *PCB* and the sections a netlist has.
   d.ViaModeAutomatic = since(PadsRelease::V4);
-  d.NetlistForms = since(PadsRelease::V4) || d.Program == PadsProgram::PadsPcb;
+  d.NetlistForms = since(PadsRelease::V4) || version.Program == PadsProgram::PadsPcb;
   return d;
 }
 

@@ -36,9 +36,8 @@ enum class PadsRelease : uint8_t {
 enum class TeardropWord : uint8_t { Plain, A, CA };
 
 struct TPadsDialect {
-  PadsProgram Program = PadsProgram::None;
   PadsRelease Release = PadsRelease::None;
-  TPadsVersion Version;  // the version word as written
+  TPadsVersion Version;  // the version word as written, with the program it names
   // The historical one-byte code the model keeps (FormatCode); PowerPcbOther for V4 and later.
   uint8_t Code = FormatCode::NotRecognised;
   // Whether recognition accepts the file: a writer and a release the reader reads.

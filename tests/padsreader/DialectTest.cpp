@@ -25,7 +25,7 @@ TEST_P(DialectHeaderTest, NamesTheWriterAndReleaseByWholeVersionWords) {
   const HeaderCase& c = GetParam();
   const TPadsDialect d = DialectOfHeader(c.header);
   EXPECT_EQ(d.Accepted, c.accepted);
-  EXPECT_EQ(d.Program, c.program);
+  EXPECT_EQ(d.Version.Program, c.program);
   EXPECT_EQ(d.Release, c.release);
   EXPECT_EQ(int(d.Code), int(c.code));
   EXPECT_EQ(d.Layers250, c.layers250);
