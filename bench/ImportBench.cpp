@@ -1,10 +1,12 @@
 // Imports PADS files on the simulated host, the whole way (read, translate, the board written, the
 // report), and sets the time beside that of "wc -w" on the same file, measured in the same run.
 //
-//   kestrane-bench-import [--runs N] [--each] [--json DIR] <file>...
+//   kestrane-bench-import [--runs N] [--median] [--each] [--json DIR] <file>...
 //
 // Each time is processor time (the machine may be shared, and waiting for it is neither program's cost),
-// the best of N runs (3 unless given), after one read of the file that brings it into the page cache. Every run imports into a new board of a freshly reset editor, as the command line does;
+// the best of N runs (3 unless given), after one read of the file that brings it into the page cache;
+// with --median the median of the N runs instead (of "wc -w" and of the import each, their runs
+// alternating; the phases are those of the import's median run), which a single lucky run cannot sway. Every run imports into a new board of a freshly reset editor, as the command line does;
 // with --json the board is also written as board.json into DIR, as the command line writes it. The
 // phases come from the import pipeline's probe points; "kernel" is the part of the import's time that the
 // system spent for it, mostly in handing out fresh memory. With --each every run's figures go to stderr as
@@ -134,6 +136,7 @@ ImportResult TimeImport(const std::string& path, const std::string& jsonDir) {
 int main(int argc, char** argv) {
   int runs = 3;
   bool each = false;
+  bool median = false;
   std::string jsonDir;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--each") == 0) {
       each = true;
+    } else if (std::strcmp(argv[i], "--median") == 0) {
+      median = true;
     } else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
       jsonDir = argv[++i];
     } else {
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: %s [--runs N] [--each] [--json DIR] <file>...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--runs N] [--median] [--each] [--json DIR] <file>...\n", argv[0]);
     return 2;
   }
   // The plug-in's settings and the report go to a folder of this run.
@@ -173,25 +178,33 @@ int main(int argc, char** argv) {
       return 1;
     }
     WarmUp(path);
-    double wc = 1e30;
-    ImportResult best;
-    best.total = 1e30;
+    std::vector<double> wcRuns;
+    std::vector<ImportResult> results;
     for (int k = 0; k < runs; ++k) {
       const double wcRun = TimeWordCount(path);
-      wc = std::min(wc, wcRun);
+      wcRuns.push_back(wcRun);
       const ImportResult r = TimeImport(path, jsonDir);
       ok = ok && r.imported;
       if (each)
         std::fprintf(stderr, "  run %d: wc -w %.3f s, import %.3f s (%.2f x; read %.3f, translate %.3f, kernel %.3f)\n",
                      k + 1, wcRun, r.total, r.total / wcRun, r.read, r.translate, r.system);
-      if (r.total < best.total) best = r;
+      results.push_back(r);
     }
+    std::sort(wcRuns.begin(), wcRuns.end());
+    std::sort(results.begin(), results.end(),
+              [](const ImportResult& a, const ImportResult& b) { return a.total < b.total; });
+    // (Of an even count, the median is the mean of the middle two; the phases are the lower one's.)
+    const size_t low = median ? (results.size() - 1) / 2 : 0, high = median ? results.size() / 2 : 0;
+    const double wc = (wcRuns[low] + wcRuns[high]) / 2;
+    ImportResult figures = results[low];
+    figures.total = (results[low].total + results[high].total) / 2;
+    figures.imported = std::all_of(results.begin(), results.end(), [](const ImportResult& r) { return r.imported; });
     const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
     std::printf("%-24s %8.1f %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %10zu%s\n",
-                std::filesystem::path(path).filename().string().c_str(), mb, wc, best.total, best.total / wc, best.read,
-                best.translate, best.free, best.finish, best.json, best.system, best.objects,
-                best.imported ? "" : "  NOT IMPORTED");
-    rows.push_back({static_cast<double>(size), best.total, best.total / wc});
+                std::filesystem::path(path).filename().string().c_str(), mb, wc, figures.total, figures.total / wc, figures.read,
+                figures.translate, figures.free, figures.finish, figures.json, figures.system, figures.objects,
+                figures.imported ? "" : "  NOT IMPORTED");
+    rows.push_back({static_cast<double>(size), figures.total, figures.total / wc});
   }
   std::filesystem::remove_all(work);
 
