@@ -18,16 +18,17 @@
 # without their arc marks ("-peer" beside the board's name).
 #
 # Rounds: 10 (--runs); a file stops early, after 3 rounds, once its rounds have taken --budget seconds
-# (default 180; pcb-rnd takes minutes at 100 MB), and the table says how many rounds each file had.
+# (default 60; pcb-rnd takes minutes at 100 MB), and after one round when pcb-rnd refused it (there is no
+# time of the peer to set beside Kestrane's); the table says how many rounds each file had.
 # --quick: the real boards and the 1 MB boards, one round, nothing judged: a few seconds (CI's form).
 #
 # pcb-rnd comes from Debian's packages pcb-rnd-core, pcb-rnd-io-alien (its PADS reader) and
-# pcb-rnd-export (its statistics); run as root, this installs those that are missing. Without pcb-rnd the
-# side-by-side is skipped with a line saying so. Exit status: 0 unless the arguments are wrong: a peer
+# pcb-rnd-export (its statistics); run as root, the full form installs those that are missing (the quick
+# form, which CI runs, installs nothing). Without pcb-rnd the side-by-side is skipped with a line saying so. Exit status: 0 unless the arguments are wrong: a peer
 # that cannot load a file is a finding of the table, not a failure.
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-quick=0 runs=10 budget=180
+quick=0 runs=10 budget=60
 files=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -46,7 +47,7 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ]; then
+if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ] && [ $quick = 0 ]; then
   echo "installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
@@ -138,6 +139,7 @@ for f in "${files[@]}"; do
       esac
     done
     round=$((round + 1))
+    [ "$(awk 'NR == 1 { print $3 }' "$out/peer")" = 0 ] || break
     [ $round -ge 3 ] && [ $((SECONDS - start)) -ge "$budget" ] && break
   done
   # Kestrane's counts from its result line; pcb-rnd's from its statistics (parts, nets, lines and arcs

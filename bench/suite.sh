@@ -14,12 +14,16 @@
 # 10,000 and 1,000,000 objects; then hostile files (kestrane-bench-hostile): the time of reading 100,000
 # part decals whose names are made to collide in an unkeyed name index against as many ordinary names, and
 # the import's peak resident memory on files of bad part lines of 2, 20 and 60 MB (2 MB only in the quick
-# form), whose floor is 8 times the file plus 100 MB. The benchmarks' own floors ("met" / "NOT MET")
-# follow the table.
+# form), whose floor is 8 times the file plus 100 MB; then the import beside the open-source peer pcb-rnd
+# on the same boards (bench/peer.sh: the generated boards and the real ones, median of alternating
+# rounds; the quick form runs one round on the real boards and the 1 MB ones). The benchmarks' own floors
+# ("met" / "NOT MET") follow the table.
 #
 # Exit status: the full form fails when a benchmark misses one of its floors; both forms fail when a
 # benchmark did not run through (the import of a generated file failed, a program crashed). The quick
-# form does not judge speed: 1 MB is too small for a shared machine to time.
+# form does not judge speed: 1 MB is too small for a shared machine to time. The side-by-side with pcb-rnd
+# fails neither form: a peer that is missing is skipped with a line saying so, and the peer being faster
+# on a file is a finding of its table ("NO: ..."), not a floor.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 quick=0
@@ -139,6 +143,13 @@ if [ -x /usr/bin/time ]; then
                 (peak <= floor ? "met" : "NOT MET") }' "$out/badrss" >"$out/badfloor"
 fi
 
+# ---- Beside the peer (its own table; installs pcb-rnd when run as root, skips without it).
+echo "== beside pcb-rnd" >&2
+peer_form=()
+[ $quick = 1 ] && peer_form=(--quick)
+"$top/bench/peer.sh" ${peer_form[@]+"${peer_form[@]}"} >"$out/peer" 2>"$out/peer-err" || echo "peer: did not run through" >>"$out/peer"
+cat "$out/peer-err" >&2
+
 # ---- The table.
 {
   echo
@@ -254,6 +265,7 @@ fi
     sed 's/^/hostile /' "$out/badfloor" 2>/dev/null || true
   } >"$out/floors"
   sed 's/^/  /' "$out/floors"
+  cat "$out/peer"
 }
 
 if [ ${#failed[@]} -gt 0 ]; then
