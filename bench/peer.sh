@@ -172,9 +172,12 @@ awk -F'|' -v quick=$quick '
   {
     split($1, v, " "); name = v[1]
     loaded = v[11] == 0 && $3 != ""
-    printf "%-34s %7.1f %3d %8.3f %8.3f %8.3f %6s %6s %8.3f %8.3f %8.3f %6s %6s  %s\n", name, v[12] / 1e6, v[2],
+    # (A refusal takes the peer no time worth comparing: its ratios are left out.)
+    refusal = "REFUSED (exit " v[11] " after " v[8] " s)"
+    if (!loaded) v[7] = v[8] = ""
+    printf "%-34s %7.1f %3d %8.3f %8.3f %8s %6s %6s %8.3f %8.3f %8s %6s %6s  %s\n", name, v[12] / 1e6, v[2],
            v[3], v[5], v[7], ratio(v[3], v[7]), ratio(v[5], v[7]), v[4], v[6], v[8], ratio(v[4], v[8]),
-           ratio(v[6], v[8]), (loaded ? "loads" : "REFUSED (exit " v[11] ")")
+           ratio(v[6], v[8]), (loaded ? "loads" : refusal)
     counts[NR] = sprintf("%-34s kestrane %s (exit %s) | pcb-rnd %s", name, ($2 == "" ? "-" : $2), v[9], ($3 == "" ? "-" : $3))
     if (loaded && !quick && v[5] >= v[7]) slower = slower " " name
     if (loaded && !quick && v[3] >= v[7]) slowerwhole = slowerwhole " " name
