@@ -59,14 +59,6 @@ class TNearbyObjects {
   int32_t iterator_ = 0;
 };
 
-// Most corners carry no direction at all: those are told apart without a name comparison.
-bool IsArcDirection(const TPadsTrackOrArc& r) {
-  return !r.ArcDirection.empty() && (SameName(r.ArcDirection, "CW") || SameName(r.ArcDirection, "CCW"));
-}
-
-// The centre of a route arc: a direction word, or in the later releases the arc flag alone.
-bool IsArcCentre(const TPadsTrackOrArc& r) { return r.ArcCentre() || IsArcDirection(r); }
-
 bool HasJumper(const TPadsTrackOrArc& r) { return !r.JumperName().empty(); }
 
 // The default via of a corner that changes layer without one, by the corner's via-kind letter.
@@ -315,7 +307,9 @@ void TranslateConnection(TRouteStage& s, const TPadsPinPairConnection& connectio
   const TPadsTrackOrArc* jumperDone = nullptr;
   for (int32_t i = 1; i < connection.Segments.Count(); ++i) {
     const TPadsTrackOrArc& r = *connection.GetSegment(i);
-    if (IsArcCentre(r)) {
+    // The reader marks the centre of every arc (a direction word, or in the later releases the arc flag):
+    // one bit to test, where most corners carry no direction at all.
+    if (r.ArcCentre()) {
       direction = &r;
       arcStart = prev;
       before = prev;
