@@ -335,15 +335,17 @@ void TranslateConnection(TRouteStage& s, const TPadsPinPairConnection& connectio
     }
     ViaCause cause = ViaCause::Named;
     bool via = !r.ViaName.empty();
-    if (!via && s.later && ChangesLayerInPlace(s, before, *prev, r, first, last)) {
-      cause = ViaCause::Implied;
-      via = true;
-    } else if (!via && t.Options.AddMissingVias && prev->Layer != r.Layer && r.Layer != s.anyLayer &&
-               r.Layer != kNoCopperLayer && prev->Layer != kNoCopperLayer &&
-               (!s.later || (!SamePlace(r, first) && !SamePlace(r, last)))) {
-      // In the later releases a connection may pass over its own pads, which join the layers.
-      cause = ViaCause::Missing;
-      via = true;
+    // Either via without a name needs a change of layer code; most corners keep theirs.
+    if (!via && prev->Layer != r.Layer) {
+      if (s.later && ChangesLayerInPlace(s, before, *prev, r, first, last)) {
+        cause = ViaCause::Implied;
+        via = true;
+      } else if (t.Options.AddMissingVias && r.Layer != s.anyLayer && r.Layer != kNoCopperLayer &&
+                 prev->Layer != kNoCopperLayer && (!s.later || (!SamePlace(r, first) && !SamePlace(r, last)))) {
+        // In the later releases a connection may pass over its own pads, which join the layers.
+        cause = ViaCause::Missing;
+        via = true;
+      }
     }
     if (via) {
       const int32_t handle = CreateVia(s, r, net, cause, netVia);
