@@ -274,10 +274,10 @@ void StraightTrack(TPadsTranslator& t, const TPadsTrackOrArc& a, const TPadsTrac
 
 bool SamePlace(const TPadsTrackOrArc& a, const TPadsTrackOrArc& b) { return a.X == b.X && a.Y == b.Y; }
 
-// Whether the route arriving at `prev` on `arrival` and leaving r on r's layer changes layer at one place
-// without a via name: a zero-length step through layer 0 (the later releases' way of changing layer
-// through a plane, and other writers' way of placing a via), or two corners at one place on two layers.
-// At the connection's own ends the pad joins the layers. Later releases only.
+// Whether the route changes layer at one place without a via name, from the layer it arrives on at prev
+// (from `before` when prev is on layer 0) to r's: a zero-length step through layer 0 (the later releases'
+// way of changing layer through a plane, and other writers' way of placing a via), or two corners at one
+// place on two layers. At the connection's own ends its pad joins the layers. Later releases only.
 bool ChangesLayerInPlace(const TRouteStage& s, const TPadsTrackOrArc* before, const TPadsTrackOrArc& prev,
                          const TPadsTrackOrArc& r, const TPadsTrackOrArc& first, const TPadsTrackOrArc& last) {
   if (!SamePlace(prev, r) || !prev.ViaName.empty() || !r.ViaName.empty()) return false;
