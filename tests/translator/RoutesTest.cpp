@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/editor/Exports.h"
+#include "support/Paths.h"
 #include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
@@ -470,6 +471,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LaterTeardropCase{"V10", kV10, " TEARDROP N 90 45 CA"},
                       LaterTeardropCase{"V95", kV95, " THERMAL TEARDROP P 90 90 N 90 90"}),
     [](const ::testing::TestParamInfo<LaterTeardropCase>& info) { return std::string(info.param.name); });
+
+// A board of four layers routed down through a blind via (top to inner 1), a buried one (inner 1 to
+// inner 2) and a hop through layer 0 to the bottom.
+TEST_F(RoutesTest, ABoardWithBlindAndBuriedVias) {
+  ImportFile(test::TestData("translator/routes_blind_buried.asc"));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 3u);
+  struct Expected {
+    double x;
+    PcbLayer low, high;
+    Coord hole;
+  };
+  const Expected expected[] = {{100, kTopLayer, kMid1, Mil(8)}, {200, kMid1, kMid2, Mil(10)},
+                               {300, kTopLayer, kBottomLayer, Mil(20)}};
+  for (size_t i = 0; i < vias.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(vias[i].X, Mil(expected[i].x));
+    EXPECT_EQ(vias[i].LowLayer, expected[i].low);
+    EXPECT_EQ(vias[i].HighLayer, expected[i].high);
+    EXPECT_EQ(vias[i].HoleSize, expected[i].hole);
+  }
+  std::vector<PcbLayer> layers;
+  for (const TPcbTrack& track : Tracks()) layers.push_back(track.Layer);
+  EXPECT_EQ(layers, (std::vector<PcbLayer>{kTopLayer, kMid1, kMid2, kBottomLayer}));
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
 
 }  // namespace
 }  // namespace kestrane
