@@ -232,7 +232,7 @@ class TPadBuilder {
   // cut off; the host keeps one radius for the pad, the first such entry's (the top's, when it has one).
   uint8_t ShapeOf(const TPad& entry) {
     const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
-    if (entry.CornerRadius == 0 || (entry.Shape != PadShape::S && entry.Shape != PadShape::RF)) return shape;
+    if ((entry.Shape != PadShape::S && entry.Shape != PadShape::RF) || entry.CornerRadius == 0) return shape;
     const Coord radius = t_.ConvertLength(std::fabs(entry.CornerRadius));
     if (radius == 0) return shape;
     if (detail_.CornerRadius == 0 || entry.Layer == PadsLayer::StackTop) detail_.CornerRadius = radius;
