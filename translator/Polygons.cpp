@@ -24,6 +24,10 @@ void TPadsTranslator::CreateLines() {
   for (int32_t i = 0; i < board.Lines.Count(); ++i) {
     const TPADSLine* line = board.GetLine(i);
     if (line == nullptr) continue;
+    if (line->IsDimension() && CreateDimension(*line)) {
+      AdvanceProgress(1);
+      continue;
+    }
     bool cutoutLost = false;
     for (const TPadsAbstractPolygon& piece : line->Pieces) {
       if (IsLineCutout(*line, piece)) {
