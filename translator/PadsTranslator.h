@@ -221,6 +221,8 @@ class TPadsTranslator {
   // arrows and its value as the file writes it. False, with nothing made, when the item lacks a part a
   // dimension needs (its pieces and texts are then drawn as those of any line item).
   bool CreateDimension(const TPADSLine& line);
+  // Polygons.cpp: one report line for the fill of the pours that the file holds and the host pours again.
+  void ReportComputedFill();
 
   // ---- State (the stages read and write it; tests set it) ----------------------------------------
   int32_t Progress = 0;
