@@ -215,6 +215,8 @@ class TPadsTranslator {
   // ---- Texts and dimensions of the later releases (Texts.cpp) -----------------------------------
   // A text's content as the host shows it: the file's new-line marks as line breaks.
   std::string HostTextOf(std::string_view content) const;
+  // The text of a host text from the content of a PADS text.
+  void SetHostText(TPcbText& text, std::string_view content) const;
   // The font the design gives a text, written to the host text after its record, where it names one.
   void WriteTextFont(const TPadsFont& font, TPcbText& text) const;
   // A dimension item as one host dimension: its measured points, the ends of its dimension line, its

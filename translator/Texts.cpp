@@ -113,6 +113,15 @@ double ShownDimensionValue(const TPcbDimension& d, double ux, double uy) {
 
 }  // namespace
 
+void TPadsTranslator::SetHostText(TPcbText& text, std::string_view content) const {
+  // Most files mark no new lines: their texts go to the host without a copy.
+  if (Design != nullptr && (Design->Layout().TextNewlineMark || Design->TextUnderscoreNewline)) {
+    text.SetText(HostTextOf(content));
+  } else {
+    text.SetText(content);
+  }
+}
+
 std::string TPadsTranslator::HostTextOf(std::string_view content) const {
   const bool mark = Design != nullptr && Design->Layout().TextNewlineMark;
   const bool underscore = Design != nullptr && Design->TextUnderscoreNewline;
@@ -156,7 +165,7 @@ void TPadsTranslator::CreateFreeTexts() {
   for (const TPadsText& item : Design->Board.Texts) {
     text.Handle = pcbapi::PcbApi_CreateObject(kTextObject);
     text.Update(ReadFromHost);
-    text.SetText(HostTextOf(item.Content));
+    SetHostText(text, item.Content);
     text.X = ConvertX(item.X);
     text.Y = ConvertY(item.Y);
     text.Style = 1;
@@ -184,7 +193,7 @@ void TPadsTranslator::CreateLineTexts(const TPADSLine& line) {
   for (const TPadsText& item : line.Texts) {
     TPcbText text(pcbapi::PcbApi_CreateObject(kTextObject));
     text.Update(ReadFromHost);
-    text.SetText(HostTextOf(item.Content));
+    SetHostText(text, item.Content);
     text.X = ConvertX(line.X + item.X);
     text.Y = ConvertY(line.Y + item.Y);
     text.Style = 1;
