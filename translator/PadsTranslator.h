@@ -209,8 +209,8 @@ class TPadsTranslator {
                 Coord width);
   // Jumpers.cpp: the jumper whose marked route record is `marked`, with the record after it.
   void TranslateJumper(const TPadsTrackOrArc& marked, const TPadsTrackOrArc& next);
-  // Texts.cpp: the texts of a line item (dimension strings among them).
-  void CreateLineTexts(const TPADSLine& line);
+  // Texts.cpp: the texts of a line item (dimension strings among them), from its `first`.
+  void CreateLineTexts(const TPADSLine& line, int32_t first = 0);
 
   // ---- Texts and dimensions of the later releases (Texts.cpp) -----------------------------------
   // A text's content as the host shows it: the file's new-line marks as line breaks.

@@ -189,8 +189,9 @@ void TPadsTranslator::CreateFreeTexts() {
   }
 }
 
-void TPadsTranslator::CreateLineTexts(const TPADSLine& line) {
-  for (const TPadsText& item : line.Texts) {
+void TPadsTranslator::CreateLineTexts(const TPADSLine& line, int32_t first) {
+  for (int32_t i = first; i < line.Texts.Count(); ++i) {
+    const TPadsText& item = *line.Texts.Get(i);
     TPcbText text(pcbapi::PcbApi_CreateObject(kTextObject));
     text.Update(ReadFromHost);
     SetHostText(text, item.Content);
@@ -314,6 +315,8 @@ bool TPadsTranslator::CreateDimension(const TPADSLine& line) {
   }
   if (text != nullptr && Design->OddCharsInSection[kLinesSection] != 0 && HasUnsupportedCharacters(shown))
     ReportOddCharacters(*this, "dimension string", shown, dimension.TextX, dimension.TextY);
+  // Texts beyond the value are the item's notes.
+  if (line.Texts.Count() > 1) CreateLineTexts(line, 1);
   return true;
 }
 

@@ -257,6 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DimensionValueCase{"TypedOver", "13.00mm", "", "mm", 1, 2, true}),
     [](const ::testing::TestParamInfo<DimensionValueCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TextsTest, TextsOfADimensionBeyondItsValueAreItsNotes) {
+  std::string item = DimensionItem("12.70mm") + "20 -50 0 26 50 5 N LEFT DOWN 0\nRegular <Romansim Stroke Font>\nTyp.\n";
+  item.replace(item.find("8 0 1\n"), 6, "8 0 2\n");
+  Import(ModernFile(item));
+  EXPECT_EQ(OnBoard<TPcbDimension>(kDimensionObject).size(), 1u);
+  const std::vector<TPcbText> texts = HostTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text, "Typ.");
+  EXPECT_EQ(texts[0].Y, Mil(950));
+}
+
 TEST_F(TextsTest, ADimensionWithoutItsArrowLinesStaysLinesAndAText) {
   Import(ModernFile("*LINES*      LINES ITEMS\nDIM2 LINES 0 0 2 0 1\nBASPNT 2 1 0 26 2048\n0 0\n1 0\n"
                     "OPEN 2 5 0 26\n0 0\n100 0\n10 20 0 26 50 5 N LEFT DOWN 0\nRegular <Romansim Stroke Font>\n100\n"));
