@@ -33,6 +33,15 @@ bool IsCirclePiece(uint8_t kind) {
   }
 }
 
+// The hole a VOIDOUT record makes in a pour is often a circle around a pad or via, given like a line
+// item's by the two ends of a diameter.
+bool IsVoidCircle(const TPadsAbstractPolygon& piece) {
+  const auto* pourPiece = dynamic_cast<const TPadsPourPolygon*>(&piece);
+  if (pourPiece == nullptr || pourPiece->TypeKind != PourPieceKind::Circle) return false;
+  const auto* pour = dynamic_cast<const TPadsPour*>(piece.GetShape());
+  return pour != nullptr && pour->Kind == PourKind::Void;
+}
+
 bool IsKeepoutPiece(uint8_t kind) { return kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle; }
 
 // What every object of one piece shares.
@@ -172,7 +181,7 @@ std::vector<TOutlineCorner> CircleOutline(const TPadsTranslator& t, const TPadsA
                                           double oy) {
   const TPadsLinePrimitive* a = piece.GetCorner(0);
   const TPadsLinePrimitive* b = piece.GetCorner(1);
-  if (!IsCirclePiece(piece.Kind) || a == nullptr || b == nullptr || a->Kind == TPadsLinePrimitive::Kinds::ArcStart)
+  if ((!IsCirclePiece(piece.Kind) && !IsVoidCircle(piece)) || a == nullptr || b == nullptr || a->Kind == TPadsLinePrimitive::Kinds::ArcStart)
     return {};
   TOutlineCorner circle;
   circle.isArc = true;
@@ -190,7 +199,7 @@ std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPads
   const double ox = shape != nullptr ? shape->X : 0.0;
   const double oy = shape != nullptr ? shape->Y : 0.0;
   const bool pour = dynamic_cast<const TPadsPourPolygon*>(&piece) != nullptr;
-  if (form == TPolygonForm::Cutout && !pour) {
+  if (form == TPolygonForm::Cutout && (!pour || IsVoidCircle(piece))) {
     std::vector<TOutlineCorner> circle = CircleOutline(t, piece, ox, oy);
     if (!circle.empty()) return circle;
   }

@@ -582,26 +582,36 @@ TEST_F(PolygonsTest, AModernPourArcRunsFromItsStartPointAroundItsCentre) {
     EXPECT_NEAR(std::hypot(double(polygons[0].Vertices[k].X), double(polygons[0].Vertices[k].Y)), Mil(100), 1) << k;
 }
 
-TEST_F(PolygonsTest, TheComputedFillIsLeftOutWithOneReportLine) {
-  // The outline with a cut-out the designer drew, then what PADS poured from it: a fill, a void in the
-  // fill around an object of another net, and thermals.
+TEST_F(PolygonsTest, TheComputedFillIsLeftOutWithOneReportLineAndItsVoidsBecomeCutouts) {
+  // The outline with a cut-out the designer drew, then what PADS poured from it: a fill, voids in the
+  // fill around objects of other nets (a circle and a square), and thermals.
   Import(test::ModernFile(
       ModernPour("", "POLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\nPOCUT 4 0 10 1\n10 10\n30 10\n30 30\n10 30\n", 2) +
       "H1 HATOUT 0 0 1 8 P1\nPOLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n"
       "V1 VOIDOUT 0 0 1 128 H1\nCIRCLE 2 0 10 1\n50 50\n60 50\n"
-      "V2 VOIDOUT 0 0 1 128 H1\nCIRCLE 2 0 10 1\n70 70\n80 70\n"
+      "V2 VOIDOUT 0 0 1 128 H1\nPOLY 4 0 10 1\n70 70\n80 70\n80 80\n70 80\n"
       "T1 VIATHERM 0 0 1 0 P1 0 0\nSEG 2 0 10 1\n50 50\n60 60\n"
       "T2 PADTHERM 0 0 1 0 P1 0 0\nSEG 2 0 10 1\n20 50\n30 60\n"));
   const std::vector<TPcbPolygon> polygons = Polygons();
-  ASSERT_EQ(polygons.size(), 2u);
+  ASSERT_EQ(polygons.size(), 4u);
   EXPECT_NE(polygons[0].PolyByteA, kHostCutoutPolygon);
   EXPECT_EQ(polygons[0].VertexCount, 4);
   EXPECT_EQ(polygons[1].PolyByteA, kHostCutoutPolygon);
   EXPECT_EQ(polygons[1].Vertices[0].X, Mil(10));
+  // The circle of 10 mil across around (55, 50), flattened like any arc.
+  EXPECT_EQ(polygons[2].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[2].Layer, polygons[0].Layer);
+  ASSERT_GT(polygons[2].VertexCount, 8);
+  for (int k = 0; k < polygons[2].VertexCount; ++k)
+    EXPECT_NEAR(std::hypot(double(polygons[2].Vertices[k].X - Mil(55)), double(polygons[2].Vertices[k].Y - Mil(50))),
+                Mil(5), 2)
+        << k;
+  EXPECT_EQ(polygons[3].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[3].Vertices[0].X, Mil(70));
   EXPECT_TRUE(Tracks().empty());
   EXPECT_TRUE(Arcs().empty());
   EXPECT_EQ(Plain(MessageKind::ImportWarning),
-            std::vector<std::string>{"WARNING: The poured copper the file holds (1 fills, 2 voids, 2 thermals) is left "
+            std::vector<std::string>{"WARNING: The poured copper the file holds (1 fills, 2 thermals) is left "
                                      "out: the host pours the outlines again."});
 }
 
