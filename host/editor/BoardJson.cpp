@@ -257,6 +257,11 @@ Json ObjectJson(Handle h) {
       bool anyLink = false;
       for (const auto& l : r.sourceLinks) anyLink = anyLink || !l.empty();
       if (anyLink) j["sourceLinks"] = r.sourceLinks;
+      if (!r.parameters.empty()) {
+        Json parameters = Json::array();
+        for (const auto& [name, value] : r.parameters) parameters.push_back(Json{{"name", name}, {"value", value}});
+        j["parameters"] = std::move(parameters);
+      }
       j["bounds"] = BoundsJson(h);
       Json children = Json::array();
       for (Handle c : r.children) children.push_back(ObjectJson(c));
@@ -697,11 +702,13 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kComponent: {
       const auto& r = *Get<ComponentRec>(h);
-      for (const auto& l : r.sourceLinks)
-        if (!l.empty()) {
-          o += Dump(ObjectJson(h));
-          return;
-        }
+      // The rarer fields are written by the general path.
+      bool rare = !r.parameters.empty();
+      for (const auto& l : r.sourceLinks) rare = rare || !l.empty();
+      if (rare) {
+        o += Dump(ObjectJson(h));
+        return;
+      }
       o += "{\"handle\":";
       Int(o, h);
       o += ",\"kind\":\"component\"";

@@ -164,6 +164,7 @@ struct ComponentRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT)
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_EX)
   std::array<std::string, kPcbApiSourceLinkCount> sourceLinks;
+  std::vector<std::pair<std::string, std::string>> parameters;  // name, value; names unique
   std::vector<Handle> children;  // designator and comment text first, then the pieces in the order added
   Box bounds{};                  // bounds of the children as last indexed
   std::uint8_t boundsLayer = 0;  // layer it was indexed under
