@@ -32,6 +32,7 @@ uint32_t CompatibleSubScopes(uint8_t ruleKind) {
       return kAllSix;
     case kRoutingPriorityRule:
     case kRoutingViaStyleRule:
+    case kMaxViaCountRule:  // a routing setting like the via style: anything that names nets
       return kBoard | kNetClass | kNet | kFromToClass | kFromTo;
     case kSolderMaskExpansionRule:
     case kPasteMaskExpansionRule:

@@ -96,6 +96,17 @@ void CreateHostClasses(TPadsTranslator& t) {
 
 // ---- Host rules the import replaces ----------------------------------------------------------------
 
+// A routing rule of the later releases may limit the vias of its nets; -1 is no limit, and the older
+// releases, which have no such key, leave 0.
+bool LimitsVias(const TPadsRule& rule) { return rule.Kind == RuleKind::Routing && rule.Routing.MaxNumberOfVias > 0; }
+
+bool SomeRuleLimitsVias(const TPadsTranslator& t) {
+  const TRulesList& rules = t.Design->Rules.Rules;
+  for (int32_t i = 0; i < rules.Count(); ++i)
+    if (const TPadsRule* rule = rules.Get(i); rule != nullptr && LimitsVias(*rule)) return true;
+  return false;
+}
+
 // `keepRoutingLayers`: no rule of the file gives a layer a direction, so none replaces the host's.
 bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind, bool keepRoutingLayers) {
   const TImportOptions& o = t.Options;
@@ -113,6 +124,9 @@ bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind, bool keepRoutingLaye
     case kRoutingPriorityRule:
     case kRoutingViaStyleRule:
       return o.CreateRoutingRules;
+    case kMaxViaCountRule:
+      // Only a file that limits the vias replaces the board's own limits.
+      return o.CreateRoutingRules && SomeRuleLimitsVias(t);
     case kParallelSegmentRule:
     case kLengthRule:
     case kMatchedLengthsRule:
@@ -281,6 +295,15 @@ void TranslateRoutingRule(TPadsTranslator& t, const TPadsRule& rule) {
                  }});
   CreateRoutingLayersRule(t, rule);
   CreateViaStyleRules(t, rule);
+  if (LimitsVias(rule)) {
+    CreateHostRule(t, kMaxViaCountRule, rule,
+                   {.Values =
+                        [count = v.MaxNumberOfVias](int32_t h) {
+                          int32_t c = count;
+                          pcbapi::PcbApi_QueryRuleViaCount(WriteToHost, h, &c);
+                        },
+                    .EventSource = "routing"});
+  }
 }
 
 // ---- High-speed rules ------------------------------------------------------------------------------
@@ -363,14 +386,13 @@ void TranslateHighSpeedRule(TPadsTranslator& t, TPadsRule& rule) {
 // The keys of the later releases that no host rule kind takes. Each is reported once per import, at the
 // first rule that gives it a value, so that a file of many rule sets does not repeat the same message.
 enum class TUncarriedKey : uint8_t {
-  CopperToCopper, OutlineToCopper, DrillToCopper, ViaShare, TraceShare, MaxNumberOfVias, Aggressor,
+  CopperToCopper, OutlineToCopper, DrillToCopper, ViaShare, TraceShare, Aggressor,
   DiffPairWidth, AllowSplitAroundObstacles, MaxObstacleSize, MaxObstacleNumber, RestrictLayerChange, Count
 };
 using TUncarriedKeys = std::bitset<static_cast<size_t>(TUncarriedKey::Count)>;
 
 constexpr std::array<std::string_view, static_cast<size_t>(TUncarriedKey::Count)> kUncarriedKeyWords = {
-    "COPPER_TO_COPPER", "OUTLINE_TO_COPPER", "DRILL_TO_COPPER", "VIA_SHARE", "TRACE_SHARE",
-    "MAX_NUMBER_OF_VIAS", "AGGRESSOR", "WIDTH", "ALLOW_SPLIT_AROUND_OBSTACLES", "MAX_OBSTACLE_SIZE",
+    "COPPER_TO_COPPER", "OUTLINE_TO_COPPER", "DRILL_TO_COPPER", "VIA_SHARE", "TRACE_SHARE", "AGGRESSOR", "WIDTH", "ALLOW_SPLIT_AROUND_OBSTACLES", "MAX_OBSTACLE_SIZE",
     "MAX_OBSTACLE_NUMBER", "RESTRICT_LAYER_CHANGE"};
 
 void ReportUncarried(TPadsTranslator& t, TUncarriedKeys& reported, TUncarriedKey key, bool given,
@@ -401,8 +423,6 @@ void ReportUncarriedKeys(TPadsTranslator& t, const TPadsRule& rule, TUncarriedKe
       const TPadsRoutingValues& v = rule.Routing;
       report(TUncarriedKey::ViaShare, !v.ViaShare.empty());
       report(TUncarriedKey::TraceShare, !v.TraceShare.empty());
-      // -1 is no limit; older files, which have no such key, leave 0.
-      report(TUncarriedKey::MaxNumberOfVias, v.MaxNumberOfVias > 0);
       break;
     }
     case RuleKind::HighSpeed:

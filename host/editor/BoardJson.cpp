@@ -373,6 +373,7 @@ Json RuleValuesJson(const RuleRec& r) {
     case 12: return Json{{"clearance", v.gap}};
     case 13:
     case 14: return Json{{"expansion", v.expansion}};
+    case 18: return Json{{"maxViaCount", v.maxViaCount}};
     case 23: return Json{{"distance", v.smdToCorner}};
     case 24: return Json{{"gap", v.gap}, {"verticalGap", v.verticalGap}};
     case 33: return Json{{"minImpedance", v.minImpedance}, {"maxImpedance", v.maxImpedance}};

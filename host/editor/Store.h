@@ -237,6 +237,7 @@ struct RuleValues {
   std::uint8_t matchedStyle = 0;
   std::int32_t matchedAmplitude = 0, matchedGap = 0;
   std::int32_t smdToCorner = 0;
+  std::int32_t maxViaCount = 0;                     // maximum via count
   std::uint8_t topology = 0;
   std::int32_t priority = 0;
   std::array<std::uint8_t, 32> layerDirections{};   // routing layers: Top Layer first
