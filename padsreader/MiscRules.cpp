@@ -63,8 +63,21 @@ bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_v
   return CloseBlock(reader);
 }
 
-// { DEFAULT [:] | NET name ... | NET_CLASS name | GROUP name | CONNECTION pins }: the scope after FOR : or AGAINST :
-// Several NET entries in a FOR scope become one net class made for the rule.
+// The pin pairs a GROUP or CONNECTION entry of a scope stands for: the group's (none when there is no
+// such group), or the one pair.
+void AddPinPairsOf(const TPadsRulesCollection& rules, bool group, const std::string& name,
+                   std::vector<TShortString>& pairs) {
+  if (!group) {
+    pairs.emplace_back(name);
+    return;
+  }
+  if (const TPadsPinPairGroup* named = rules.FindPinPairGroup(name))
+    pairs.insert(pairs.end(), named->Connections.begin(), named->Connections.end());
+}
+
+// { DEFAULT [:] | NET name ... | NET_CLASS name | GROUP name ... | CONNECTION pins ... }: the scope after FOR :
+// or AGAINST :. Several NET entries in a FOR scope become one net class made for the rule; several GROUP
+// and CONNECTION entries one pin-pair group of all their pin pairs, so that the rule covers every one.
 bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   if (!Accept(reader, "{")) {
     ReportExpected(reader, "{");
@@ -75,6 +88,35 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   std::string firstNet;
   int nets = 0;
   TPadsNetClass* created = nullptr;
+  int pinPairEntries = 0;
+  bool firstIsGroup = false;
+  std::string firstPinPairs;
+  TPadsPinPairGroup* createdGroup = nullptr;
+  // A GROUP (group) or CONNECTION entry.
+  const auto pinPairEntry = [&](bool group) {
+    const std::string name = TakeValue(reader);
+    if (!forScope || pinPairEntries == 0) {
+      scope.Kind = group ? TPadsScope::Group : TPadsScope::Connection;
+      scope.Text = name;
+      firstIsGroup = group;
+      firstPinPairs = name;
+    } else if (pinPairEntries == 1) {
+      std::string groupName;
+      do {
+        groupName = "Corvane Created Group - " + std::to_string(reader.NextCreatedGroupNumber());
+      } while (rules.PinPairGroups.Contains(groupName));
+      auto made = std::make_unique<TPadsPinPairGroup>(&rules);
+      made->Name = groupName;
+      AddPinPairsOf(rules, firstIsGroup, firstPinPairs, made->Connections);
+      AddPinPairsOf(rules, group, name, made->Connections);
+      createdGroup = rules.PinPairGroups.AddPadsItemObject(groupName, std::move(made));
+      scope.Kind = TPadsScope::Group;
+      scope.Text = groupName;
+    } else if (createdGroup != nullptr) {
+      AddPinPairsOf(rules, group, name, createdGroup->Connections);
+    }
+    ++pinPairEntries;
+  };
   while (!AtBlockEnd(reader)) {
     if (Accept(reader, "DEFAULT")) {
       scope.Kind = TPadsScope::Default;
@@ -106,11 +148,9 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
       scope.Kind = TPadsScope::NetClass;
       scope.Text = TakeValue(reader);
     } else if (Accept(reader, "GROUP")) {
-      scope.Kind = TPadsScope::Group;
-      scope.Text = TakeValue(reader);
+      pinPairEntry(true);
     } else if (Accept(reader, "CONNECTION")) {
-      scope.Kind = TPadsScope::Connection;
-      scope.Text = TakeValue(reader);
+      pinPairEntry(false);
     } else {
       PassUnknownToken(reader);
       ok = false;
