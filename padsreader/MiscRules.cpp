@@ -63,6 +63,16 @@ bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_v
   return CloseBlock(reader);
 }
 
+// The prefix and the next number of the counter, for the first number whose name the list does not hold.
+template <class Next, class List>
+std::string FreshName(std::string_view prefix, Next next, const List& list) {
+  std::string name;
+  do {
+    name = std::string(prefix) + std::to_string(next());
+  } while (list.Contains(name));
+  return name;
+}
+
 // The pin pairs a GROUP or CONNECTION entry of a scope stands for: the group's (none when there is no
 // such group), or the one pair.
 void AddPinPairsOf(const TPadsRulesCollection& rules, bool group, const std::string& name,
@@ -101,10 +111,8 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
       firstIsGroup = group;
       firstPinPairs = name;
     } else if (pinPairEntries == 1) {
-      std::string groupName;
-      do {
-        groupName = "Corvane Created Group - " + std::to_string(reader.NextCreatedGroupNumber());
-      } while (rules.PinPairGroups.Contains(groupName));
+      const std::string groupName = FreshName(
+          "Corvane Created Group - ", [&reader] { return reader.NextCreatedGroupNumber(); }, rules.PinPairGroups);
       auto made = std::make_unique<TPadsPinPairGroup>(&rules);
       made->Name = groupName;
       AddPinPairsOf(rules, firstIsGroup, firstPinPairs, made->Connections);
@@ -129,10 +137,8 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
         scope.Text = net;
         firstNet = net;
       } else if (nets == 1) {
-        std::string name;
-        do {
-          name = "Corvane Created NetClass - " + std::to_string(reader.NextCreatedNetClassNumber());
-        } while (rules.NetClasses.Contains(name));
+        const std::string name = FreshName(
+            "Corvane Created NetClass - ", [&reader] { return reader.NextCreatedNetClassNumber(); }, rules.NetClasses);
         auto netClass = std::make_unique<TPadsNetClass>(&rules);
         netClass->Name = name;
         netClass->Nets.emplace_back(firstNet);
