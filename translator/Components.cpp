@@ -20,11 +20,12 @@ constexpr size_t kPartSection = 8;
 
 void SetText(TPcbText& text, std::string_view content) { text.SetText(content.substr(0, TPcbText::kMaxText)); }
 
+// The attribute PADS shows as a part's value, whatever case the library wrote its name in.
 bool IsValueAttribute(std::string_view name) {
-  constexpr std::string_view kValue = "Value";
-  return name.size() == kValue.size() &&
-         std::equal(name.begin(), name.end(), kValue.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+  constexpr std::string_view kValue = "value";
+  return name.size() == kValue.size() && std::equal(name.begin(), name.end(), kValue.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 // What the component's comment says. A part that carries attributes names what it is by them: its value
@@ -91,11 +92,12 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
   if (design.OddCharsInSection[kPartSection] != 0 && TPadsTranslator::HasUnsupportedCharacters(partName))
     t.ReportMessage("Unsupported characters found in designator for component:" + part.Name, MessageKind::ImportError, 1);
 
+  const std::string_view commentText = CommentOf(part, footprintName);
   if (handle != 0 && component.CommentText != 0) {
     TPcbText comment(component.CommentText);
     comment.Update(ReadFromHost);
     comment.Style = 1;
-    SetText(comment, CommentOf(part, footprintName));
+    SetText(comment, commentText);
     comment.X = t.ConvertLength(part.RefDesX());
     comment.Y = t.ConvertLength(part.RefDesY());
     comment.Layer = kTopOverlay;
@@ -105,7 +107,7 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
     t.ReportMessage("Unsupported characters found in comment for component:" + part.Name, MessageKind::ImportError, 1);
 
   if (handle != 0) {
-    AddParameters(part, handle, CommentOf(part, footprintName));
+    AddParameters(part, handle, commentText);
     component.CompByteB = 0;
     if (part.ExtraNumber1 > 0) component.GroupIndex = part.ExtraNumber1;
     component.Update(WriteToHostFull);

@@ -392,8 +392,8 @@ enum class TUncarriedKey : uint8_t {
 using TUncarriedKeys = std::bitset<static_cast<size_t>(TUncarriedKey::Count)>;
 
 constexpr std::array<std::string_view, static_cast<size_t>(TUncarriedKey::Count)> kUncarriedKeyWords = {
-    "COPPER_TO_COPPER", "OUTLINE_TO_COPPER", "DRILL_TO_COPPER", "VIA_SHARE", "TRACE_SHARE", "AGGRESSOR", "WIDTH", "ALLOW_SPLIT_AROUND_OBSTACLES", "MAX_OBSTACLE_SIZE",
-    "MAX_OBSTACLE_NUMBER", "RESTRICT_LAYER_CHANGE"};
+    "COPPER_TO_COPPER", "OUTLINE_TO_COPPER", "DRILL_TO_COPPER", "VIA_SHARE", "TRACE_SHARE", "AGGRESSOR",
+    "WIDTH", "ALLOW_SPLIT_AROUND_OBSTACLES", "MAX_OBSTACLE_SIZE", "MAX_OBSTACLE_NUMBER", "RESTRICT_LAYER_CHANGE"};
 
 void ReportUncarried(TPadsTranslator& t, TUncarriedKeys& reported, TUncarriedKey key, bool given,
                      const TPadsRule& rule) {
