@@ -117,6 +117,8 @@ class TPadsFileStructure : public TPADSItem {
   std::string FileName;
   uint8_t FormatVersion = FormatCode::NotRecognised;
   TPadsVersion Version;
+  // From the format: what the route corners mean (TPadsFormat::LaterRouteCorners).
+  bool LaterRouteCorners = false;
   uint8_t FileUnits = PadsUnits::Basic;
   uint8_t RulesUnits = 0;
   uint8_t DisplayUnits = PadsUnits::Mils;
@@ -141,6 +143,8 @@ class TPadsFileStructure : public TPADSItem {
   uint8_t HasClearanceRules = 0;
   static constexpr size_t SectionTypeCount = 19;
   std::array<uint8_t, SectionTypeCount> OddCharsInSection{};
+  // `_` in a text starts a new line (files of another writer of the 250-layer form).
+  bool TextUnderscoreNewline = false;
 
   TPADSPCBBoard Board;
 

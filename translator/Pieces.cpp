@@ -287,7 +287,8 @@ bool IsLineCutout(const TPADSLine& line, const TPadsAbstractPolygon& piece) {
 
 bool IsPourCutout(const TPadsAbstractPolygon& piece) {
   const auto* pourPiece = dynamic_cast<const TPadsPourPolygon*>(&piece);
-  return pourPiece != nullptr && (SameName(pourPiece->PieceType, "CUTOUT") || SameName(pourPiece->PieceType, "CIRCUT"));
+  return pourPiece != nullptr && (SameName(pourPiece->PieceType, "CUTOUT") || SameName(pourPiece->PieceType, "CIRCUT") ||
+                                  SameName(pourPiece->PieceType, "POCUT"));
 }
 
 int32_t PieceLayerCode(const TPadsAbstractPolygon& piece) {
@@ -403,10 +404,20 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
     }
   }
 
-  // Hatching: the file's line width, held within the width rule of the polygon's net.
+  // Hatching: the file's line width, held within the width rule of the polygon's net. A pour of the later
+  // releases says its own: its pieces are as wide as its hatch lines, and its header may give the grid.
   polygon.TrackWidth = t.ConvertLength(design.LineWidth);
   polygon.GridSize = t.ConvertLength(design.HatchGrid);
-  if (!polygon.SplitPlane && !cutout) {
+  const auto* pour = dynamic_cast<const TPadsPour*>(shape);
+  const bool ownHatch = pour != nullptr && design.Layout().PourOwnHatch;
+  // A width the pour gives itself is the designer's setting for its hatch, which no track width rule
+  // governs.
+  const bool widthOfPour = ownHatch && piece.Width > 0;
+  if (ownHatch) {
+    if (widthOfPour) polygon.TrackWidth = t.ConvertLength(piece.Width);
+    if (pour->HatchGrid > 0) polygon.GridSize = t.ConvertLength(pour->HatchGrid);
+  }
+  if (!polygon.SplitPlane && !cutout && !widthOfPour) {
     if (const TPadsRule* rule = piece.FindRule(RuleKind::Clearance)) {
       const Coord minimum = t.ConvertLength(rule->Clearance[ClearanceKey::MinTrackWidth]);
       const Coord maximum = t.ConvertLength(rule->Clearance[ClearanceKey::MaxTrackWidth]);
@@ -432,6 +443,11 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   for (const TCornerPoint& v : vertices) polygon.AddVertex(v.X, v.Y);
   polygon.CloseVertexList();
   polygon.Update(WriteToHost);
+  // Overlapping pours are filled in their priority order.
+  if (ownHatch && !cutout && pour->Priority > 0) {
+    polygon.PourOrder = pour->Priority;
+    polygon.UpdatePourOrder(WriteToHost);
+  }
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, polygon.Handle) != 0) {
     if (!cutout) {
       t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);

@@ -24,6 +24,10 @@ void TPadsTranslator::CreateLines() {
   for (int32_t i = 0; i < board.Lines.Count(); ++i) {
     const TPADSLine* line = board.GetLine(i);
     if (line == nullptr) continue;
+    if (line->IsDimension() && CreateDimension(*line)) {
+      AdvanceProgress(1);
+      continue;
+    }
     bool cutoutLost = false;
     for (const TPadsAbstractPolygon& piece : line->Pieces) {
       if (IsLineCutout(*line, piece)) {
@@ -44,6 +48,7 @@ void TPadsTranslator::CreateLines() {
 // poured from them, which the host pours again from the outline.
 void TPadsTranslator::CreatePolygons() {
   const TPADSPCBBoard& board = Design->Board;
+  ReportComputedFill();
   for (int32_t i = 0; i < board.Pours.Count(); ++i) {
     const TPadsPour* pour = board.GetPour(i);
     if (pour != nullptr && pour->IsPourOutline()) {
@@ -59,6 +64,33 @@ void TPadsTranslator::CreatePolygons() {
     }
     AdvanceProgress(1);
   }
+}
+
+// The fill of a pour as its writer computed it, in records of their own beside the outline: the copper
+// (HATOUT), the holes in it around objects of other nets (VOIDOUT, owned by a HATOUT) and the spokes to
+// pads and vias (PADTHERM, VIATHERM). None of it is the designer's drawing: the host pours the outline
+// again with its own clearances and connections, and a hole kept from the file would stay where an
+// object has since moved. One line of the report says what was left out.
+void TPadsTranslator::ReportComputedFill() {
+  if (!Design->Layout().PourOwnHatch) return;
+  const TPADSPCBBoard& board = Design->Board;
+  int64_t fills = 0, voids = 0, thermals = 0;
+  for (int32_t i = 0; i < board.Pours.Count(); ++i) {
+    const TPadsPour* pour = board.GetPour(i);
+    if (pour == nullptr) continue;
+    switch (pour->Kind) {
+      case PourKind::Hatch: ++fills; break;
+      case PourKind::Void: ++voids; break;
+      case PourKind::PadThermal:
+      case PourKind::ViaThermal: ++thermals; break;
+      default: break;
+    }
+  }
+  if (fills + voids + thermals == 0) return;
+  ReportMessage("WARNING: The poured copper the file holds (" + std::to_string(fills) + " fills, " +
+                    std::to_string(voids) + " voids, " + std::to_string(thermals) +
+                    " thermals) is left out: the host pours the outlines again.",
+                MessageKind::ImportWarning, 1);
 }
 
 }  // namespace kestrane
