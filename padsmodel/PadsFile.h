@@ -58,8 +58,13 @@ class TPADSPCBBoard : public TPADSItem {
   const TPadsPinPairConnection* NextConnection() const;
   // The first connection, in walk order, between the two pins in either order (case counts).
   const TPadsPinPairConnection* FindConnection(std::string_view pinA, std::string_view pinB) const;
-  // Splits at the first "," and finds that pin pair.
+  // Splits at the first "," and finds that pin pair; a pair the connections do not hold as written is
+  // looked for once more with its pins spelled as NamedPin spells them.
   const TPadsPinPairConnection* FindConnectionByPair(std::string_view pair) const;
+  // A pin written part "." pin number (U2.259) as the connections name it when its part's type or decal
+  // names its pins (U2.K20); any other pin as written. Pin-pair groups may number the pins that the
+  // signals name.
+  std::string NamedPin(std::string_view pin) const;
 
   // The layers the file numbers, from its format (the root's SetFormat); MaxLayer, the highest
   // electrical layer, lies in it.

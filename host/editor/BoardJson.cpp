@@ -262,6 +262,11 @@ Json ObjectJson(Handle h) {
       bool anyLink = false;
       for (const auto& l : r.sourceLinks) anyLink = anyLink || !l.empty();
       if (anyLink) j["sourceLinks"] = r.sourceLinks;
+      if (!r.parameters.empty()) {
+        Json parameters = Json::array();
+        for (const auto& [name, value] : r.parameters) parameters.push_back(Json{{"name", name}, {"value", value}});
+        j["parameters"] = std::move(parameters);
+      }
       j["bounds"] = BoundsJson(h);
       Json children = Json::array();
       for (Handle c : r.children) children.push_back(ObjectJson(c));
@@ -373,6 +378,7 @@ Json RuleValuesJson(const RuleRec& r) {
     case 12: return Json{{"clearance", v.gap}};
     case 13:
     case 14: return Json{{"expansion", v.expansion}};
+    case 18: return Json{{"maxViaCount", v.maxViaCount}};
     case 23: return Json{{"distance", v.smdToCorner}};
     case 24: return Json{{"gap", v.gap}, {"verticalGap", v.verticalGap}};
     case 33: return Json{{"minImpedance", v.minImpedance}, {"maxImpedance", v.maxImpedance}};
@@ -706,11 +712,13 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kComponent: {
       const auto& r = *Get<ComponentRec>(h);
-      for (const auto& l : r.sourceLinks)
-        if (!l.empty()) {
-          o += Dump(ObjectJson(h));
-          return;
-        }
+      // The rarer fields are written by the general path.
+      bool rare = !r.parameters.empty();
+      for (const auto& l : r.sourceLinks) rare = rare || !l.empty();
+      if (rare) {
+        o += Dump(ObjectJson(h));
+        return;
+      }
       o += "{\"handle\":";
       Int(o, h);
       o += ",\"kind\":\"component\"";

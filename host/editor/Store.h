@@ -168,6 +168,7 @@ struct ComponentRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT)
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_EX)
   std::array<std::string, kPcbApiSourceLinkCount> sourceLinks;
+  std::vector<std::pair<std::string, std::string>> parameters;  // name, value; names unique
   std::vector<Handle> children;  // designator and comment text first, then the pieces in the order added
   Box bounds{};                  // bounds of the children as last indexed
   std::uint8_t boundsLayer = 0;  // layer it was indexed under
@@ -241,6 +242,7 @@ struct RuleValues {
   std::uint8_t matchedStyle = 0;
   std::int32_t matchedAmplitude = 0, matchedGap = 0;
   std::int32_t smdToCorner = 0;
+  std::int32_t maxViaCount = 0;                     // maximum via count
   std::uint8_t topology = 0;
   std::int32_t priority = 0;
   std::array<std::uint8_t, 32> layerDirections{};   // routing layers: Top Layer first
