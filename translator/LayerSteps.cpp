@@ -6,6 +6,7 @@
 #include <string>
 
 #include "layers/LayerMapping.h"
+#include "layers/LayerUse.h"
 #include "padsmodel/PadsFile.h"
 #include "padsmodel/PadsLayers.h"
 #include "pcb/PcbBoard.h"
@@ -93,6 +94,25 @@ void TPadsTranslator::ApplyLayerAttributes() {
     }
     LayerUsed[h] = true;
   }
+}
+
+void TPadsTranslator::ReportLayersBeyondHost() {
+  if (Design == nullptr) return;
+  const TLayerPlan plan = PlanLayers(*Design);
+  if (plan.BeyondHost.empty()) return;
+  const TPadsLayerUse use(*Design);
+  std::string names;
+  int64_t objects = 0;
+  for (const int32_t n : plan.BeyondHost) {
+    if (!names.empty()) names += ", ";
+    names += std::to_string(n);
+    objects += use.Objects(n);
+  }
+  ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
+                    std::to_string(kLastMidLayer - kFirstMidLayer + 3) + " signal and " +
+                    std::to_string(kLastInternalPlane - kFirstInternalPlane + 1) + " plane layers) and are not imported: " +
+                    std::to_string(objects) + " objects lie on them.",
+                MessageKind::ImportWarning, 1);
 }
 
 void TPadsTranslator::MarkUsedHostLayers() {

@@ -44,7 +44,7 @@ DetailLevel DetailLevelFromText(std::string_view text) {
 }
 
 TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
-    : TServerDialog("TTranslateDialog"), design_(design), rows_(PadsLayerRows(design.Board.LayerSpace)) {
+    : TServerDialog("TTranslateDialog"), design_(design), rows_(PadsLayerRows(design)) {
   Caption = "PADS PCB ASCII File Importer";
   ClientWidth = 590;
   ClientHeight = 448;

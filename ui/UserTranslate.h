@@ -23,7 +23,7 @@ DetailLevel DetailLevelFromText(std::string_view text);
 
 class TTranslateDialog : public runtime::TServerDialog {
  public:
-  // Builds the form for the design: its file name, a grid row for each layer of its layer space and the
+  // Builds the form for the design: its file name, a grid row for each layer it offers (PadsLayerRows) and the
   // mapping proposed from its layers.
   explicit TTranslateDialog(const TPadsFileStructure& design);
 
