@@ -89,24 +89,42 @@ TEST_F(LayerSettingsTest, SavingWritesOnlyMappedEntries) {
   EXPECT_EQ(ReadIni(), "; mine\n[Layer]\n1=Bottom Layer\n2=Bottom Layer\n3=Mid Layer 1\n4=Multi Layer\n\n[Keep]\na=b\n");
 }
 
-// The keys are read and written through the rows: the k-th key gives the layer of the k-th row, and the
-// layers without a row are neither read nor written.
-TEST_F(LayerSettingsTest, KeysGoThroughTheRows) {
-  WriteIni("[Layer]\n1=Top Layer\n2=Bottom Layer\n3=Mid Layer 1\n");
-  const TPadsLayerRows rows = {2, 40};
+// Rows other than 1 .. n (a wider file's) read each key by the layer it names, and writing them first
+// gives the file the keys 1 .. 30 it lacks, so that it still reads by position for a 30-layer file.
+TEST_F(LayerSettingsTest, KeysOfOtherRowsGoByTheirNumbers) {
+  WriteIni("[Layer]\n1=Top Layer\n2=Bottom Layer\nx=Top Overlay\n3=Mid Layer 1\n");
+  const TPadsLayerRows rows = {2, 3, 40};
   TLayerMap map{};
   map[1] = 57;
+  map[40] = 58;
   LoadLayerMapFromSettings(map, rows);
-  EXPECT_EQ(map[1], 57);
-  EXPECT_EQ(map[2], 1);
-  EXPECT_EQ(map[40], 32);
-  EXPECT_EQ(map[3], 0);
+  EXPECT_EQ(map[1], 57);  // no row: kept
+  EXPECT_EQ(map[2], 32);
+  EXPECT_EQ(map[3], 2);   // the fourth key, but named 3
+  EXPECT_EQ(map[40], 58);  // no key: kept
 
   map[2] = 33;
+  map[3] = 0;  // not written: the file keeps "Mid Layer 1"
   map[40] = 74;
-  map[41] = 2;
+  map[41] = 2;  // no row
   ASSERT_TRUE(SaveLayerMapToSettings(map, rows));
-  EXPECT_EQ(ReadIni(), "[Layer]\n1=Top Layer\n2=Top Overlay\n3=Mid Layer 1\n40=Multi Layer\n");
+  std::string expected = "[Layer]\n1=Top Layer\n2=Top Overlay\nx=Top Overlay\n3=Mid Layer 1\n";
+  const TLayerMap defaults = DefaultSettingsLayerMap();
+  for (int n = 4; n <= TPadsLayerSpace::Classic; ++n)
+    expected += std::to_string(n) + "=" + LayerDisplayName(defaults[n]) + "\n";
+  expected += "40=Multi Layer\n";
+  EXPECT_EQ(ReadIni(), expected);
+
+  // Read back by both kinds of rows.
+  TLayerMap wide{};
+  LoadLayerMapFromSettings(wide, rows);
+  EXPECT_EQ(wide[2], 33);
+  EXPECT_EQ(wide[40], 74);
+  TLayerMap positional{};
+  LoadLayerMapFromSettings(positional, kClassicRows);
+  EXPECT_EQ(positional[2], 33);
+  EXPECT_EQ(positional[3], 33);  // the third key is "x", as a 30-layer file has always read it
+  EXPECT_EQ(positional[30], defaults[29]);
 
   // Today's thirty rows leave the keys beyond the thirtieth unread.
   std::string text = "[Layer]\n";
