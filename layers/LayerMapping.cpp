@@ -225,7 +225,8 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
       // In a wider space the electrical layers are all typed; an unassigned layer there is one for
       // drawings, which has no place on the host's copper.
       proposal = wide ? 0 : FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used);
-      if (proposal == 0) proposal = FreeOr(kFirstMechanical, kLastMechanical, wide ? kLastMechanical : kLastMidLayer, used);
+      if (proposal == 0)
+        proposal = FreeOr(kFirstMechanical, kLastMechanical, wide ? kLastMechanical : kLastMidLayer, used);
     } else if (type == "SOLDER_MASK") {
       proposal = MaskBySide(*d, namesKnown ? &solderName : nullptr, bottomSolder, kTopSolder, kBottomSolder, used);
     } else if (type == "ASSEMBLY") {
@@ -242,8 +243,8 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
       // its number. In a wider space the host's copper can run out: a plane then takes a mid layer, and
       // a layer with no copper left takes none (the translation reports it).
       if (type == "ROUTING" && IsPlaneKind(d->Plane) && d->Component != "Y")
-        proposal = wide ? FreeOr(kFirstInternalPlane, kLastInternalPlane, FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used), used)
-                        : FreeOr(kFirstInternalPlane, kLastInternalPlane, kLastInternalPlane, used);
+        proposal = FreeOr(kFirstInternalPlane, kLastInternalPlane,
+                          wide ? FirstFreeLayer(kFirstMidLayer, kLastMidLayer, used) : kLastInternalPlane, used);
       else if (n == 1)
         proposal = kTopLayer;
       else if (n == maxLayer || d == bottomCopper)

@@ -108,10 +108,11 @@ void TPadsTranslator::ReportLayersBeyondHost() {
     names += std::to_string(n);
     objects += use.Objects(n);
   }
+  const int signalLayers = kLastMidLayer - kFirstMidLayer + 3;  // the mid layers and the two outer ones
+  const int planeLayers = kLastInternalPlane - kFirstInternalPlane + 1;
   ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
-                    std::to_string(kLastMidLayer - kFirstMidLayer + 3) + " signal and " +
-                    std::to_string(kLastInternalPlane - kFirstInternalPlane + 1) + " plane layers) and are not imported: " +
-                    std::to_string(objects) + " objects lie on them.",
+                    std::to_string(signalLayers) + " signal and " + std::to_string(planeLayers) +
+                    " plane layers) and are not imported: " + std::to_string(objects) + " objects lie on them.",
                 MessageKind::ImportWarning, 1);
 }
 

@@ -65,8 +65,8 @@ bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map, std::span<const
       for (const std::string& k : keys) present = present || SameName(k, key);
       if (present) continue;
       const bool row = std::find(rows.begin(), rows.end(), n) != rows.end();
-      const PcbLayer layer = row && map[static_cast<size_t>(n)] != 0 ? map[static_cast<size_t>(n)] : defaults[static_cast<size_t>(n)];
-      ini.WriteString(kLayerSection, key, LayerDisplayName(layer));
+      const PcbLayer mapped = row ? map[static_cast<size_t>(n)] : kNoLayer;
+      ini.WriteString(kLayerSection, key, LayerDisplayName(mapped != 0 ? mapped : defaults[static_cast<size_t>(n)]));
     }
   }
   for (const int32_t n : rows) {

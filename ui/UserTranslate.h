@@ -23,8 +23,8 @@ DetailLevel DetailLevelFromText(std::string_view text);
 
 class TTranslateDialog : public runtime::TServerDialog {
  public:
-  // Builds the form for the design: its file name, a grid row for each layer it offers (PadsLayerRows) and the
-  // mapping proposed from its layers.
+  // Builds the form for the design: its file name, a grid row for each layer it offers (PadsLayerRows)
+  // and the mapping proposed from its layers.
   explicit TTranslateDialog(const TPadsFileStructure& design);
 
   // Each of the eight boxes is checked and enabled exactly when its switch is on.

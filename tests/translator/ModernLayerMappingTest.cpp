@@ -186,7 +186,8 @@ TEST_P(ModernMapping, ProposesTheHostLayerOfEachKindAndOffersTheRealLayers) {
   design.Board.LayerSpace = TPadsLayerSpace(c.highest);
   design.Board.MaxLayer = c.maxLayer;
   AddLayers(design, c.defs);
-  for (const int32_t layer : c.textLayers) design.Board.Texts.Add(std::make_unique<TPadsText>(&design.Board))->Layer = layer;
+  for (const int32_t layer : c.textLayers)
+    design.Board.Texts.Add(std::make_unique<TPadsText>(&design.Board))->Layer = layer;
 
   const TLayerPlan plan = PlanLayers(design);
   for (const Expected& e : c.expected)

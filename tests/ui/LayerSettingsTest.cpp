@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/SettingsFile.h"
+#include "tests/support/Paths.h"
 #include "ui/LayerSettings.h"
 #include "ui/UiTestSupport.h"
 
@@ -134,6 +135,34 @@ TEST_F(LayerSettingsTest, KeysOfOtherRowsGoByTheirNumbers) {
   LoadLayerMapFromSettings(classic, kClassicRows);
   EXPECT_EQ(classic[30], 59);
   EXPECT_EQ(classic[31], 0);
+}
+
+// A settings file as the build before the offered rows wrote it, after a 30-layer and then a 250-layer
+// import saved their mappings (keys 1 .. 250 in order): each layer reads the value it was saved with,
+// for a 30-layer file's rows and for a wider file's.
+TEST_F(LayerSettingsTest, AFileSavedWithEveryLayerOfAWideSpaceReadsAsItWasSaved) {
+  std::ifstream in(test::TestData("ui/settings-saved-with-250-rows.ini"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  WriteIni(text.str());
+
+  struct Case {
+    int32_t layer;
+    PcbLayer host;
+  };
+  TLayerMap classic{};
+  LoadLayerMapFromSettings(classic, kClassicRows);
+  for (const Case c : {Case{1, 1}, Case{2, 2}, Case{4, 32}, Case{21, 20}, Case{24, 23}, Case{30, 29}, Case{31, 0}})
+    EXPECT_EQ(classic[c.layer], c.host) << c.layer;
+
+  const TPadsLayerRows wideRows = {1, 2, 3, 4, 24, 121, 122, 123, 124, 126, 127, 128, 129, 130};
+  TLayerMap wide{};
+  LoadLayerMapFromSettings(wide, wideRows);
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{4, 32}, Case{24, 23}, Case{121, 37}, Case{122, 36},
+                       Case{126, 33}, Case{127, 72}, Case{130, 72}, Case{5, 0}, Case{125, 0}})
+    EXPECT_EQ(wide[c.layer], c.host) << c.layer;
+  EXPECT_EQ(ReadIni(), text.str());  // reading writes nothing
 }
 
 TEST_F(LayerSettingsTest, FileGoesIntoTheQuorlithFolderOfTheUsersConfiguration) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/LayerDesigns.h"
 #include "ui/LayerSettings.h"
@@ -303,6 +304,32 @@ TEST_F(TranslateDialogTest, AWiderLayerSpaceOffersItsCopperAndDocumentationLayer
   EXPECT_EQ(classic.LayerMapping()[4], 32);
   EXPECT_EQ(classic.LayerMapping()[30], 58);  // written by the first use
   EXPECT_EQ(classic.LayerMapping()[121], 0);
+}
+
+// A 250-layer file defines every layer of its numbering; the dialog shows the ones it set up, by their
+// names as the file writes them (bytes of a local code page included), and needs no edit to close.
+TEST_F(TranslateDialogTest, AWideFileShowsTheLayersItSetUp) {
+  TPadsFileStructure wide;
+  wide.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
+  wide.Board.MaxLayer = 3;
+  std::vector<test::LayerDef> defs = {test::TopComponent(), test::Routing(2, "\xC4\xDA\xB2\xE3 2"),
+                                      test::Routing(3, "Bottom", "NONE", "Y")};
+  for (int32_t n = 4; n <= 250; ++n) defs.push_back(test::Doc(n, "", "UNASSIGNED"));
+  defs[120] = test::Doc(121, "Solder Mask Top", "SOLDER_MASK");
+  defs[125] = test::Doc(126, "Silkscreen Top", "SILK_SCREEN");
+  test::AddLayers(wide, defs);
+  TTranslateDialog d(wide);
+  const int32_t grid = Index(d, kGrid);
+  ASSERT_EQ(d.GridRowCount(grid), 5);
+  const char* names[] = {"Top", "\xC4\xDA\xB2\xE3 2", "Bottom", "Solder Mask Top", "Silkscreen Top"};
+  const char* hosts[] = {"Top Layer", "Mid Layer 1", "Bottom Layer", "Top Solder Mask", "Top Overlay"};
+  for (int32_t row = 0; row < 5; ++row) {
+    EXPECT_STREQ(d.GridCell(grid, 0, row), names[row]) << row;
+    EXPECT_STREQ(d.GridCell(grid, 2, row), hosts[row]) << row;
+  }
+  d.ClickControl(Index(d, "ButtonOK"));
+  EXPECT_EQ(d.ModalResult(), modal::OK);
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(TranslateDialogTest, UnmappedLayerWithoutDefinitionSaysSo) {
