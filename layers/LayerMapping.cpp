@@ -85,15 +85,17 @@ bool IsPlaceholder(const TPadsLayer& d) {
   return name.empty() || name == "Layer_" + std::to_string(d.Number);
 }
 
-// The layers a wider space offers: those the file defines, those it puts something on and, without
-// layer definitions, the copper and documentation layers of the numbering. Flag n for PADS layer n.
+// The layers a wider space offers: those the file defines, those it puts something on, the copper
+// layers up to MaxLayer and, without layer definitions, the documentation layers of the numbering.
+// Flag n for PADS layer n. The copper counts as offered whatever lies on it, so that the route corners
+// need no look: `use` may have passed them over.
 using TLayerFlags = std::array<bool, TPadsLayerSpace::Largest + 1>;
 
-TLayerFlags WideCandidates(const TPadsFileStructure& design) {
+TLayerFlags WideCandidates(const TPadsFileStructure& design, const TPadsLayerUse& use) {
   TLayerFlags offered{};
   const TPadsLayerSpace space = design.Board.LayerSpace;
-  const TPadsLayerUse use(design);
   for (int32_t n = 1; n <= space.Highest(); ++n) offered[static_cast<size_t>(n)] = use.Used(n);
+  for (int32_t n = 1; n <= design.Board.MaxLayer && space.Contains(n); ++n) offered[static_cast<size_t>(n)] = true;
   if (design.LayersLoaded) {
     for (int32_t i = 0;; ++i) {
       const TPadsLayer* d = design.GetLayerDefinition(i);
@@ -101,7 +103,6 @@ TLayerFlags WideCandidates(const TPadsFileStructure& design) {
       if (space.Contains(d->Number) && !IsPlaceholder(*d)) offered[static_cast<size_t>(d->Number)] = true;
     }
   } else {
-    for (int32_t n = 1; n <= design.Board.MaxLayer && space.Contains(n); ++n) offered[static_cast<size_t>(n)] = true;
     for (int32_t n = kFirstWideDocumentation; n <= kLastWideDocumentation && space.Contains(n); ++n)
       if (n != 125) offered[static_cast<size_t>(n)] = true;
   }
@@ -178,7 +179,10 @@ TPadsLayerRows PadsLayerRows(const TPadsLayerSpace& space) {
   return rows;
 }
 
-TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
+namespace {
+
+// The two rules, given the layers a wider space offers (ignored in the 30-layer space).
+TLayerMap FromLayerData(const TPadsFileStructure& design, const TLayerFlags& offered) {
   TLayerMap map{};
   std::array<bool, TPadsLayerSpace::Largest + 1> proposed{};
   TUsedHostLayers used;
@@ -187,7 +191,6 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
   // A wider space maps only the layers it offers, so that the placeholders of its numbering take no
   // host layer from the real ones; the others stay "Not Imported".
   const bool wide = IsWide(space);
-  const TLayerFlags offered = wide ? WideCandidates(design) : TLayerFlags{};
 
   bool firstComponentPending = true;
   std::string silkName, pasteName, solderName, assemblyName;
@@ -272,13 +275,12 @@ TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
   return map;
 }
 
-TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) {
+TLayerMap ByNumber(const TPadsFileStructure& design, const TLayerFlags& offered) {
   TLayerMap map{};
   TUsedHostLayers used;
   const TPadsLayerSpace space = design.Board.LayerSpace;
   const int32_t maxLayer = MaxLayerOf(design);
   const bool wide = IsWide(space);
-  const TLayerFlags offered = wide ? WideCandidates(design) : TLayerFlags{};
   for (int32_t n = 1; n <= space.Highest(); ++n) {
     if (wide && !offered[static_cast<size_t>(n)]) continue;
     const PcbLayer proposal = ProposeInSpace(space, n, maxLayer, used);
@@ -288,15 +290,36 @@ TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) {
   return map;
 }
 
+TLayerMap Propose(const TPadsFileStructure& design, const TLayerFlags& offered) {
+  return design.LayersLoaded ? FromLayerData(design, offered) : ByNumber(design, offered);
+}
+
+// What a wider space offers; nothing to look at in the 30-layer space.
+TLayerFlags OfferedLayers(const TPadsFileStructure& design) {
+  if (!IsWide(design.Board.LayerSpace)) return {};
+  return WideCandidates(design, TPadsLayerUse(design, TPadsLayerUse::Corners::Skip));
+}
+
+}  // namespace
+
+TLayerMap BuildMappingFromLayerData(const TPadsFileStructure& design) {
+  return FromLayerData(design, OfferedLayers(design));
+}
+
+TLayerMap BuildMappingByNumber(const TPadsFileStructure& design) { return ByNumber(design, OfferedLayers(design)); }
+
+TLayerMap ProposeLayerMapping(const TPadsFileStructure& design) { return Propose(design, OfferedLayers(design)); }
+
 TLayerPlan PlanLayers(const TPadsFileStructure& design) {
   TLayerPlan plan;
-  plan.Proposal = ProposeLayerMapping(design);
   const TPadsLayerSpace space = design.Board.LayerSpace;
   if (!IsWide(space)) {
+    plan.Proposal = Propose(design, {});
     plan.Rows = PadsLayerRows(space);
     return plan;
   }
-  const TLayerFlags offered = WideCandidates(design);
+  const TLayerFlags offered = OfferedLayers(design);
+  plan.Proposal = Propose(design, offered);
   for (int32_t n = 1; n <= space.Highest(); ++n) {
     if (!offered[static_cast<size_t>(n)]) continue;
     if (plan.Proposal[static_cast<size_t>(n)] != 0)
@@ -304,13 +327,26 @@ TLayerPlan PlanLayers(const TPadsFileStructure& design) {
     else
       plan.BeyondHost.push_back(n);
   }
+  if (!plan.BeyondHost.empty()) {
+    const TPadsLayerUse use(design);
+    for (const int32_t n : plan.BeyondHost) plan.BeyondHostObjects += use.Objects(n);
+  }
   return plan;
 }
 
 TPadsLayerRows PadsLayerRows(const TPadsFileStructure& design) { return PlanLayers(design).Rows; }
 
-TLayerMap ProposeLayerMapping(const TPadsFileStructure& design) {
-  return design.LayersLoaded ? BuildMappingFromLayerData(design) : BuildMappingByNumber(design);
+bool CopperMayExceedHost(const TPadsFileStructure& design) {
+  if (!IsWide(design.Board.LayerSpace)) return false;
+  // Copper comes from routing definitions and from the numbers up to the bottom layer; while both
+  // together stay within the host's signal layers, each finds one.
+  int32_t copper = MaxLayerOf(design);
+  for (int32_t i = 0;; ++i) {
+    const TPadsLayer* d = design.GetLayerDefinition(i);
+    if (d == nullptr) break;
+    if (d->LayerType == "ROUTING" || d->LayerType == "COMPONENT") ++copper;
+  }
+  return copper > kBottomLayer - kTopLayer + 1;
 }
 
 std::string PadsLayerDisplayName(const TPadsFileStructure& design, int32_t number) {

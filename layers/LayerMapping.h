@@ -65,8 +65,13 @@ struct TLayerPlan {
   TLayerMap Proposal{};
   TPadsLayerRows Rows;
   std::vector<int32_t> BeyondHost;
+  int64_t BeyondHostObjects = 0;  // what the design puts on those layers (TPadsLayerUse)
 };
 TLayerPlan PlanLayers(const TPadsFileStructure& design);
+
+// False when every copper layer of the design surely finds a host layer, so that BeyondHost is empty:
+// asked without a look at the design's objects, before the plan is worked out only for its report.
+bool CopperMayExceedHost(const TPadsFileStructure& design);
 
 // The name shown for PADS layer n: the file's own name when it has layer definitions, else "L" and the
 // number with the usual name of that layer.

@@ -9,7 +9,7 @@
 
 namespace kestrane {
 
-TPadsLayerUse::TPadsLayerUse(const TPadsFileStructure& design) : space_(design.Board.LayerSpace) {
+TPadsLayerUse::TPadsLayerUse(const TPadsFileStructure& design, Corners corners) : space_(design.Board.LayerSpace) {
   const TPADSPCBBoard& board = design.Board;
   // A shape's pieces keep the layer they were read with: the keep-out code some pieces answer with is
   // not a numbered layer, and nothing of them is lost by passing it over.
@@ -37,7 +37,7 @@ TPadsLayerUse::TPadsLayerUse(const TPadsFileStructure& design) : space_(design.B
   for (int32_t i = 0; i < board.Vias.Count(); ++i) addPads(*board.Vias.Get(i));
   for (int32_t i = 0; i < board.Parts.Count(); ++i) addLabels(board.Parts.Get(i)->Labels);
   for (int32_t i = 0; i < board.Jumpers.Count(); ++i) addLabels(board.Jumpers.Get(i)->Labels);
-  for (int32_t i = 0; i < board.Signals.Count(); ++i) {
+  for (int32_t i = 0; corners == Corners::Count && i < board.Signals.Count(); ++i) {
     for (const TPadsPinPairConnection& connection : board.Signals.Get(i)->Connections)
       for (const TPadsTrackOrArc& corner : connection.Segments)
         if (corner.Stretch() == CornerStretch::Copper) Add(corner.Layer);

@@ -14,9 +14,12 @@ class TPadsFileStructure;
 // Counts the records of the design on each layer of its layer space: free texts, the pieces and texts
 // of line items, decals and pours, the labels of parts and jumpers, the pad rows of decals and vias, and
 // the route corners a copper stretch leaves. A decal's records count once, however many parts use it.
+// The route corners, by far the most records of a board, can be passed over by a caller that takes
+// the layers they lie on (never above the design's MaxLayer, which the reader raises for them) as used.
 class TPadsLayerUse {
  public:
-  explicit TPadsLayerUse(const TPadsFileStructure& design);
+  enum class Corners { Count, Skip };
+  explicit TPadsLayerUse(const TPadsFileStructure& design, Corners corners = Corners::Count);
 
   // The records on PADS layer n; 0 for a number outside the design's space.
   int64_t Objects(int32_t n) const noexcept { return space_.Contains(n) ? counts_[static_cast<size_t>(n)] : 0; }

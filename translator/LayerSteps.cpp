@@ -6,7 +6,6 @@
 #include <string>
 
 #include "layers/LayerMapping.h"
-#include "layers/LayerUse.h"
 #include "padsmodel/PadsFile.h"
 #include "padsmodel/PadsLayers.h"
 #include "pcb/PcbBoard.h"
@@ -97,22 +96,19 @@ void TPadsTranslator::ApplyLayerAttributes() {
 }
 
 void TPadsTranslator::ReportLayersBeyondHost() {
-  if (Design == nullptr) return;
+  if (Design == nullptr || !CopperMayExceedHost(*Design)) return;
   const TLayerPlan plan = PlanLayers(*Design);
   if (plan.BeyondHost.empty()) return;
-  const TPadsLayerUse use(*Design);
   std::string names;
-  int64_t objects = 0;
   for (const int32_t n : plan.BeyondHost) {
     if (!names.empty()) names += ", ";
     names += std::to_string(n);
-    objects += use.Objects(n);
   }
   const int signalLayers = kLastMidLayer - kFirstMidLayer + 3;  // the mid layers and the two outer ones
   const int planeLayers = kLastInternalPlane - kFirstInternalPlane + 1;
   ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
                     std::to_string(signalLayers) + " signal and " + std::to_string(planeLayers) +
-                    " plane layers) and are not imported: " + std::to_string(objects) + " objects lie on them.",
+                    " plane layers) and are not imported: " + std::to_string(plan.BeyondHostObjects) + " objects lie on them.",
                 MessageKind::ImportWarning, 1);
 }
 

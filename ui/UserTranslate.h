@@ -64,6 +64,8 @@ class TTranslateDialog : public runtime::TServerDialog {
   void OptionBoxKeyDown(int32_t& key, int32_t shiftState);
 
  private:
+  // The rows and the proposal come from one look at the design.
+  TTranslateDialog(const TPadsFileStructure& design, TLayerPlan plan);
   bool Checked(const char* name) const;
   void FillGridNames();
   void RefreshGrid();

@@ -236,6 +236,7 @@ TEST_F(CopperBeyondTheHost, AreNotOfferedAndReportedOnceWithTheirObjects) {
   EXPECT_EQ(HostName(plan.Proposal[50]), "Bottom Layer");
   EXPECT_EQ(HostName(plan.Proposal[126]), "Top Overlay");
   EXPECT_EQ(plan.Rows.size(), 1u + 20 + 26 + 1 + 9);
+  EXPECT_TRUE(CopperMayExceedHost(design_));
 
   Attach(design_);
   translator_->ReportLayersBeyondHost();
@@ -249,6 +250,7 @@ TEST_F(CopperBeyondTheHost, NothingIsReportedWhenEveryLayerFits) {
   fits.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
   fits.Board.MaxLayer = 4;
   AddLayers(fits, WideFourLayers());
+  EXPECT_FALSE(CopperMayExceedHost(fits));
   Attach(fits);
   translator_->ReportLayersBeyondHost();
   EXPECT_TRUE(Texts(MessageKind::ImportWarning).empty());
@@ -256,8 +258,9 @@ TEST_F(CopperBeyondTheHost, NothingIsReportedWhenEveryLayerFits) {
 
 // ---- What lies on each layer ------------------------------------------------------------------------
 
-// Pad rows and route corners on numbered layers of a 250-layer space count on those layers; the pad
-// stack codes, layer 0 and numbers outside the space count nowhere.
+// Pad rows and route corners on numbered layers of a 250-layer space count on those layers (the
+// corners only when asked for); the pad stack codes, layer 0 and numbers outside the space count
+// nowhere.
 TEST(LayerUse, CountsWhatLiesOnEachLayerOfTheSpace) {
   test::TReading t;
   t.SetPowerPcb(3, 5);
@@ -274,6 +277,10 @@ TEST(LayerUse, CountsWhatLiesOnEachLayerOfTheSpace) {
   EXPECT_EQ(use.Objects(3), 1);
   EXPECT_TRUE(use.Used(200));
   for (const int32_t n : {0, -2, 1, 2, 4, 122, 251, 300}) EXPECT_FALSE(use.Used(n)) << n;
+  const TPadsLayerUse withoutCorners(t.model, TPadsLayerUse::Corners::Skip);
+  EXPECT_EQ(withoutCorners.Objects(121), 1);
+  EXPECT_FALSE(withoutCorners.Used(3));
+  EXPECT_FALSE(withoutCorners.Used(200));
 }
 
 // ---- The real boards ----------------------------------------------------------------------------------
