@@ -108,7 +108,8 @@ void TPadsTranslator::ReportLayersBeyondHost() {
   const int planeLayers = kLastInternalPlane - kFirstInternalPlane + 1;
   ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
                     std::to_string(signalLayers) + " signal and " + std::to_string(planeLayers) +
-                    " plane layers) and are not imported: " + std::to_string(plan.BeyondHostObjects) + " objects lie on them.",
+                    " plane layers): they are not imported, and the " + std::to_string(plan.BeyondHostObjects) +
+                    " objects on them get no host layer.",
                 MessageKind::ImportWarning, 1);
 }
 

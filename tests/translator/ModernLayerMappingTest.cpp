@@ -242,7 +242,17 @@ TEST_F(CopperBeyondTheHost, AreNotOfferedAndReportedOnceWithTheirObjects) {
   translator_->ReportLayersBeyondHost();
   EXPECT_EQ(Texts(MessageKind::ImportWarning),
             std::vector<std::string>{"WARNING: PADS layers 48, 49 find no host copper layer left (the host has 32 "
-                                     "signal and 16 plane layers) and are not imported: 3 objects lie on them. @1"});
+                                     "signal and 16 plane layers): they are not imported, and the 3 objects on them "
+                                     "get no host layer. @1"});
+}
+
+// The import itself: the dialog closes without an edit, and the report says it once.
+TEST_F(CopperBeyondTheHost, TheImportReportsThemOnce) {
+  ASSERT_TRUE(TranslateWithDialog(design_));
+  int said = 0;
+  for (const std::string& w : Texts(MessageKind::ImportWarning)) said += w.starts_with("WARNING: PADS layers 48, 49 ");
+  EXPECT_EQ(said, 1);
+  for (const std::string& e : Texts(MessageKind::ImportError)) ADD_FAILURE() << e;
 }
 
 TEST_F(CopperBeyondTheHost, NothingIsReportedWhenEveryLayerFits) {
