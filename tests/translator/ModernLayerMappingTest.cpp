@@ -373,5 +373,36 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealBoardMapping, ::testing::ValuesIn(RealMap
                            return name;
                          });
 
+// The dock board's inner layers are named in a local code page: the host layers keep their own names
+// (one warning each), every other name the file gives is taken, and no placeholder renames anything.
+class RealBoardNames : public test::TranslatorTest {};
+
+TEST_F(RealBoardNames, StayPrintableAndComeOnlyFromTheLayersOffered) {
+  TPadsFileStructure design;
+  TPADSReader reader;
+  ASSERT_TRUE(reader.Load(design, test::RealFixture("dock-v9.5-250l.asc")));
+  ASSERT_GE(static_cast<unsigned char>(PadsLayerDisplayName(design, 2)[0]), 0x80);
+  Attach(design);
+  const std::string mid1 = translator_->Board->LayerObject(2)->Name;
+  translator_->ApplyLayerAttributes();
+  EXPECT_EQ(translator_->Board->LayerObject(2)->Name, mid1);
+  const std::vector<std::string> warnings = Texts(MessageKind::ImportWarning);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (const std::string& w : warnings) EXPECT_TRUE(w.starts_with("WARNING: Layer name:Mid Layer ")) << w;
+  const std::pair<PcbLayer, const char*> names[] = {{kTopLayer, "Top"},
+                                                    {kBottomLayer, "Bottom"},
+                                                    {kTopOverlay, "Silkscreen Top"},
+                                                    {kBottomPaste, "Paste Mask Bottom"},
+                                                    {kFirstMechanical, "Layer_24"},
+                                                    {kFirstMechanical + 1, "Assembly Drawing Top"},
+                                                    {kFirstMechanical + 2, "Assembly Drawing Bottom"},
+                                                    {kLastMechanical, "Mechanical Layer 16"}};
+  for (const auto& [layer, name] : names) EXPECT_EQ(translator_->Board->LayerObject(layer)->Name, name);
+  for (int layer = 1; layer <= kMultiLayer; ++layer) {
+    for (const char c : translator_->Board->LayerObject(static_cast<PcbLayer>(layer))->Name)
+      EXPECT_TRUE(c >= 32 && c < 127) << layer;
+  }
+}
+
 }  // namespace
 }  // namespace kestrane
