@@ -55,6 +55,8 @@ PcbLayer FreeOr(int low, int high, PcbLayer fallback, const TUsedHostLayers& use
 constexpr int32_t kWideDocumentationOffset = 100;
 constexpr int32_t kFirstWideDocumentation = 121;
 constexpr int32_t kLastWideDocumentation = 130;
+// Its place in the 30-layer numbering, 25, names no layer of its own.
+constexpr int32_t kWideUnnamed = 125;
 
 bool IsWide(const TPadsLayerSpace& space) { return space.Highest() > TPadsLayerSpace::Classic; }
 
@@ -68,7 +70,7 @@ PcbLayer ProposeWideByNumber(int32_t n, int32_t maxLayer, const TUsedHostLayers&
     return FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used);
   }
   if (n == maxLayer) return kBottomLayer;
-  if (n >= kFirstWideDocumentation && n <= kLastWideDocumentation && n != 125)
+  if (n >= kFirstWideDocumentation && n <= kLastWideDocumentation && n != kWideUnnamed)
     return ProposeByNumber(n - kWideDocumentationOffset, maxLayer, used);
   return FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
 }
@@ -95,7 +97,8 @@ TLayerFlags WideCandidates(const TPadsFileStructure& design, const TPadsLayerUse
   TLayerFlags offered{};
   const TPadsLayerSpace space = design.Board.LayerSpace;
   for (int32_t n = 1; n <= space.Highest(); ++n) offered[static_cast<size_t>(n)] = use.Used(n);
-  for (int32_t n = 1; n <= design.Board.MaxLayer && space.Contains(n); ++n) offered[static_cast<size_t>(n)] = true;
+  for (int32_t n = 1; n <= design.Board.MaxLayer && space.Contains(n); ++n)
+    offered[static_cast<size_t>(n)] = true;
   if (design.LayersLoaded) {
     for (int32_t i = 0;; ++i) {
       const TPadsLayer* d = design.GetLayerDefinition(i);
@@ -104,7 +107,7 @@ TLayerFlags WideCandidates(const TPadsFileStructure& design, const TPadsLayerUse
     }
   } else {
     for (int32_t n = kFirstWideDocumentation; n <= kLastWideDocumentation && space.Contains(n); ++n)
-      if (n != 125) offered[static_cast<size_t>(n)] = true;
+      if (n != kWideUnnamed) offered[static_cast<size_t>(n)] = true;
   }
   return offered;
 }
