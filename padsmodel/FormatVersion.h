@@ -71,6 +71,10 @@ struct TPadsFormat {
   uint8_t Code = FormatCode::NotRecognised;
   TFormatLayout Layout;
   TPadsLayerSpace LayerSpace;
+  // Route corners as the releases from V4 on write them: layer 0 marks a stretch not routed or a hop
+  // through a plane, a code of its own ends each connection at its pad, and a layer change at one place
+  // stands for a via whether or not it names one.
+  bool LaterRouteCorners = false;
 };
 
 }  // namespace kestrane

@@ -80,6 +80,7 @@ void TPadsFileStructure::SetFormat(const TPadsFormat& format) noexcept {
   FormatVersion = format.Code;
   layout_ = format.Layout;
   Board.LayerSpace = format.LayerSpace;
+  LaterRouteCorners = format.LaterRouteCorners;
 }
 
 void TPadsFileStructure::SetUnits(uint8_t units) noexcept {

@@ -212,4 +212,8 @@ int32_t TPcbPadCache::Update(TransferMode mode, int32_t handle) {
   return KESTRANE_EXCHANGE(PCBREC_PAD_CACHE, PcbApi_QueryPadCache, mode, handle);
 }
 
+int32_t TPcbPadCornersAndSlot::Update(TransferMode mode, int32_t handle) {
+  return KESTRANE_EXCHANGE(PCBREC_PAD_CORNERS_AND_SLOT, PcbApi_QueryPadCornersAndSlot, mode, handle);
+}
+
 }  // namespace kestrane

@@ -182,6 +182,9 @@ Json ObjectJson(Handle h) {
       j["holeSize"] = r.holeSize, j["topShape"] = r.topShape, j["midShape"] = r.midShape, j["botShape"] = r.botShape;
       j["plated"] = r.plated != 0, j["rotation"] = r.rotation, j["stackMode"] = r.stackMode;
       Carried(j, "padByte", r.padByte);
+      // Present only on pads that have them, so that every other pad's entry reads as it always has.
+      if (r.cornerRadius != 0) j["cornerRadius"] = r.cornerRadius;
+      if (r.slotLength != 0) j["slotLength"] = r.slotLength, j["slotRotation"] = r.slotRotation, j["slotOffset"] = r.slotOffset;
       if (r.stackMode == 2 && r.stack) {
         Json stack = Json::array();
         for (int l = 1; l <= 32; ++l) {
@@ -657,7 +660,7 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kPad: {
       const auto& r = *Get<PadRec>(h);
-      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache)) break;
+      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache) || r.cornerRadius != 0 || r.slotLength != 0) break;
       CommonLine(o, h, "pad", r);
       StringField(o, "name", r.name);
       Field(o, "x", r.x);

@@ -419,7 +419,8 @@ class Renderer {
     } else if (kind == "pad") {
       const bool bottom = layer == 32;
       Pad(layer, D(o, "x"), D(o, "y"), D(o, "rotation"), D(o, "holeSize"), bottom ? D(o, "botXSize") : D(o, "topXSize"),
-          bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")));
+          bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")),
+          {D(o, "cornerRadius"), D(o, "slotLength"), D(o, "slotRotation"), D(o, "slotOffset")});
     } else if (kind == "fill") {
       Fill(layer, flags, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "rotation"));
     } else if (kind == "polygon" && o.value("cutout", false)) {
@@ -530,13 +531,35 @@ class Renderer {
     return d;
   }
 
+  // What a pad's corners-and-slot record adds to its drawing: the corner radius of shapes 4 and 5, and a
+  // slot (length 0: a round hole) turned against the pad and moved along its own direction.
+  struct PadDetail {
+    double cornerRadius = 0;
+    double slotLength = 0;
+    double slotRotation = 0;
+    double slotOffset = 0;
+  };
+
   // Through-hole pads show their top set; a pad on the bottom side its bottom set (the caller's choice).
-  void Pad(int layer, double x, double y, double rot, double hole, double sx, double sy, int shape) {
+  void Pad(int layer, double x, double y, double rot, double hole, double sx, double sy, int shape,
+           const PadDetail& detail) {
     extent_.Add(x, y, std::max(sx, sy) / 2);
     if (sizingOnly_) return;
     LayerDrawing& ld = Layer(layer);
     const std::string turn = " transform=\"rotate(" + Num(rot) + ' ' + Mil(x) + ' ' + Mil(y) + ")\"";
-    if (shape == 1 && sx == sy) {
+    const double corner = std::min(std::fabs(detail.cornerRadius), std::min(sx, sy) / 2);
+    if (shape == 5 && corner > 0) {  // chamfered rectangle
+      const double hx = sx / 2, hy = sy / 2, c = corner;
+      const double pts[8][2] = {{-hx + c, -hy}, {hx - c, -hy}, {hx, -hy + c}, {hx, hy - c},
+                                {hx - c, hy},  {-hx + c, hy}, {-hx, hy - c}, {-hx, -hy + c}};
+      std::string p;
+      for (const auto& pt : pts) p += Mil(x + pt[0]) + ',' + Mil(y + pt[1]) + ' ';
+      ld.items += "<polygon stroke=\"none\" points=\"" + p + "\"" + turn + "/>\n";
+    } else if (shape == 4 || shape == 5) {  // rounded rectangle (a chamfer of nothing is a plain one)
+      ld.items += "<rect stroke=\"none\" x=\"" + Mil(x - sx / 2) + "\" y=\"" + Mil(y - sy / 2) + "\" width=\"" + Mil(sx) +
+                  "\" height=\"" + Mil(sy) + "\"" + (shape == 4 && corner > 0 ? " rx=\"" + Mil(corner) + "\"" : std::string()) +
+                  turn + "/>\n";
+    } else if (shape == 1 && sx == sy) {
       ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(sx / 2) + "\"/>\n";
     } else if (shape == 3) {  // octagonal
       const double hx = sx / 2, hy = sy / 2, c = std::min(sx, sy) * 0.2929 / 1.0;
@@ -552,7 +575,16 @@ class Renderer {
                   "\" height=\"" + Mil(sy) + "\"" + (radius > 0 ? " rx=\"" + Mil(radius) + "\"" : std::string()) + turn +
                   "/>\n";
     }
-    if (hole > 0) ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+    if (hole > 0 && detail.slotLength > hole) {
+      // A slot: a stadium as wide as the hole, along the slot's direction.
+      const double a = rot + detail.slotRotation, rad = a * M_PI / 180.0;
+      const double cx = x + detail.slotOffset * std::cos(rad), cy = y + detail.slotOffset * std::sin(rad);
+      ld.holes += "<rect x=\"" + Mil(cx - detail.slotLength / 2) + "\" y=\"" + Mil(cy - hole / 2) + "\" width=\"" +
+                  Mil(detail.slotLength) + "\" height=\"" + Mil(hole) + "\" rx=\"" + Mil(hole / 2) + "\" transform=\"rotate(" +
+                  Num(a) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+    } else if (hole > 0) {
+      ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+    }
   }
 
   void Text(int layer, const std::string& text, double x, double y, double size0, double rot, bool mirrored) {
@@ -610,7 +642,9 @@ void DrawRecord(Renderer& r, Handle h) {
       if (!r.Begin(p.layer, p.flags)) return;
       const bool bottom = p.layer == 32;
       r.Pad(p.layer, p.x, p.y, p.rotation, p.holeSize, bottom ? p.botXSize : p.topXSize, bottom ? p.botYSize : p.topYSize,
-            bottom ? p.botShape : p.topShape);
+            bottom ? p.botShape : p.topShape,
+            {static_cast<double>(p.cornerRadius), static_cast<double>(p.slotLength), p.slotRotation,
+             static_cast<double>(p.slotOffset)});
       return;
     }
     case kFill: {

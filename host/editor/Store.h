@@ -150,6 +150,7 @@ struct PadStack {
 struct PadRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_PAD)
   HARNIX_RECORD_FIELDS(PCBREC_PAD_STACK_MODE)
+  HARNIX_RECORD_FIELDS(PCBREC_PAD_CORNERS_AND_SLOT)
   std::unique_ptr<PadStack> stack;
   PadCache cache;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -345,6 +346,74 @@ TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {
   EXPECT_EQ(svg.find("fill-opacity=\"0.45\""), svg.rfind("fill-opacity=\"0.45\"")) << "one copper polygon drawn";
 
   EXPECT_EQ(DirectSvg("editor-cutout-direct.svg"), svg);
+}
+
+// Pads of the shapes and holes of later PADS releases: a rounded and a chamfered rectangle and a slotted
+// hole, beside a plain pad whose entries must read as before.
+TEST_F(PicturesTest, RoundedChamferedAndSlottedPadsAreRecordedAndDrawn) {
+  const int32_t c = PcbApi_CreateObject(9);
+  const int32_t rounded = Pad(c, 0, 0, 1, 800000, 400000, 4, 0, "R");
+  const int32_t chamfered = Pad(c, 2000000, 0, 1, 800000, 400000, 5, 0, "C");
+  const int32_t slotted = Pad(c, 4000000, 0, 74, 1000000, 600000, 1, 300000, "S");
+  Pad(c, 6000000, 0, 1, 800000, 400000, 2, 0, "P");
+  Add(board, c);
+  const auto detail = [](int32_t pad, int32_t corner, int32_t length, double rotation, int32_t offset) {
+    EXPECT_EQ(PcbApi_QueryPadCornersAndSlot(0, pad, &corner, &length, &rotation, &offset), 0);
+  };
+  detail(rounded, 100000, 0, 0, 0);
+  detail(chamfered, 150000, 0, 0, 0);
+  detail(slotted, 0, 900000, 90.0, 50000);
+  int32_t corner = 0, length = 0, offset = 0;
+  double rotation = 0;
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_EQ(std::tuple(corner, length, rotation, offset), std::tuple(0, 900000, 90.0, 50000));
+  EXPECT_EQ(PcbApi_QueryPadCornersAndSlot(1, MakeTrack(0, 0, 1, 1), &corner, &length, &rotation, &offset), 1);
+
+  const auto j = BoardToJson(board);
+  std::map<std::string, nlohmann::ordered_json> pads;
+  for (const auto& o : j["objects"])
+    if (o["kind"] == "component")
+      for (const auto& child : o["children"])
+        if (child["kind"] == "pad") pads[child["name"].get<std::string>()] = child;
+  ASSERT_EQ(pads.size(), 4u);
+  EXPECT_EQ(pads["R"]["cornerRadius"], 100000);
+  EXPECT_FALSE(pads["R"].contains("slotLength"));
+  EXPECT_EQ(pads["S"]["slotLength"], 900000);
+  EXPECT_EQ(pads["S"]["slotRotation"], 90.0);
+  EXPECT_EQ(pads["S"]["slotOffset"], 50000);
+  EXPECT_FALSE(pads["S"].contains("cornerRadius"));
+  for (const char* key : {"cornerRadius", "slotLength", "slotRotation", "slotOffset"})
+    EXPECT_FALSE(pads["P"].contains(key)) << key;
+
+  const std::string svg = RenderSvgText(j);
+  // Coordinates in mil: the rounded pad keeps its radius, the chamfered one loses 15 mil at each corner,
+  // the slot is a 90 mil stadium across the pad, 5 mil up from its centre.
+  EXPECT_NE(svg.find("<rect stroke=\"none\" x=\"-40\" y=\"-20\" width=\"80\" height=\"40\" rx=\"10\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polygon stroke=\"none\" points=\"175,-20 225,-20 240,-5 240,5 225,20 175,20 160,5 160,-5 \""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect x=\"355\" y=\"-10\" width=\"90\" height=\"30\" rx=\"15\" transform=\"rotate(90 400 5)\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(DirectSvg("editor-pad-shapes-direct.svg"), svg);
+
+  // Flipped to the bottom, the pad turns to -r and the slot, in the pad's own frame, to 180 - s.
+  uint16_t flags = 0;
+  int16_t tag = 0;
+  uint8_t layer = 0, primByte = 0, a = 0, b = 0, cc = 0;
+  int32_t des = 0, com = 0, px = 0, py = 0, word = 0;
+  double rot = 0;
+  char pattern[256] = "";
+  PcbApi_QueryComponent(1, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  layer = 32;
+  PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_EQ(std::tuple(length, rotation, offset), std::tuple(900000, 90.0, 50000));
+  detail(slotted, 0, 900000, 30.0, 0);
+  layer = 1;
+  PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_DOUBLE_EQ(rotation, 150.0);
 }
 
 }  // namespace
