@@ -138,6 +138,8 @@ class TPadsFileStructure : public TPADSItem {
   uint8_t HasClearanceRules = 0;
   static constexpr size_t SectionTypeCount = 19;
   std::array<uint8_t, SectionTypeCount> OddCharsInSection{};
+  // `_` in a text starts a new line (files of another writer of the 250-layer form).
+  bool TextUnderscoreNewline = false;
 
   TPADSPCBBoard Board;
 

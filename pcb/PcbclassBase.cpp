@@ -130,6 +130,8 @@ int32_t TPcbArc::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBRE
 
 int32_t TPcbText::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_TEXT, PcbApi_QueryText); }
 
+int32_t TPcbText::UpdateFont(TransferMode mode) { return KESTRANE_EXCHANGE(PCBREC_TEXT_FONT, PcbApi_QueryTextFont, mode, Handle); }
+
 void TPcbText::SetText(std::string_view v) { Text.assign(v.substr(0, kMaxText)); }
 
 int32_t TPcbPad::Update(TransferMode mode) {

@@ -310,9 +310,12 @@ class TPcbText : public TKindMirror<kTextObject> {
   static constexpr size_t kMaxText = 254;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_TEXT)
+  KESTRANE_MIRROR_FIELDS(PCBREC_TEXT_FONT)
 
   using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
+  // The font, in a call of its own: only a text whose design names its font exchanges it.
+  int32_t UpdateFont(TransferMode mode);
 
   KESTRANE_PROPERTY(Size) KESTRANE_PROPERTY(Style) KESTRANE_PROPERTY(Rotation) KESTRANE_PROPERTY(Mirrored)
   KESTRANE_PROPERTY(LineWidth) KESTRANE_PROPERTY(Aux2) KESTRANE_PROPERTY(Aux3)

@@ -203,6 +203,7 @@ Json ObjectJson(Handle h) {
       j["rotation"] = r.rotation, j["mirrored"] = r.mirrored != 0, j["style"] = r.style;
       Carried(j, "aux2", r.aux2);
       Carried(j, "aux3", r.aux3);
+      if (HasFont(r)) j["font"] = Json{{"name", r.fontName}, {"bold", r.bold != 0}, {"italic", r.italic != 0}};
       break;
     }
     case kFill: {
@@ -226,6 +227,7 @@ Json ObjectJson(Handle h) {
       Carried(j, "polyByteC", r.polyByteC);
       Carried(j, "polyByteD", r.polyByteD);
       Carried(j, "polyWord", r.polyWord);
+      if (r.pourOrder != 0) j["pourOrder"] = r.pourOrder;
       j["vertexCount"] = r.vertexCount;
       Json vs = Json::array();
       const std::size_t n = std::min(r.vertices.size(), static_cast<std::size_t>(std::max(r.vertexCount, 0)));
@@ -684,6 +686,10 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kText: {
       const auto& r = *Get<TextRec>(h);
+      if (HasFont(r)) {  // few texts name a font: the general writer serves them
+        o += Dump(ObjectJson(h));
+        return;
+      }
       CommonLine(o, h, "text", r);
       StringField(o, "text", r.text);
       Field(o, "x", r.x);

@@ -430,7 +430,9 @@ class Renderer {
     } else if (kind == "text") {
       Text(layer, o.value("text", std::string()), D(o, "x"), D(o, "y"), D(o, "size"), D(o, "rotation"),
            o.value("mirrored", false));
-    } else if (kind == "dimension" || kind == "coordinate") {
+    } else if (kind == "dimension") {
+      Dimension(layer, o);
+    } else if (kind == "coordinate") {
       Marker(layer, D(o, "x"), D(o, "y"));
     }
   }
@@ -587,8 +589,75 @@ class Renderer {
     }
   }
 
+  // A linear dimension: extension lines from its measured points to the ends of its dimension line (its
+  // two references), the line with an arrow at each end, and its value (prefix, the measured distance
+  // along the line in its unit and decimals, suffix) at its text position. One without the two references
+  // is a marker at its first point.
+  void Dimension(int layer, const Json& o) {
+    const auto refs = o.find("references");
+    const bool drawn = refs != o.end() && refs->is_array() && refs->size() >= 2 && (*refs)[0].is_array() &&
+                       (*refs)[1].is_array() && (*refs)[0].size() >= 3 && (*refs)[1].size() >= 3;
+    const double x1 = D(o, "x"), y1 = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2");
+    if (!drawn) {
+      Marker(layer, x1, y1);
+      return;
+    }
+    const double ax = (*refs)[0][1].get<double>(), ay = (*refs)[0][2].get<double>();
+    const double bx = (*refs)[1][1].get<double>(), by = (*refs)[1][2].get<double>();
+    const double length = std::hypot(bx - ax, by - ay);
+    if (!(length > 0)) {
+      Marker(layer, x1, y1);
+      return;
+    }
+    const double ux = (bx - ax) / length, uy = (by - ay) / length;
+    const double gap = D(o, "extensionOffset"), arrow = D(o, "arrowSize"), lw = D(o, "lineWidth");
+    // The extension line of a measured point runs to the dimension line and on past it by the gap.
+    auto extension = [&](double px, double py, double tx, double ty) {
+      const double d = std::hypot(tx - px, ty - py);
+      const double ex = d > 0 ? (tx - px) / d : 0, ey = d > 0 ? (ty - py) / d : 0;
+      const double g = std::min(gap, d);
+      return 'M' + Mil(px + ex * g) + ' ' + Mil(py + ey * g) + 'L' + Mil(tx + ex * gap) + ' ' + Mil(ty + ey * gap);
+    };
+    extent_.Add(x1, y1);
+    extent_.Add(x2, y2);
+    extent_.Add(ax, ay, gap);
+    extent_.Add(bx, by, gap);
+    const double along = std::fabs((x2 - x1) * ux + (y2 - y1) * uy) / 10000.0;  // mil
+    const int precision = std::clamp(static_cast<int>(D(o, "precision")), 0, 8);
+    const bool mm = D(o, "units") == 1;
+    char number[64];
+    std::snprintf(number, sizeof number, "%.*f", precision, mm ? along * 0.0254 : along);
+    const std::string value = o.value("prefix", std::string()) + number + o.value("suffix", std::string());
+    Text(layer, value, D(o, "textX"), D(o, "textY"), D(o, "textHeight"), D(o, "rotation"), false);
+    if (sizingOnly_) return;
+    const std::string lines = "M" + Mil(ax) + ' ' + Mil(ay) + 'L' + Mil(bx) + ' ' + Mil(by) + extension(x1, y1, ax, ay) +
+                              extension(x2, y2, bx, by);
+    const double nx = -uy * arrow / 4, ny = ux * arrow / 4;
+    auto head = [&](double tx, double ty, double dir) {
+      const double cx = tx + dir * ux * arrow, cy = ty + dir * uy * arrow;
+      return 'M' + Mil(tx) + ' ' + Mil(ty) + 'L' + Mil(cx + nx) + ' ' + Mil(cy + ny) + 'L' + Mil(cx - nx) + ' ' +
+             Mil(cy - ny) + 'Z';
+    };
+    LayerDrawing& ld = Layer(layer);
+    ld.items += "<path fill=\"none\" stroke-width=\"" + Mil(std::max(lw, minStroke_)) + "\" d=\"" + lines + "\"/>\n";
+    if (arrow > 0) ld.items += "<path stroke=\"none\" d=\"" + head(ax, ay, 1) + head(bx, by, -1) + "\"/>\n";
+  }
+
   void Text(int layer, const std::string& text, double x, double y, double size0, double rot, bool mirrored) {
     if (text.empty()) return;
+    // A text of several lines: each line below the one before, as the text turns.
+    if (const size_t br = text.find('\n'); br != std::string::npos) {
+      const double size = std::max(size0, 1.0), a = rot * M_PI / 180.0, step = size * 1.4;
+      size_t start = 0;
+      for (int line = 0;; ++line) {
+        const size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        Text(layer, part, x + line * step * std::sin(a), y - line * step * std::cos(a), size0, rot, mirrored);
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+      return;
+    }
     const double size = std::max(size0, 1.0);
     const double len = static_cast<double>(text.size()) * size * 2.0 / 3.0;
     const double a = rot * M_PI / 180.0, dir = mirrored ? -1.0 : 1.0;

@@ -138,7 +138,10 @@ struct ArcRec : Common {
 
 struct TextRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_TEXT)
+  HARNIX_RECORD_FIELDS(PCBREC_TEXT_FONT)
 };
+// Whether a text was given a font of its own (a face, bold or italic) rather than the editor's stroke font.
+inline bool HasFont(const TextRec& t) { return !t.fontName.empty() || t.bold != 0 || t.italic != 0; }
 
 // The per-layer part of a pad, held only once a pad has a full stack or was given per-layer values.
 struct PadStack {
@@ -181,6 +184,7 @@ struct StoredOf<PcbApiVertex, pcbrec::VertexList> {
 
 struct PolygonRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_POLYGON)
+  HARNIX_RECORD_FIELDS(PCBREC_POLYGON_POUR_ORDER)
 };
 // The value of a polygon's polyByteA that makes it a cut-out: an area whose copper the polygons around it
 // leave out, a hole in them rather than copper of its own.

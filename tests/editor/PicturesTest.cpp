@@ -348,6 +348,65 @@ TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {
   EXPECT_EQ(DirectSvg("editor-cutout-direct.svg"), svg);
 }
 
+TEST_F(PicturesTest, DimensionsFontsAndTextsOfSeveralLinesAreRecordedAndDrawn) {
+  // A text of two lines in a face of its own.
+  const int32_t text = PcbApi_CreateObject(5);
+  {
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 33, primByte = 0, mirrored = 0, bold = 1, italic = 0;
+    int32_t net = 0, x = 1000000, y = 2000000, size = 500000, style = 1, lw = 50000, aux2 = 0, aux3 = 0;
+    uint32_t primWord = 0;
+    double rotation = 0;
+    char content[256] = "First\nSecond";
+    char face[256] = "Arial";
+    ASSERT_EQ(PcbApi_QueryText(0, text, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &size, &style,
+                               &rotation, &mirrored, content, &lw, &aux2, &aux3),
+              0);
+    ASSERT_EQ(PcbApi_QueryTextFont(0, text, face, &bold, &italic), 0);
+    Add(board, text);
+  }
+  // A linear dimension of 500 mil along X, its dimension line 300 mil above the measured points.
+  const int32_t dim = PcbApi_CreateObject(11);
+  {
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 33, primByte = 0, kind = 0, units = 1, precision = 2;
+    int32_t x = 0, y = 0, x2 = 5000000, y2 = 0, lw = 50000, th = 250000, tlw = 25000;
+    int32_t tx = 2200000, ty = 3200000, arrow = 400000, gap = 200000;
+    double rotation = 0;
+    char prefix[256] = "";
+    char suffix[256] = "mm";
+    ASSERT_EQ(PcbApi_QueryDimension(0, dim, &flags, &tag, &layer, &primByte, &kind, &x, &y, &x2, &y2, &lw, &th, &tlw,
+                                    &rotation),
+              0);
+    ASSERT_EQ(PcbApi_QueryExtDimension(0, dim, &tx, &ty, &units, &precision, &arrow, &gap, prefix, suffix), 0);
+    for (int32_t i = 0; i < 2; ++i) {
+      int32_t object = 0, rx = i * 5000000, ry = 3000000, anchor = i + 1;
+      ASSERT_EQ(PcbApi_References_At(0, dim, i, &object, &rx, &ry, &anchor), 0);
+    }
+    Add(board, dim);
+  }
+  const auto j = BoardToJson(board);
+  nlohmann::ordered_json textJson, dimJson;
+  for (const auto& o : j["objects"]) {
+    if (o["kind"] == "text") textJson = o;
+    if (o["kind"] == "dimension") dimJson = o;
+  }
+  EXPECT_EQ(textJson["text"], "First\nSecond");
+  EXPECT_EQ(textJson["font"], (nlohmann::ordered_json{{"name", "Arial"}, {"bold", true}, {"italic", false}}));
+  ASSERT_EQ(dimJson["references"].size(), 2u);
+
+  const std::string svg = RenderSvgText(j);
+  // Each line of the text is a text of its own, the second below the first.
+  EXPECT_NE(svg.find(">First</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">Second</text>"), std::string::npos) << svg;
+  // The dimension shows its value from what it measures, and draws its line between its references.
+  EXPECT_NE(svg.find(">12.70mm</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("M0 300L500 300"), std::string::npos) << svg;
+  EXPECT_EQ(DirectSvg("editor-dimension-direct.svg"), svg);
+}
+
 // Pads of the shapes and holes of later PADS releases: a rounded and a chamfered rectangle and a slotted
 // hole, beside a plain pad whose entries must read as before.
 TEST_F(PicturesTest, RoundedChamferedAndSlottedPadsAreRecordedAndDrawn) {
