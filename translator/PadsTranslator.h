@@ -178,6 +178,9 @@ class TPadsTranslator {
   // Gives a host layer a new name unless it holds characters outside 32..127 (then a warning).
   void RenameHostLayer(PcbLayer layer, const std::string& name);
   void MarkUsedHostLayers();
+  // One warning naming the copper layers of a wider layer space that no host layer is left for, with
+  // the number of objects the file puts on them; nothing when every layer found a place.
+  void ReportLayersBeyondHost();
 
   // ---- Stages (one source each, with the sources of their parts beside them) ---------------------
   void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
