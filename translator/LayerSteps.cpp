@@ -108,8 +108,8 @@ void TPadsTranslator::ReportLayersBeyondHost() {
   const int planeLayers = kLastInternalPlane - kFirstInternalPlane + 1;
   ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
                     std::to_string(signalLayers) + " signal and " + std::to_string(planeLayers) +
-                    " plane layers): they are not imported, and the " + std::to_string(plan.BeyondHostObjects) +
-                    " objects on them get no host layer.",
+                    " plane layers): they are not imported, nor the " + std::to_string(plan.BeyondHostObjects) +
+                    " objects on them.",
                 MessageKind::ImportWarning, 1);
 }
 

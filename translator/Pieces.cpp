@@ -313,6 +313,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
   const bool onBoard = target == TPieceTarget::Board;
   const PcbLayer boardLayer = translator.MapPadsLayer(PieceLayerCode(piece));
+  if (onBoard && boardLayer == kNoLayer) return;  // a layer the host has no room for
   const bool keepout = IsKeepoutPiece(piece.Kind);
   TPieceContext c{translator,
                   container,
@@ -345,6 +346,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
 
 int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece, TPolygonForm form) {
   const bool cutout = form == TPolygonForm::Cutout;
+  if (t.MapPadsLayer(PieceLayerCode(piece)) == kNoLayer) return 0;  // a layer the host has no room for
   // The outline first: whether it fits the host's record decides whether there is a polygon at all.
   const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece, form);
   const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry

@@ -163,6 +163,11 @@ void TPadsTranslator::ChooseJumperLayer() {
 void TPadsTranslator::CreateFreeTexts() {
   TPcbText text;
   for (const TPadsText& item : Design->Board.Texts) {
+    // A layer the host has no room for takes its objects with it (the report counts them once).
+    if (MapPadsLayer(item.Layer) == kNoLayer) {
+      AdvanceProgress(1);
+      continue;
+    }
     text.Handle = pcbapi::PcbApi_CreateObject(kTextObject);
     text.Update(ReadFromHost);
     SetHostText(text, item.Content);
@@ -192,6 +197,7 @@ void TPadsTranslator::CreateFreeTexts() {
 void TPadsTranslator::CreateLineTexts(const TPADSLine& line, int32_t first) {
   for (int32_t i = first; i < line.Texts.Count(); ++i) {
     const TPadsText& item = *line.Texts.Get(i);
+    if (MapPadsLayer(item.Layer) == kNoLayer) continue;
     TPcbText text(pcbapi::PcbApi_CreateObject(kTextObject));
     text.Update(ReadFromHost);
     SetHostText(text, item.Content);
@@ -244,6 +250,7 @@ bool TPadsTranslator::CreateDimension(const TPADSLine& line) {
   const double ux = (t2.X - t1.X) / length;
   const double uy = (t2.Y - t1.Y) / length;
 
+  if (MapPadsLayer(PieceLayerCode(*arrowLine[0])) == kNoLayer) return false;
   TPcbDimension dimension(pcbapi::PcbApi_CreateObject(kDimensionObject));
   if (dimension.Handle == 0) return false;
   dimension.Update(ReadFromHost);

@@ -18,6 +18,8 @@
 #include "padsreader/ReaderTestSupport.h"
 #include "support/LayerDesigns.h"
 #include "tests/support/Paths.h"
+#include "host/editor/Editor.h"
+#include "pcb/PcbclassGroups.h"
 #include "translator/TranslatorTestSupport.h"
 
 namespace kestrane {
@@ -242,8 +244,8 @@ TEST_F(CopperBeyondTheHost, AreNotOfferedAndReportedOnceWithTheirObjects) {
   translator_->ReportLayersBeyondHost();
   EXPECT_EQ(Texts(MessageKind::ImportWarning),
             std::vector<std::string>{"WARNING: PADS layers 48, 49 find no host copper layer left (the host has 32 "
-                                     "signal and 16 plane layers): they are not imported, and the 3 objects on them "
-                                     "get no host layer. @1"});
+                                     "signal and 16 plane layers): they are not imported, nor the 3 objects on them. "
+                                     "@1"});
 }
 
 // The import itself: the dialog closes without an edit, and the report says it once.
@@ -253,6 +255,12 @@ TEST_F(CopperBeyondTheHost, TheImportReportsThemOnce) {
   for (const std::string& w : Texts(MessageKind::ImportWarning)) said += w.starts_with("WARNING: PADS layers 48, 49 ");
   EXPECT_EQ(said, 1);
   for (const std::string& e : Texts(MessageKind::ImportError)) ADD_FAILURE() << e;
+  // Only the text of layer 47 reaches the board: the others have no host layer to lie on.
+  const std::vector<harnix::Handle> texts = harnix::BoardObjects(board_, kTextObject);
+  ASSERT_EQ(texts.size(), 1u);
+  TPcbText text(texts[0]);
+  text.Update(ReadFromHost);
+  EXPECT_EQ(HostName(text.Layer), "Mid Layer 30");
 }
 
 TEST_F(CopperBeyondTheHost, NothingIsReportedWhenEveryLayerFits) {
