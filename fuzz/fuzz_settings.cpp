@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = in.ConsumeRandomLengthString(64);
   const std::string value = in.ConsumeRandomLengthString(64);
   const bool present = in.ConsumeBool();
+  // The rows of a 30-layer file read their keys by position, those a wider file offers by number.
+  const bool wide = in.ConsumeBool();
   const std::string file = in.ConsumeRemainingBytesAsString();
   const std::string path = kestrane::LayerSettingsPath();
   std::error_code ignored;
@@ -77,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
 
-  const kestrane::TPadsLayerRows rows = kestrane::PadsLayerRows(kestrane::TPadsLayerSpace());
+  const kestrane::TPadsLayerRows rows =
+      wide ? kestrane::TPadsLayerRows{1, 2, 3, 4, 24, 121, 122, 123, 124, 126, 127, 128, 129, 130, 250}
+           : kestrane::PadsLayerRows(kestrane::TPadsLayerSpace());
   kestrane::TLayerMap map{};
-  for (const int32_t n : rows) map[static_cast<size_t>(n)] = static_cast<kestrane::PcbLayer>(n);
+  for (const int32_t n : rows)
+    map[static_cast<size_t>(n)] = static_cast<kestrane::PcbLayer>(n % (kestrane::kMultiLayer + 1));
   kestrane::LoadLayerMapFromSettings(map, rows);
   Check(map[0] == 0);
   for (const kestrane::PcbLayer layer : map) Check(layer <= kestrane::kMultiLayer);

@@ -63,6 +63,15 @@ struct TFormatLayout {
   bool RefDesFromLabels = false;
   bool PartLineHasLabelPosition = true;
   bool JumperHasLabelCount = false;
+
+  // ---- Drawings of the releases after V3.5 (PowerPCB V4 on): pours, texts and dimensions.
+  // A pour is drawn as its writer filled it: the width of its pieces is the width of its hatch lines, and
+  // its header's hatch grid (-1 or none: the file's) and fill order count.
+  bool PourOwnHatch = false;
+  // Texts hold the bytes of the writer's code page (GBK, Latin-1 ...), not only ASCII.
+  bool TextsInWriterCodePage = false;
+  // The two characters `\n` in a text start a new line.
+  bool TextNewlineMark = false;
 };
 
 // What the reader's dialect table makes of a header, as the model keeps it.
@@ -71,6 +80,10 @@ struct TPadsFormat {
   uint8_t Code = FormatCode::NotRecognised;
   TFormatLayout Layout;
   TPadsLayerSpace LayerSpace;
+  // Route corners as the releases from V4 on write them: layer 0 marks a stretch not routed or a hop
+  // through a plane, a code of its own ends each connection at its pad, and a layer change at one place
+  // stands for a via whether or not it names one.
+  bool LaterRouteCorners = false;
 };
 
 }  // namespace kestrane

@@ -1,5 +1,8 @@
 #include "padsmodel/PadsFile.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace kestrane {
 
 TPADSPCBBoard::TPADSPCBBoard(TPADSItem* owner) : TPADSItem(owner) {}
@@ -68,7 +71,26 @@ const TPadsPinPairConnection* TPADSPCBBoard::FindConnection(std::string_view pin
 const TPadsPinPairConnection* TPADSPCBBoard::FindConnectionByPair(std::string_view pair) const {
   const size_t comma = pair.find(',');
   if (comma == std::string_view::npos) return FindConnection(pair, {});
-  return FindConnection(pair.substr(0, comma), pair.substr(comma + 1));
+  const std::string_view first = pair.substr(0, comma), second = pair.substr(comma + 1);
+  if (const TPadsPinPairConnection* found = FindConnection(first, second)) return found;
+  const std::string namedFirst = NamedPin(first), namedSecond = NamedPin(second);
+  if (namedFirst == first && namedSecond == second) return nullptr;
+  return FindConnection(namedFirst, namedSecond);
+}
+
+std::string TPADSPCBBoard::NamedPin(std::string_view pin) const {
+  const size_t dot = pin.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 >= pin.size()) return std::string(pin);
+  const std::string_view number = pin.substr(dot + 1);
+  int64_t n = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+  if (error != std::errc() || end != number.data() + number.size() || n < 1) return std::string(pin);
+  const TPadsPart* part = FindPart(pin.substr(0, dot));
+  const std::string_view name = part != nullptr ? part->PadName(n) : std::string_view();
+  if (name.empty()) return std::string(pin);
+  std::string named(pin.substr(0, dot + 1));
+  named += name;
+  return named;
 }
 
 TPadsFileStructure::TPadsFileStructure() : TPADSItem(nullptr), Board(this) {}
@@ -80,6 +102,7 @@ void TPadsFileStructure::SetFormat(const TPadsFormat& format) noexcept {
   FormatVersion = format.Code;
   layout_ = format.Layout;
   Board.LayerSpace = format.LayerSpace;
+  LaterRouteCorners = format.LaterRouteCorners;
 }
 
 void TPadsFileStructure::SetUnits(uint8_t units) noexcept {

@@ -58,8 +58,13 @@ class TPADSPCBBoard : public TPADSItem {
   const TPadsPinPairConnection* NextConnection() const;
   // The first connection, in walk order, between the two pins in either order (case counts).
   const TPadsPinPairConnection* FindConnection(std::string_view pinA, std::string_view pinB) const;
-  // Splits at the first "," and finds that pin pair.
+  // Splits at the first "," and finds that pin pair; a pair the connections do not hold as written is
+  // looked for once more with its pins spelled as NamedPin spells them.
   const TPadsPinPairConnection* FindConnectionByPair(std::string_view pair) const;
+  // A pin written part "." pin number (U2.259) as the connections name it when its part's type or decal
+  // names its pins (U2.K20); any other pin as written. Pin-pair groups may number the pins that the
+  // signals name.
+  std::string NamedPin(std::string_view pin) const;
 
   // The layers the file numbers, from its format (the root's SetFormat); MaxLayer, the highest
   // electrical layer, lies in it.
@@ -112,6 +117,8 @@ class TPadsFileStructure : public TPADSItem {
   std::string FileName;
   uint8_t FormatVersion = FormatCode::NotRecognised;
   TPadsVersion Version;
+  // From the format: what the route corners mean (TPadsFormat::LaterRouteCorners).
+  bool LaterRouteCorners = false;
   uint8_t FileUnits = PadsUnits::Basic;
   uint8_t RulesUnits = 0;
   uint8_t DisplayUnits = PadsUnits::Mils;
@@ -136,6 +143,8 @@ class TPadsFileStructure : public TPADSItem {
   uint8_t HasClearanceRules = 0;
   static constexpr size_t SectionTypeCount = 19;
   std::array<uint8_t, SectionTypeCount> OddCharsInSection{};
+  // `_` in a text starts a new line (files of another writer of the 250-layer form).
+  bool TextUnderscoreNewline = false;
 
   TPADSPCBBoard Board;
 

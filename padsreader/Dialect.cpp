@@ -264,6 +264,10 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   // The file level: header, *PCB* and the sections a netlist has.
   d.ViaModeAutomatic = since(PadsRelease::V4);
   d.NetlistForms = since(PadsRelease::V4) || version.Program == PadsProgram::PadsPcb;
+  // Drawings: pours with their own hatch, texts in the writer's code page and with new-line marks.
+  d.Layout.PourOwnHatch = since(PadsRelease::V4);
+  d.Layout.TextsInWriterCodePage = since(PadsRelease::V4);
+  d.Layout.TextNewlineMark = since(PadsRelease::V4);
   return d;
 }
 

@@ -93,7 +93,9 @@ struct TPadsDialect {
 
   // What the model keeps of it.
   TPadsFormat Format() const noexcept {
-    return {Version, Code, Layout, TPadsLayerSpace(HighestLayer)};
+    TPadsFormat format{Version, Code, Layout, TPadsLayerSpace(HighestLayer)};
+    format.LaterRouteCorners = ConnectionEndCode65;
+    return format;
   }
 };
 

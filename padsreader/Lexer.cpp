@@ -250,6 +250,7 @@ void TPadsLexer::Start() {
   sectionType_ = 0;
   endReported_ = false;
   tokenCount_ = 0;
+  remarkLines_ = 0;
   SkipBlanks();
 }
 
@@ -480,6 +481,7 @@ void TPadsLexer::Classify() {
   const char c0 = t[0];
   if (c0 == '*') {
     if (SameName(t, "*REMARK*")) {
+      ++remarkLines_;
       PassToLineEnd();
       if (p_ == end_) {
         EndOfFileReached();

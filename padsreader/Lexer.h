@@ -132,6 +132,9 @@ class TPadsLexer {
   char CurrentChar() const { return p_ != end_ ? *p_ : kEndOfFileMark; }
   // Number of lexer steps so far; a loop that must make progress compares it before and after a step.
   uint64_t TokenCount() const { return tokenCount_; }
+  // Number of *REMARK* lines passed so far (PADS writes them at the head of every section; other writers
+  // of the format may write none).
+  uint64_t RemarkLines() const { return remarkLines_; }
   // Whether the line the look-ahead stands at begins with a section header; asked at a line end, before
   // a grammar takes the line as text. Reads no token: a header cut by the block's end is made whole first.
   bool LineStartsWithSectionHeader();
@@ -206,6 +209,7 @@ class TPadsLexer {
   int32_t line_ = 1;
   int32_t position_ = 0;
   uint64_t tokenCount_ = 0;
+  uint64_t remarkLines_ = 0;
   bool endReported_ = false;
 
   std::array<uint8_t, section::Count> ownOddChars_{};

@@ -63,8 +63,31 @@ bool ReadNamedLists(TPADSReader& reader, std::string_view keyword, std::string_v
   return CloseBlock(reader);
 }
 
-// { DEFAULT [:] | NET name ... | NET_CLASS name | GROUP name | CONNECTION pins }: the scope after FOR : or AGAINST :
-// Several NET entries in a FOR scope become one net class made for the rule.
+// The prefix and the next number of the counter, for the first number whose name the list does not hold.
+template <class Next, class List>
+std::string FreshName(std::string_view prefix, Next next, const List& list) {
+  std::string name;
+  do {
+    name = std::string(prefix) + std::to_string(next());
+  } while (list.Contains(name));
+  return name;
+}
+
+// The pin pairs a GROUP or CONNECTION entry of a scope stands for: the group's (none when there is no
+// such group), or the one pair.
+void AddPinPairsOf(const TPadsRulesCollection& rules, bool group, const std::string& name,
+                   std::vector<TShortString>& pairs) {
+  if (!group) {
+    pairs.emplace_back(name);
+    return;
+  }
+  if (const TPadsPinPairGroup* named = rules.FindPinPairGroup(name))
+    pairs.insert(pairs.end(), named->Connections.begin(), named->Connections.end());
+}
+
+// { DEFAULT [:] | NET name ... | NET_CLASS name | GROUP name ... | CONNECTION pins ... }: the scope after FOR :
+// or AGAINST :. Several NET entries in a FOR scope become one net class made for the rule; several GROUP
+// and CONNECTION entries one pin-pair group of all their pin pairs, so that the rule covers every one.
 bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   if (!Accept(reader, "{")) {
     ReportExpected(reader, "{");
@@ -75,6 +98,33 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
   std::string firstNet;
   int nets = 0;
   TPadsNetClass* created = nullptr;
+  int pinPairEntries = 0;
+  bool firstIsGroup = false;
+  std::string firstPinPairs;
+  TPadsPinPairGroup* createdGroup = nullptr;
+  // A GROUP (group) or CONNECTION entry.
+  const auto pinPairEntry = [&](bool group) {
+    const std::string name = TakeValue(reader);
+    if (!forScope || pinPairEntries == 0) {
+      scope.Kind = group ? TPadsScope::Group : TPadsScope::Connection;
+      scope.Text = name;
+      firstIsGroup = group;
+      firstPinPairs = name;
+    } else if (pinPairEntries == 1) {
+      const std::string groupName = FreshName(
+          "Corvane Created Group - ", [&reader] { return reader.NextCreatedGroupNumber(); }, rules.PinPairGroups);
+      auto made = std::make_unique<TPadsPinPairGroup>(&rules);
+      made->Name = groupName;
+      AddPinPairsOf(rules, firstIsGroup, firstPinPairs, made->Connections);
+      AddPinPairsOf(rules, group, name, made->Connections);
+      createdGroup = rules.PinPairGroups.AddPadsItemObject(groupName, std::move(made));
+      scope.Kind = TPadsScope::Group;
+      scope.Text = groupName;
+    } else if (createdGroup != nullptr) {
+      AddPinPairsOf(rules, group, name, createdGroup->Connections);
+    }
+    ++pinPairEntries;
+  };
   while (!AtBlockEnd(reader)) {
     if (Accept(reader, "DEFAULT")) {
       scope.Kind = TPadsScope::Default;
@@ -87,10 +137,8 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
         scope.Text = net;
         firstNet = net;
       } else if (nets == 1) {
-        std::string name;
-        do {
-          name = "Corvane Created NetClass - " + std::to_string(reader.NextCreatedNetClassNumber());
-        } while (rules.NetClasses.Contains(name));
+        const std::string name = FreshName(
+            "Corvane Created NetClass - ", [&reader] { return reader.NextCreatedNetClassNumber(); }, rules.NetClasses);
         auto netClass = std::make_unique<TPadsNetClass>(&rules);
         netClass->Name = name;
         netClass->Nets.emplace_back(firstNet);
@@ -106,11 +154,9 @@ bool ReadScope(TPADSReader& reader, TPadsScope& scope, bool forScope) {
       scope.Kind = TPadsScope::NetClass;
       scope.Text = TakeValue(reader);
     } else if (Accept(reader, "GROUP")) {
-      scope.Kind = TPadsScope::Group;
-      scope.Text = TakeValue(reader);
+      pinPairEntry(true);
     } else if (Accept(reader, "CONNECTION")) {
-      scope.Kind = TPadsScope::Connection;
-      scope.Text = TakeValue(reader);
+      pinPairEntry(false);
     } else {
       PassUnknownToken(reader);
       ok = false;

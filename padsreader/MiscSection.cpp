@@ -1,5 +1,6 @@
 // The *MISC* section: finds its layer data, rules and CAM blocks, and reads the layer definitions.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -182,6 +183,35 @@ bool ReadSingleLayer(TPADSReader& reader, int32_t number) {
   return ok;
 }
 
+// Whether a solid pad of the design stands on a numbered layer that may be copper. The decals were read
+// before the layer definitions, so the flag their pads set counted mask, paste and drawing rows (levels
+// 21, 28 or 121 and up, file by file) as inner pads; once the definitions are known only a layer that
+// they give none of these kinds still counts.
+bool HasInnerCopperPads(const TPadsFileStructure& design) {
+  std::array<bool, TPadsLayerSpace::Largest + 1> drawing{};
+  for (int32_t i = 0; i < design.Layers.Count(); ++i) {
+    const TPadsLayer* layer = design.Layers.Get(i);
+    if (layer == nullptr || layer->Number < 1 || layer->Number > TPadsLayerSpace::Largest) continue;
+    const std::string_view type = layer->LayerType.view();
+    drawing[static_cast<size_t>(layer->Number)] = type == "SOLDER_MASK" || type == "PASTE_MASK" ||
+                                                  type == "SILK_SCREEN" || type == "ASSEMBLY" || type == "DRILL";
+  }
+  const int32_t highest = design.Board.LayerSpace.Highest();
+  const auto inner = [&](const TPadStack& stack) {
+    for (const TPad& pad : stack.Pads)
+      if (pad.Layer >= 1 && pad.Layer < highest && PadShape::IsSolid(pad.Shape) && !drawing[static_cast<size_t>(pad.Layer)])
+        return true;
+    return false;
+  };
+  for (int32_t i = 0; i < design.Board.Decals.Count(); ++i)
+    if (const TPADSFootPrint* decal = design.Board.Decals.Get(i))
+      for (const TPadStack& stack : decal->PadStacks)
+        if (inner(stack)) return true;
+  for (int32_t i = 0; i < design.Board.Vias.Count(); ++i)
+    if (const TPadsVia* via = design.Board.Vias.Get(i); via != nullptr && inner(*via)) return true;
+  return false;
+}
+
 }  // namespace
 
 // LAYER DATA { LAYER n {...} ... }
@@ -206,6 +236,7 @@ bool ReadLayerData(TPADSReader& reader) {
   }
   if (!CloseBlock(reader)) ok = false;
   reader.Structure().LayersLoaded = ok;
+  if (ok && reader.Structure().HasInnerPads != 0) reader.Structure().HasInnerPads = HasInnerCopperPads(reader.Structure()) ? 1 : 0;
   if (ok)
     reader.LogEvent("Information about layers sucessfuly loaded.", 2);
   else

@@ -60,6 +60,9 @@ bool TPADSReader::Run(TPadsFileStructure& structure, bool opened) {
 
   ReadHeader();
   ReadSections();
+  // A 250-layer file without a single remark line comes from another writer of the format, which marks
+  // a text's new lines with `_`.
+  structure.TextUnderscoreNewline = Dialect().Layers250 && RemarkLines() == 0;
 
   Close();
   progress_->End();

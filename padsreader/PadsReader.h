@@ -274,6 +274,8 @@ class TPADSReader : public TPadsLexer {
   TDropCount& DroppedParts() { return droppedParts_; }
   // Numbers of the net classes the rules reader creates: 1, 2, ...
   int32_t NextCreatedNetClassNumber() { return ++createdNetClasses_; }
+  // Numbers of the pin-pair groups it creates: 1, 2, ...
+  int32_t NextCreatedGroupNumber() { return ++createdGroups_; }
 
  private:
   static const MessageTemplate kLoadedInteger;
@@ -303,6 +305,7 @@ class TPADSReader : public TPadsLexer {
   TPadsDialect dialect_;
   int32_t lastRouteLayer_ = 0;
   int32_t createdNetClasses_ = 0;
+  int32_t createdGroups_ = 0;
   bool netlist_ = false;
   int64_t sectionRecords_ = 0;
   TDropCount droppedParts_;

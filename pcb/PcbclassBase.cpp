@@ -130,6 +130,8 @@ int32_t TPcbArc::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBRE
 
 int32_t TPcbText::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_TEXT, PcbApi_QueryText); }
 
+int32_t TPcbText::UpdateFont(TransferMode mode) { return KESTRANE_EXCHANGE(PCBREC_TEXT_FONT, PcbApi_QueryTextFont, mode, Handle); }
+
 void TPcbText::SetText(std::string_view v) { Text.assign(v.substr(0, kMaxText)); }
 
 int32_t TPcbPad::Update(TransferMode mode) {
@@ -210,6 +212,10 @@ TCornerPoint TPcbPad::CentreLineEnd(PcbLayer layer, bool first) const {
 
 int32_t TPcbPadCache::Update(TransferMode mode, int32_t handle) {
   return KESTRANE_EXCHANGE(PCBREC_PAD_CACHE, PcbApi_QueryPadCache, mode, handle);
+}
+
+int32_t TPcbPadCornersAndSlot::Update(TransferMode mode, int32_t handle) {
+  return KESTRANE_EXCHANGE(PCBREC_PAD_CORNERS_AND_SLOT, PcbApi_QueryPadCornersAndSlot, mode, handle);
 }
 
 }  // namespace kestrane

@@ -40,6 +40,10 @@ enum TPcbObjectKind : uint8_t {
 // Host pad shapes the import writes; other values are the host's.
 inline constexpr uint8_t kRoundShape = 1;
 inline constexpr uint8_t kRectangularShape = 2;
+// Host pad shapes beyond these two: a rectangle with rounded corners and one with its corners cut off,
+// both by the corner radius of the pad's corners-and-slot record (TPcbPadCornersAndSlot).
+inline constexpr uint8_t kRoundedRectangleShape = 4;
+inline constexpr uint8_t kChamferedRectangleShape = 5;
 
 // Flag bits of the common record.
 inline constexpr uint16_t kSelectedFlag = 0x0010;
@@ -306,9 +310,12 @@ class TPcbText : public TKindMirror<kTextObject> {
   static constexpr size_t kMaxText = 254;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_TEXT)
+  KESTRANE_MIRROR_FIELDS(PCBREC_TEXT_FONT)
 
   using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
+  // The font, in a call of its own: only a text whose design names its font exchanges it.
+  int32_t UpdateFont(TransferMode mode);
 
   KESTRANE_PROPERTY(Size) KESTRANE_PROPERTY(Style) KESTRANE_PROPERTY(Rotation) KESTRANE_PROPERTY(Mirrored)
   KESTRANE_PROPERTY(LineWidth) KESTRANE_PROPERTY(Aux2) KESTRANE_PROPERTY(Aux3)
@@ -363,6 +370,14 @@ struct TPcbPadCache {
   static constexpr uint8_t kValueGiven = 2;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_PAD_CACHE)
+
+  int32_t Update(TransferMode mode, int32_t handle);
+};
+
+// The host's corners and slot of a pad: the corner radius of its rounded or chamfered rectangles and its
+// slotted hole. Exchanged on its own, only for pads that have either.
+struct TPcbPadCornersAndSlot {
+  KESTRANE_MIRROR_FIELDS(PCBREC_PAD_CORNERS_AND_SLOT)
 
   int32_t Update(TransferMode mode, int32_t handle);
 };

@@ -58,6 +58,10 @@ struct mirror::FieldArg<PcbApiVertex, pcbrec::VertexList> {
 
 int32_t TPcbPolygon::Update(TransferMode mode) { return KESTRANE_KIND_EXCHANGE(PCBREC_POLYGON, PcbApi_QueryPolygon); }
 
+int32_t TPcbPolygon::UpdatePourOrder(TransferMode mode) {
+  return KESTRANE_EXCHANGE(PCBREC_POLYGON_POUR_ORDER, PcbApi_QueryPolygonPourOrder, mode, Handle);
+}
+
 void TPcbPolygon::ClearVertices() {
   Vertices.fill(TPolygonVertex{});
   VertexCount = 0;

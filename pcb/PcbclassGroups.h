@@ -48,10 +48,13 @@ class TPcbPolygon : public TKindMirror<kPolygonObject, TPcbGroupObject> {
   static constexpr int kMaxCorners = kPcbApiMaxVertexCount;
 
   KESTRANE_MIRROR_FIELDS(PCBREC_POLYGON)
+  KESTRANE_MIRROR_FIELDS(PCBREC_POLYGON_POUR_ORDER)
   int32_t DroppedVertices = 0;
 
   using TKindMirror::TKindMirror;
   int32_t Update(TransferMode mode) override;
+  // The pour order, in a call of its own: only a polygon whose design orders its pours exchanges it.
+  int32_t UpdatePourOrder(TransferMode mode);
 
   // Starts an empty vertex list.
   void ClearVertices();

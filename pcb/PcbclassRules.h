@@ -29,6 +29,7 @@ enum TPcbRuleKind : uint8_t {
   kPlaneClearanceRule = 12,
   kSolderMaskExpansionRule = 13,
   kPasteMaskExpansionRule = 14,
+  kMaxViaCountRule = 18,
   kSmdToCornerRule = 23,
   kComponentClearanceRule = 24,
   kImpedanceRule = 33,

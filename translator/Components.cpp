@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "padsmodel/PadsFile.h"
+#include "pcb/HostText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "pcb/Pcbclass.h"
@@ -16,6 +19,36 @@ constexpr size_t kPartDecalSection = 6;
 constexpr size_t kPartSection = 8;
 
 void SetText(TPcbText& text, std::string_view content) { text.SetText(content.substr(0, TPcbText::kMaxText)); }
+
+// The attribute PADS shows as a part's value, whatever case the library wrote its name in.
+bool IsValueAttribute(std::string_view name) {
+  constexpr std::string_view kValue = "value";
+  return name.size() == kValue.size() && std::equal(name.begin(), name.end(), kValue.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// What the component's comment says. A part that carries attributes names what it is by them: its value
+// ("10k"), else its part type; a part of a file without attributes is known by its footprint only.
+std::string_view CommentOf(const TPadsPart& part, std::string_view footprintName) {
+  if (part.Attributes.empty()) return footprintName;
+  for (const TPadsAttribute& attribute : part.Attributes)
+    if (IsValueAttribute(attribute.Name) && !attribute.Value.empty()) return attribute.Value.view();
+  // The part type as the part line writes it may name an alternative decal after "@".
+  const std::string_view type = part.PartTypeName.view();
+  const std::string_view name = type.substr(0, type.find('@'));
+  return name.empty() ? footprintName : name;
+}
+
+// The part's attributes other than the one its comment shows, as the component's parameters.
+void AddParameters(const TPadsPart& part, int32_t component, std::string_view comment) {
+  for (const TPadsAttribute& attribute : part.Attributes) {
+    if (attribute.Name.empty()) continue;
+    if (IsValueAttribute(attribute.Name) && attribute.Value.view() == comment) continue;
+    THostText name(attribute.Name.view()), value(attribute.Value.view());
+    pcbapi::PcbApi_ComponentParameter_Add(component, name.Data(), value.Data());
+  }
+}
 
 void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
   const TPadsFileStructure& design = *t.Design;
@@ -59,11 +92,12 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
   if (design.OddCharsInSection[kPartSection] != 0 && TPadsTranslator::HasUnsupportedCharacters(partName))
     t.ReportMessage("Unsupported characters found in designator for component:" + part.Name, MessageKind::ImportError, 1);
 
+  const std::string_view commentText = CommentOf(part, footprintName);
   if (handle != 0 && component.CommentText != 0) {
     TPcbText comment(component.CommentText);
     comment.Update(ReadFromHost);
     comment.Style = 1;
-    SetText(comment, footprintName);
+    SetText(comment, commentText);
     comment.X = t.ConvertLength(part.RefDesX());
     comment.Y = t.ConvertLength(part.RefDesY());
     comment.Layer = kTopOverlay;
@@ -73,6 +107,7 @@ void TranslatePart(TPadsTranslator& t, const TPadsPart& part) {
     t.ReportMessage("Unsupported characters found in comment for component:" + part.Name, MessageKind::ImportError, 1);
 
   if (handle != 0) {
+    AddParameters(part, handle, commentText);
     component.CompByteB = 0;
     if (part.ExtraNumber1 > 0) component.GroupIndex = part.ExtraNumber1;
     component.Update(WriteToHostFull);

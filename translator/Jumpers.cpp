@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
@@ -73,11 +74,17 @@ void AddJumperPad(TPadsTranslator& t, const TPadsTrackOrArc& end, const TPadsVia
   if (pcbapi::PcbApi_AddObjectToContainer(component, pad.Handle) != 0) pcbapi::PcbApi_DestroyObject(pad.Handle);
 }
 
-const TPadsVia* EndVia(TPadsTranslator& t, const TPadsTrackOrArc& end) {
-  const TPadsVia* via = t.Design->Board.FindVia(end.ViaName);
-  if (via == nullptr) t.ReportMessage("Can't find PADS via with name: '" + end.ViaName.str(), MessageKind::ImportError, 1);
+// The via of an end's pad: the one its record names, else the pad stack the jumper's definition gives for
+// that end (the definitions of later releases; their route records name only the jumper).
+const TPadsVia* EndVia(TPadsTranslator& t, const TPadsTrackOrArc& end, std::string_view definitionStack) {
+  const std::string_view name = end.ViaName.empty() && !definitionStack.empty() ? definitionStack : end.ViaName.view();
+  const TPadsVia* via = t.Design->Board.FindVia(name);
+  if (via == nullptr) t.ReportMessage("Can't find PADS via with name: '" + std::string(name), MessageKind::ImportError, 1);
   return via;
 }
+
+// A definition of the later releases places nothing: its jumpers lie where their route records are.
+bool IsPlaced(const TPadsJumper& definition) { return definition.Flags.empty() && definition.PadStack.empty(); }
 
 // A component text (designator or comment) set and written; without a rotation it keeps the host's.
 void WriteComponentText(int32_t handle, std::string_view text, Coord x, Coord y, const double* rotation) {
@@ -130,8 +137,10 @@ void TPadsTranslator::TranslateJumper(const TPadsTrackOrArc& marked, const TPads
 
   const double length = std::hypot(e.X - s.X, e.Y - s.Y);
   const Coord endX = ConvertLength(length);
-  const TPadsVia* startVia = EndVia(*this, s);
-  const TPadsVia* endVia = EndVia(*this, e);
+  const std::string_view endStack =
+      definition->EndPadStack.empty() ? definition->PadStack.view() : definition->EndPadStack.view();
+  const TPadsVia* startVia = EndVia(*this, s, definition->PadStack.view());
+  const TPadsVia* endVia = EndVia(*this, e, endStack);
   AddJumperPad(*this, s, startVia, 0, component.Handle);
   AddJumperPad(*this, e, endVia, endX, component.Handle);
 
@@ -155,8 +164,11 @@ void TPadsTranslator::TranslateJumper(const TPadsTrackOrArc& marked, const TPads
 
   const double angle = AngleSeenFrom(s.X, s.Y, e.X, e.Y);
   const double designatorRotation = definition->Rotation - angle;
-  WriteComponentText(component.DesignatorText, name, Plus(ConvertLength(definition->X - s.X), -kTextOffset),
-                     Plus(ConvertLength(std::fabs(definition->Y - s.Y)), kTextOffset), &designatorRotation);
+  // An unplaced definition has its designator over the middle of the wire, in the component's frame.
+  const double labelX = IsPlaced(*definition) ? definition->X - s.X : length / 2;
+  const double labelY = IsPlaced(*definition) ? std::fabs(definition->Y - s.Y) : 0.0;
+  WriteComponentText(component.DesignatorText, name, Plus(ConvertLength(labelX), -kTextOffset),
+                     Plus(ConvertLength(labelY), kTextOffset), &designatorRotation);
   WriteComponentText(component.CommentText, "JUMPER", 500000, 900000, nullptr);
 
   component.CompByteB = 0;

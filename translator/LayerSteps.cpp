@@ -95,6 +95,24 @@ void TPadsTranslator::ApplyLayerAttributes() {
   }
 }
 
+void TPadsTranslator::ReportLayersBeyondHost() {
+  if (Design == nullptr || !CopperMayExceedHost(*Design)) return;
+  const TLayerPlan plan = PlanLayers(*Design);
+  if (plan.BeyondHost.empty()) return;
+  std::string names;
+  for (const int32_t n : plan.BeyondHost) {
+    if (!names.empty()) names += ", ";
+    names += std::to_string(n);
+  }
+  const int signalLayers = kLastMidLayer - kFirstMidLayer + 3;  // the mid layers and the two outer ones
+  const int planeLayers = kLastInternalPlane - kFirstInternalPlane + 1;
+  ReportMessage("WARNING: PADS layers " + names + " find no host copper layer left (the host has " +
+                    std::to_string(signalLayers) + " signal and " + std::to_string(planeLayers) +
+                    " plane layers): they are not imported, nor the " + std::to_string(plan.BeyondHostObjects) +
+                    " objects on them.",
+                MessageKind::ImportWarning, 1);
+}
+
 void TPadsTranslator::MarkUsedHostLayers() {
   for (int layer = 1; layer <= kMultiLayer; ++layer) {
     const auto l = static_cast<PcbLayer>(layer);

@@ -52,7 +52,9 @@ class TPadBuilder {
     pad.Update(ReadFromHost);
     ClearPadRecord(pad);
 
-    const std::string_view pinName = partType_ != nullptr ? partType_->PinName(terminalNumber) : std::string_view();
+    // Connections know a pin by the name its part type lists, else by the name its T line gives it.
+    std::string_view pinName = partType_ != nullptr ? partType_->PinName(terminalNumber) : std::string_view();
+    if (pinName.empty()) pinName = terminal.PinName.view();
     char digits[16];
     const std::string_view number(digits,
                                   static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, terminalNumber).ptr - digits));
@@ -70,12 +72,15 @@ class TPadBuilder {
 
     const TStackFacts* facts = stack != nullptr ? &FactsOf(*stack) : nullptr;
     const TPad* smd = facts != nullptr ? facts->SurfaceMount : nullptr;
+    detail_ = TPcbPadCornersAndSlot{};
     if (smd != nullptr)
       FillSurfaceMount(pad, terminal, *smd);
     else
       FillThroughHole(pad, terminal, stack);
 
     pad.Update(WriteToHostFull);
+    // Most pads have square corners and a round hole: only the others make the second call.
+    if (detail_.CornerRadius != 0 || detail_.SlotLength != 0) detail_.Update(WriteToHost, handle);
     pcbapi::PcbApi_AddObjectToContainer(component, handle);
 
     if (ends.Teardrop && t_.Options.GenerateTeardrops) t_.Result.TeardropObjects.push_back(handle);
@@ -114,7 +119,8 @@ class TPadBuilder {
       else if (entry.Layer == PadsLayer::StackBottom)
         bottom = &entry;
       else if (entry.Layer == PadsLayer::StackInner ||
-               (design_.Board.LayerSpace.Contains(entry.Layer) && entry.Layer < design_.Board.MaxLayer))
+               (design_.Board.LayerSpace.Contains(entry.Layer) && entry.Layer < design_.Board.MaxLayer &&
+                !OnDocumentationLayer(entry)))
         inner = true;
     }
     if (inner || (top != nullptr) == (bottom != nullptr)) return nullptr;
@@ -130,7 +136,8 @@ class TPadBuilder {
     OffsetAlong(entry.Rotation, entry.Offset, dx, dy);
     pad.X = t_.ConvertLength(terminal.X + dx);
     pad.Y = t_.ConvertLength(terminal.Y + dy);
-    const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
+    const uint8_t shape = ShapeOf(entry);
+    TakeSlot(pad, entry);
     if (pad.Layer == kTopLayer) {
       pad.TopXSize = t_.ConvertLength(entry.Length);
       pad.TopYSize = t_.ConvertLength(entry.Width);
@@ -188,26 +195,27 @@ class TPadBuilder {
   void TakeThroughHoleEntry(TPcbPad& pad, const TPad& entry, int32_t maxLayer) {
     const Coord x = t_.ConvertLength(entry.Length);
     const Coord y = t_.ConvertLength(entry.Width);
-    const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
     if (entry.Layer == PadsLayer::StackTop) {
       pad.Plated = entry.Plated != 0;
       pad.HoleSize = t_.ConvertLength(entry.Drill);
+      TakeSlot(pad, entry);
     }
     if (entry.Layer == PadsLayer::StackInner) {
-      pad.MidXSize = x, pad.MidYSize = y, pad.MidShape = shape;
+      pad.MidXSize = x, pad.MidYSize = y, pad.MidShape = ShapeOf(entry);
       return;
     }
     const PcbLayer layer = t_.PadLayerFromPads(entry.Layer);
     if (layer == kTopLayer) {
-      pad.TopXSize = x, pad.TopYSize = y, pad.TopShape = shape;
+      pad.TopXSize = x, pad.TopYSize = y, pad.TopShape = ShapeOf(entry);
       return;
     }
     if (layer == kBottomLayer) {
-      pad.BotXSize = x, pad.BotYSize = y, pad.BotShape = shape;
+      pad.BotXSize = x, pad.BotYSize = y, pad.BotShape = ShapeOf(entry);
       return;
     }
-    // A numbered layer, also one left without a host layer: it may only widen the middle set.
-    if (!t_.Options.OverrideInnerWithLargest) return;
+    // A numbered layer, also one left without a host layer: it may only widen the middle set. A mask or
+    // paste row is no copper at all: it gives the pad its mask openings, nothing else.
+    if (!t_.Options.OverrideInnerWithLargest || OnDocumentationLayer(entry)) return;
     if (entry.Layer > maxLayer) {
       t_.ReportMessage(
           "WARNING: Pad values found for layers above highest electrical layer are ignored, pin: " + reference_ + ".",
@@ -220,12 +228,43 @@ class TPadBuilder {
     }
   }
 
+  // The host shape of an entry. Square and finger corners with a radius are rounded, with a negative one
+  // cut off; the host keeps one radius for the pad, the first such entry's (the top's, when it has one).
+  uint8_t ShapeOf(const TPad& entry) {
+    const uint8_t shape = TPadsTranslator::PadShapeFromPads(entry.Shape);
+    if ((entry.Shape != PadShape::S && entry.Shape != PadShape::RF) || entry.CornerRadius == 0) return shape;
+    const Coord radius = t_.ConvertLength(std::fabs(entry.CornerRadius));
+    if (radius == 0) return shape;
+    if (detail_.CornerRadius == 0 || entry.Layer == PadsLayer::StackTop) detail_.CornerRadius = radius;
+    return entry.CornerRadius > 0 ? kRoundedRectangleShape : kChamferedRectangleShape;
+  }
+
+  // The slot of the entry that gives the hole. The file turns it on its own; the host against the pad.
+  void TakeSlot(const TPcbPad& pad, const TPad& entry) {
+    if (!entry.HasSlot() || entry.Drill == 0) return;
+    detail_.SlotLength = t_.ConvertLength(entry.SlotLength);
+    double turn = std::fmod(entry.SlotRotation - pad.Rotation, 360.0);
+    if (turn < 0) turn += 360.0;
+    detail_.SlotRotation = turn;
+    detail_.SlotOffset = t_.ConvertLength(entry.SlotOffset);
+  }
+
+  // A row on a numbered layer that the layer mapping puts on a mask, paste, overlay or drawing layer of
+  // the host: such rows shape the openings of the pad, never its copper. The layer definitions decide
+  // (through the mapping), as the numbers of these layers differ from file to file.
+  bool OnDocumentationLayer(const TPad& entry) const {
+    if (entry.Layer < 1) return false;
+    const PcbLayer layer = t_.MapPadsLayer(entry.Layer);
+    return layer != kNoLayer && !IsSignalLayer(layer) && !IsInternalPlaneLayer(layer);
+  }
+
   TPadsTranslator& t_;
   const TPadsFileStructure& design_;
   const TPadsPart& part_;
   const TPADSPartType* partType_;
   std::string reference_;
   std::vector<TStackFacts> facts_;
+  TPcbPadCornersAndSlot detail_;  // of the pad in hand
 };
 
 }  // namespace

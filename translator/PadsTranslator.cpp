@@ -209,6 +209,7 @@ TTranslationResult TPadsTranslator::Translate(const TPadsFileStructure& design, 
   BeginStage("Creating Nets...", 0);
   CreateNets();
   if (design.LayersLoaded) AssignPlaneNets();
+  ReportLayersBeyondHost();
   Board->ImperialUnits = design.FileUnits != 2;
   if (Options.ChangeLayerNames) ApplyLayerAttributes();
   ChooseJumperLayer();

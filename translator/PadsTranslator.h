@@ -37,6 +37,7 @@ class TPadsPinPairConnection;
 class TPadsTrackOrArc;
 class TPcbBoard;
 class TPcbPad;
+class TPcbText;
 
 // What the connections say of one pin reference: the net of the first signal (in signal-list order)
 // with a connection that names the pin, and whether the route corner of a connection that ends on the pin
@@ -177,6 +178,9 @@ class TPadsTranslator {
   // Gives a host layer a new name unless it holds characters outside 32..127 (then a warning).
   void RenameHostLayer(PcbLayer layer, const std::string& name);
   void MarkUsedHostLayers();
+  // One warning naming the copper layers of a wider layer space that no host layer is left for, with
+  // the number of objects the file puts on them; nothing when every layer found a place.
+  void ReportLayersBeyondHost();
 
   // ---- Stages (one source each, with the sources of their parts beside them) ---------------------
   void CreateNets();          // Nets.cpp: one host net per signal, recorded in NetHandles
@@ -208,8 +212,22 @@ class TPadsTranslator {
                 Coord width);
   // Jumpers.cpp: the jumper whose marked route record is `marked`, with the record after it.
   void TranslateJumper(const TPadsTrackOrArc& marked, const TPadsTrackOrArc& next);
-  // Texts.cpp: the texts of a line item (dimension strings among them).
-  void CreateLineTexts(const TPADSLine& line);
+  // Texts.cpp: the texts of a line item (dimension strings among them), from its `first`.
+  void CreateLineTexts(const TPADSLine& line, int32_t first = 0);
+
+  // ---- Texts and dimensions of the later releases (Texts.cpp) -----------------------------------
+  // A text's content as the host shows it: the file's new-line marks as line breaks.
+  std::string HostTextOf(std::string_view content) const;
+  // The text of a host text from the content of a PADS text.
+  void SetHostText(TPcbText& text, std::string_view content) const;
+  // The font the design gives a text, written to the host text after its record, where it names one.
+  void WriteTextFont(const TPadsFont& font, TPcbText& text) const;
+  // A dimension item as one host dimension: its measured points, the ends of its dimension line, its
+  // arrows and its value as the file writes it. False, with nothing made, when the item lacks a part a
+  // dimension needs (its pieces and texts are then drawn as those of any line item).
+  bool CreateDimension(const TPADSLine& line);
+  // Polygons.cpp: one report line for the fill of the pours that the file holds and the host pours again.
+  void ReportComputedFill();
 
   // ---- State (the stages read and write it; tests set it) ----------------------------------------
   int32_t Progress = 0;

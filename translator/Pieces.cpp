@@ -33,6 +33,15 @@ bool IsCirclePiece(uint8_t kind) {
   }
 }
 
+// The hole a VOIDOUT record makes in a pour is often a circle around a pad or via, given like a line
+// item's by the two ends of a diameter.
+bool IsVoidCircle(const TPadsAbstractPolygon& piece) {
+  const auto* pourPiece = dynamic_cast<const TPadsPourPolygon*>(&piece);
+  if (pourPiece == nullptr || pourPiece->TypeKind != PourPieceKind::Circle) return false;
+  const auto* pour = dynamic_cast<const TPadsPour*>(piece.GetShape());
+  return pour != nullptr && pour->Kind == PourKind::Void;
+}
+
 bool IsKeepoutPiece(uint8_t kind) { return kind == PieceKind::KeepoutClosed || kind == PieceKind::KeepoutCircle; }
 
 // What every object of one piece shares.
@@ -172,7 +181,7 @@ std::vector<TOutlineCorner> CircleOutline(const TPadsTranslator& t, const TPadsA
                                           double oy) {
   const TPadsLinePrimitive* a = piece.GetCorner(0);
   const TPadsLinePrimitive* b = piece.GetCorner(1);
-  if (!IsCirclePiece(piece.Kind) || a == nullptr || b == nullptr || a->Kind == TPadsLinePrimitive::Kinds::ArcStart)
+  if ((!IsCirclePiece(piece.Kind) && !IsVoidCircle(piece)) || a == nullptr || b == nullptr || a->Kind == TPadsLinePrimitive::Kinds::ArcStart)
     return {};
   TOutlineCorner circle;
   circle.isArc = true;
@@ -190,7 +199,7 @@ std::vector<TOutlineCorner> OutlineCorners(const TPadsTranslator& t, const TPads
   const double ox = shape != nullptr ? shape->X : 0.0;
   const double oy = shape != nullptr ? shape->Y : 0.0;
   const bool pour = dynamic_cast<const TPadsPourPolygon*>(&piece) != nullptr;
-  if (form == TPolygonForm::Cutout && !pour) {
+  if (form == TPolygonForm::Cutout && (!pour || IsVoidCircle(piece))) {
     std::vector<TOutlineCorner> circle = CircleOutline(t, piece, ox, oy);
     if (!circle.empty()) return circle;
   }
@@ -287,7 +296,8 @@ bool IsLineCutout(const TPADSLine& line, const TPadsAbstractPolygon& piece) {
 
 bool IsPourCutout(const TPadsAbstractPolygon& piece) {
   const auto* pourPiece = dynamic_cast<const TPadsPourPolygon*>(&piece);
-  return pourPiece != nullptr && (SameName(pourPiece->PieceType, "CUTOUT") || SameName(pourPiece->PieceType, "CIRCUT"));
+  return pourPiece != nullptr && (SameName(pourPiece->PieceType, "CUTOUT") || SameName(pourPiece->PieceType, "CIRCUT") ||
+                                  SameName(pourPiece->PieceType, "POCUT"));
 }
 
 int32_t PieceLayerCode(const TPadsAbstractPolygon& piece) {
@@ -303,6 +313,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
   const bool onBoard = target == TPieceTarget::Board;
   const PcbLayer boardLayer = translator.MapPadsLayer(PieceLayerCode(piece));
+  if (onBoard && boardLayer == kNoLayer) return;  // a layer the host has no room for
   const bool keepout = IsKeepoutPiece(piece.Kind);
   TPieceContext c{translator,
                   container,
@@ -335,6 +346,7 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
 
 int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece, TPolygonForm form) {
   const bool cutout = form == TPolygonForm::Cutout;
+  if (t.MapPadsLayer(PieceLayerCode(piece)) == kNoLayer) return 0;  // a layer the host has no room for
   // The outline first: whether it fits the host's record decides whether there is a polygon at all.
   const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece, form);
   const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry
@@ -403,10 +415,20 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
     }
   }
 
-  // Hatching: the file's line width, held within the width rule of the polygon's net.
+  // Hatching: the file's line width, held within the width rule of the polygon's net. A pour of the later
+  // releases says its own: its pieces are as wide as its hatch lines, and its header may give the grid.
   polygon.TrackWidth = t.ConvertLength(design.LineWidth);
   polygon.GridSize = t.ConvertLength(design.HatchGrid);
-  if (!polygon.SplitPlane && !cutout) {
+  const auto* pour = dynamic_cast<const TPadsPour*>(shape);
+  const bool ownHatch = pour != nullptr && design.Layout().PourOwnHatch;
+  // A width the pour gives itself is the designer's setting for its hatch, which no track width rule
+  // governs.
+  const bool widthOfPour = ownHatch && piece.Width > 0;
+  if (ownHatch) {
+    if (widthOfPour) polygon.TrackWidth = t.ConvertLength(piece.Width);
+    if (pour->HatchGrid > 0) polygon.GridSize = t.ConvertLength(pour->HatchGrid);
+  }
+  if (!polygon.SplitPlane && !cutout && !widthOfPour) {
     if (const TPadsRule* rule = piece.FindRule(RuleKind::Clearance)) {
       const Coord minimum = t.ConvertLength(rule->Clearance[ClearanceKey::MinTrackWidth]);
       const Coord maximum = t.ConvertLength(rule->Clearance[ClearanceKey::MaxTrackWidth]);
@@ -432,6 +454,11 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   for (const TCornerPoint& v : vertices) polygon.AddVertex(v.X, v.Y);
   polygon.CloseVertexList();
   polygon.Update(WriteToHost);
+  // Overlapping pours are filled in their priority order.
+  if (ownHatch && !cutout && pour->Priority > 0) {
+    polygon.PourOrder = pour->Priority;
+    polygon.UpdatePourOrder(WriteToHost);
+  }
   if (pcbapi::PcbApi_AddObjectToContainer(t.Board->BoardHandle, polygon.Handle) != 0) {
     if (!cutout) {
       t.ReportMessage("Error importing polygon/split plane", MessageKind::ImportError, 1);

@@ -39,7 +39,7 @@ inline constexpr uint8_t kHostCutoutPolygon = 1;
 // Whether a piece of a line item takes copper away: any piece of a cut-out item (COPCUT), and the cut-out
 // kinds of piece in any item.
 bool IsLineCutout(const TPADSLine& line, const TPadsAbstractPolygon& piece);
-// Whether a piece of a pour is one of its cut-outs (CUTOUT, CIRCUT).
+// Whether a piece of a pour is one of its cut-outs (CUTOUT, CIRCUT, POCUT).
 bool IsPourCutout(const TPadsAbstractPolygon& piece);
 
 // One host polygon on the board from a closed copper piece of a line item or a polygon of a pour, or the

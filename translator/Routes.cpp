@@ -2,7 +2,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "padsmodel/PadsFile.h"
 #include "pcb/PCBProcs.h"
@@ -20,9 +23,9 @@ namespace {
 // Half the side of the square searched for an object the new one would duplicate: 50 mil.
 constexpr int64_t kDuplicateReach = 500000;
 
-// Corner layer codes that place no copper: 0 (no copper layer) and 31 (the file's jumper / any layer).
+// The corner layer code that places no copper; the one just above the file's layers (31 in a space of 30)
+// is the file's jumper / any-layer code, which places none either.
 constexpr int32_t kNoCopperLayer = 0;
-constexpr int32_t kAnyLayer = 31;
 
 Coord Clamped(int64_t v) {
   return static_cast<Coord>(std::clamp<int64_t>(v, std::numeric_limits<Coord>::min(), std::numeric_limits<Coord>::max()));
@@ -56,11 +59,6 @@ class TNearbyObjects {
   int32_t iterator_ = 0;
 };
 
-// Most corners carry no direction at all: those are told apart without a name comparison.
-bool IsArcDirection(const TPadsTrackOrArc& r) {
-  return !r.ArcDirection.empty() && (SameName(r.ArcDirection, "CW") || SameName(r.ArcDirection, "CCW"));
-}
-
 bool HasJumper(const TPadsTrackOrArc& r) { return !r.JumperName().empty(); }
 
 // The default via of a corner that changes layer without one, by the corner's via-kind letter.
@@ -80,18 +78,118 @@ const TPadsTranslator::TPositionMessage kMissingViaAdded("Missing via added to t
 const TPadsTranslator::TPositionMessage kViaAdded("Via added to the board at loation:    (%X1; %Y1) .");
 const TPadsTranslator::TPositionMessage kDuplicateTrack("Track position: (%X1; %Y1) to %X2; %Y2) .");
 
-// The via at corner r of the signal; its handle, 0 when there is none.
-int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, bool missing) {
-  const std::string name = missing ? DefaultViaName(r) : r.ViaName.str();
-  const TPadsVia* definition = t.Design->Board.FindVia(name);
-  if (definition == nullptr) {
-    if (missing) {
-      t.ReportMessage("Can't find PADS  via with name: 'STANDARDVIA', for autoplacement option.", MessageKind::ImportError, 1);
-    } else {
-      t.ReportMessage("Can't find PADS via with name: '" + name, MessageKind::ImportError, 1);
-      t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 4);
+// Why a via is made at a corner: the corner names it; the route changes layer there without one and the
+// user asked for such vias; or the file itself changes layer at one place without naming one.
+enum class ViaCause : uint8_t { Named, Missing, Implied };
+
+// The size of the via made for a file that defines none at all: 24 mil with a 12 mil hole, a common
+// through via.
+constexpr double kStandInViaMils = 24;
+constexpr double kStandInHoleMils = 12;
+
+// What the track stage keeps across the connections of the board.
+struct TRouteStage {
+  explicit TRouteStage(TPadsTranslator& translator)
+      : t(translator),
+        later(translator.Design->LaterRouteCorners),
+        anyLayer(LayerSpaceOfDesign(translator.Design).EveryLayer()) {}
+
+  // The via a via without name takes when the file does not define the one it would take: the file's via
+  // with the smallest hole, or for a file with none a plain through via; chosen once, with a warning.
+  const TPadsVia* StandIn(std::string_view wanted) {
+    if (standInChosen) return standIn;
+    standInChosen = true;
+    const TPADSPCBBoard& board = t.Design->Board;
+    for (int32_t i = 0; i < board.Vias.Count(); ++i) {
+      const TPadsVia* via = board.GetVia(i);
+      if (via != nullptr && via->GetDrill() > 0 && (standIn == nullptr || via->GetDrill() < standIn->GetDrill()))
+        standIn = via;
     }
-    return 0;
+    if (standIn != nullptr) {
+      t.ReportMessage("The file defines no via '" + std::string(wanted) + "': the vias its routes imply are made as '" +
+                          standIn->Name.str() + "'.",
+                      MessageKind::ImportWarning, 1);
+      return standIn;
+    }
+    const double perMil = t.Design->UnitFactor > 0 ? 10000.0 / t.Design->UnitFactor : 1.0;  // file units per mil
+    builtIn = std::make_unique<TPadsVia>(nullptr);
+    builtIn->Name = wanted;
+    builtIn->Drill = kStandInHoleMils * perMil;
+    for (const int32_t layer : {PadsLayer::StackTop, PadsLayer::StackInner, PadsLayer::StackBottom}) {
+      TPad& pad = *builtIn->Pads.Add(std::make_unique<TPad>(builtIn.get()));
+      pad.Layer = layer;
+      pad.Width = pad.Length = kStandInViaMils * perMil;
+    }
+    t.ReportMessage("The file defines no via: the vias its routes imply are made 24 mil with a 12 mil hole.",
+                    MessageKind::ImportWarning, 1);
+    standIn = builtIn.get();
+    return standIn;
+  }
+
+  TPadsTranslator& t;
+  const bool later;        // the corners of the later releases (TPadsFormat::LaterRouteCorners)
+  const int32_t anyLayer;  // the jumper / any-layer code of the file's layer space
+  const TPadsVia* standIn = nullptr;
+  bool standInChosen = false;
+  std::unique_ptr<TPadsVia> builtIn;
+};
+
+// The layers a via of the later releases joins, as PADS layer codes: its DRILL_START and DRILL_END when
+// the definition gives them, else the copper layers its pad rows name (-2 the top, 0 the bottom, -1 the
+// inner layers between them). A via that joins the outer layers keeps the codes of a through via.
+std::pair<int32_t, int32_t> ViaSpan(const TPadsVia& via, int32_t maxLayer) {
+  const auto copper = [maxLayer](int32_t n) { return n >= 1 && n <= maxLayer; };
+  int32_t low = 0;
+  int32_t high = 0;
+  if (copper(via.StartLayer) && copper(via.EndLayer)) {
+    low = std::min(via.StartLayer, via.EndLayer);
+    high = std::max(via.StartLayer, via.EndLayer);
+  } else {
+    bool numbered = false;
+    low = maxLayer;
+    high = 1;
+    for (const TPad& pad : via.Pads) {
+      int32_t n = pad.Layer;
+      if (n == PadsLayer::StackTop) {
+        n = 1;
+      } else if (n == PadsLayer::StackBottom) {
+        n = maxLayer;
+      } else if (copper(n)) {
+        numbered = true;
+      } else {
+        continue;
+      }
+      low = std::min(low, n);
+      high = std::max(high, n);
+    }
+    if (!numbered || low > high) return {PadsLayer::Top, PadsLayer::Bottom};
+  }
+  if (low <= 1 && high >= maxLayer) return {PadsLayer::Top, PadsLayer::Bottom};
+  return {low, high};
+}
+
+// The via at corner r of the signal; its handle, 0 when there is none. `netVia` is the via the signal line
+// names for its net (later releases), which a via without name takes first.
+int32_t CreateVia(TRouteStage& s, const TPadsTrackOrArc& r, int32_t net, ViaCause cause, std::string_view netVia) {
+  TPadsTranslator& t = s.t;
+  const bool missing = cause != ViaCause::Named;
+  const TPadsVia* definition = nullptr;
+  if (!missing) {
+    definition = t.Design->Board.FindVia(r.ViaName);
+    if (definition == nullptr) {
+      t.ReportMessage("Can't find PADS via with name: '" + r.ViaName.str(), MessageKind::ImportError, 1);
+      t.ReportMessage("Via won't be added to board.", MessageKind::ImportError, 4);
+      return 0;
+    }
+  } else {
+    const char* name = DefaultViaName(r);
+    if (s.later && !netVia.empty()) definition = t.Design->Board.FindVia(netVia);
+    if (definition == nullptr) definition = t.Design->Board.FindVia(name);
+    if (definition == nullptr && s.later) definition = s.StandIn(name);
+    if (definition == nullptr) {
+      t.ReportMessage("Can't find PADS  via with name: 'STANDARDVIA', for autoplacement option.", MessageKind::ImportError, 1);
+      return 0;
+    }
   }
 
   TPcbVia via(pcbapi::PcbApi_CreateObject(kViaObject));
@@ -103,8 +201,14 @@ int32_t CreateVia(TPadsTranslator& t, const TPadsTrackOrArc& r, int32_t net, boo
   via.Update(ReadFromHost);
   via.Size = t.ConvertLength(definition->MinPadLength());
   via.HoleSize = t.ConvertLength(definition->GetDrill());
-  via.LowLayer = t.MapPadsLayer(definition->GetStartLayer());
-  via.HighLayer = t.MapPadsLayer(definition->GetEndLayer());
+  if (s.later) {
+    const auto [low, high] = ViaSpan(*definition, t.Design->Board.MaxLayer);
+    via.LowLayer = t.MapPadsLayer(low);
+    via.HighLayer = t.MapPadsLayer(high);
+  } else {
+    via.LowLayer = t.MapPadsLayer(definition->GetStartLayer());
+    via.HighLayer = t.MapPadsLayer(definition->GetEndLayer());
+  }
   via.Net = net;
   via.X = t.ConvertX(r.X);
   via.Y = t.ConvertY(r.Y);
@@ -168,19 +272,47 @@ void StraightTrack(TPadsTranslator& t, const TPadsTrackOrArc& a, const TPadsTrac
              t.MapPadsLayer(a.Layer), t.ConvertLength(a.SegmentWidth()));
 }
 
-// `net` is the host net of the connection's signal, found once for all its vias and tracks.
-void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& connection, int32_t net) {
+bool SamePlace(const TPadsTrackOrArc& a, const TPadsTrackOrArc& b) { return a.X == b.X && a.Y == b.Y; }
+
+// Whether the route changes layer at one place without a via name, from the layer it arrives on at prev
+// (from `before` when prev is on layer 0) to r's: a zero-length step through layer 0 (the later releases'
+// way of changing layer through a plane, and other writers' way of placing a via), or two corners at one
+// place on two layers. At the connection's own ends its pad joins the layers. Later releases only.
+bool ChangesLayerInPlace(const TRouteStage& s, const TPadsTrackOrArc* before, const TPadsTrackOrArc& prev,
+                         const TPadsTrackOrArc& r, const TPadsTrackOrArc& first, const TPadsTrackOrArc& last) {
+  if (!SamePlace(prev, r) || !prev.ViaName.empty() || !r.ViaName.empty()) return false;
+  const auto copper = [&s](int32_t layer) { return layer != kNoCopperLayer && layer != s.anyLayer; };
+  if (!copper(r.Layer) || r.Stretch() != CornerStretch::Copper) return false;
+  int32_t arrival = prev.Layer;
+  if (arrival == kNoCopperLayer) {
+    if (before == nullptr || before->Stretch() != CornerStretch::Copper) return false;
+    arrival = before->Layer;
+  }
+  return copper(arrival) && arrival != r.Layer && !SamePlace(r, first) && !SamePlace(r, last);
+}
+
+// `net` is the host net of the connection's signal, found once for all its vias and tracks; `netVia` the
+// via its signal line names (empty when none).
+void TranslateConnection(TRouteStage& s, const TPadsPinPairConnection& connection, int32_t net,
+                         std::string_view netVia) {
+  TPadsTranslator& t = s.t;
   const TPadsTrackOrArc* prev = connection.GetSegment(0);
   if (prev == nullptr) return;
+  const TPadsTrackOrArc& first = *prev;
+  const TPadsTrackOrArc& last = *connection.GetSegment(connection.Segments.Count() - 1);
+  const TPadsTrackOrArc* before = nullptr;     // the record before prev
   const TPadsTrackOrArc* direction = nullptr;  // the pending arc's centre record
   const TPadsTrackOrArc* arcStart = prev;      // the record before it
   // A jumper given with both ends marked is translated once, from the first of them.
   const TPadsTrackOrArc* jumperDone = nullptr;
   for (int32_t i = 1; i < connection.Segments.Count(); ++i) {
     const TPadsTrackOrArc& r = *connection.GetSegment(i);
-    if (IsArcDirection(r)) {
+    // The reader marks the centre of every arc (a direction word, or in the later releases the arc flag):
+    // one bit to test, where most corners carry no direction at all.
+    if (r.ArcCentre()) {
       direction = &r;
       arcStart = prev;
+      before = prev;
       prev = &r;
       continue;
     }
@@ -197,17 +329,30 @@ void TranslateConnection(TPadsTranslator& t, const TPadsPinPairConnection& conne
         t.TranslateJumper(*prev, r);
         if (SameName(r.JumperName(), prev->JumperName())) jumperDone = &r;
       }
+      before = prev;
       prev = &r;
       continue;
     }
-    const bool named = !r.ViaName.empty();
-    const bool missing = !named && t.Options.AddMissingVias && prev->Layer != r.Layer && r.Layer != kAnyLayer &&
-                         r.Layer != kNoCopperLayer && prev->Layer != kNoCopperLayer;
-    if (named || missing) {
-      const int32_t via = CreateVia(t, r, net, missing);
-      if (named && via != 0 && t.Options.GenerateTeardrops && AsksForTeardrop(r))
-        t.Result.TeardropObjects.push_back(via);
+    ViaCause cause = ViaCause::Named;
+    bool via = !r.ViaName.empty();
+    // Either via without a name needs a change of layer code; most corners keep theirs.
+    if (!via && prev->Layer != r.Layer) {
+      if (s.later && ChangesLayerInPlace(s, before, *prev, r, first, last)) {
+        cause = ViaCause::Implied;
+        via = true;
+      } else if (t.Options.AddMissingVias && r.Layer != s.anyLayer && r.Layer != kNoCopperLayer &&
+                 prev->Layer != kNoCopperLayer && (!s.later || (!SamePlace(r, first) && !SamePlace(r, last)))) {
+        // In the later releases a connection may pass over its own pads, which join the layers.
+        cause = ViaCause::Missing;
+        via = true;
+      }
     }
+    if (via) {
+      const int32_t handle = CreateVia(s, r, net, cause, netVia);
+      if (cause == ViaCause::Named && handle != 0 && t.Options.GenerateTeardrops && AsksForTeardrop(r))
+        t.Result.TeardropObjects.push_back(handle);
+    }
+    before = prev;
     prev = &r;
   }
 }
@@ -263,12 +408,19 @@ bool TPadsTranslator::AddTrack(Coord x1, Coord y1, Coord x2, Coord y2, int32_t c
 
 void TPadsTranslator::CreateRoutes() {
   const TPADSPCBBoard& board = Design->Board;
+  TRouteStage stage(*this);
   for (int32_t s = 0; s < board.Signals.Count(); ++s) {
     const TPadsSignal* signal = board.GetSignal(s);
     if (signal != nullptr) {
       const int32_t net = SignalNetHandle(s, *signal);
-      for (const TPadsPinPairConnection& connection : signal->Connections)
-        TranslateConnection(*this, connection, net);
+      // A net written in several records takes the via of the record its connection comes from.
+      size_t record = 0;
+      for (int32_t c = 0; c < signal->Connections.Count(); ++c) {
+        while (record + 1 < signal->Records.size() && signal->Records[record + 1].FirstConnection <= c) ++record;
+        const std::string_view netVia =
+            record < signal->Records.size() ? signal->Records[record].DefaultVia.view() : std::string_view();
+        TranslateConnection(stage, *signal->GetConnection(c), net, netVia);
+      }
     }
     AdvanceProgress(1);
   }

@@ -32,6 +32,7 @@ uint32_t CompatibleSubScopes(uint8_t ruleKind) {
       return kAllSix;
     case kRoutingPriorityRule:
     case kRoutingViaStyleRule:
+    case kMaxViaCountRule:  // a routing setting like the via style: anything that names nets
       return kBoard | kNetClass | kNet | kFromToClass | kFromTo;
     case kSolderMaskExpansionRule:
     case kPasteMaskExpansionRule:
@@ -156,8 +157,18 @@ std::string EnsureFromTo(TPadsTranslator& t, std::string_view pinPair) {
   const TPadsPinPairConnection* connection = t.Design->Board.FindConnectionByPair(pinPair);
   if (connection == nullptr) return {};
   const size_t comma = pinPair.find(',');
-  const std::string fromPin = HostPinName(pinPair.substr(0, comma));
-  const std::string toPin = comma == std::string_view::npos ? std::string() : HostPinName(pinPair.substr(comma + 1));
+  std::string_view first = pinPair.substr(0, comma);
+  std::string_view second = comma == std::string_view::npos ? std::string_view() : pinPair.substr(comma + 1);
+  // A pair found only by its pins' names (the group numbered them) is named as the host names its pads.
+  std::string namedFirst, namedSecond;
+  if (comma != std::string_view::npos && t.Design->Board.FindConnection(first, second) == nullptr) {
+    namedFirst = t.Design->Board.NamedPin(first);
+    namedSecond = t.Design->Board.NamedPin(second);
+    first = namedFirst;
+    second = namedSecond;
+  }
+  const std::string fromPin = HostPinName(first);
+  const std::string toPin = comma == std::string_view::npos ? std::string() : HostPinName(second);
   const std::string net(connection->GetNetName());
   std::string name = net + " (" + fromPin + " : " + toPin + ")";
   name.resize(std::min<size_t>(name.size(), TPcbManualFromTo::kMaxText));

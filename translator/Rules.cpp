@@ -3,6 +3,7 @@
 // RuleScopes.cpp, clearances in ClearanceRules.cpp, plane connection in PlaneRules.cpp, masks in Masks.cpp.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -95,6 +96,17 @@ void CreateHostClasses(TPadsTranslator& t) {
 
 // ---- Host rules the import replaces ----------------------------------------------------------------
 
+// A routing rule of the later releases may limit the vias of its nets; -1 is no limit, and the older
+// releases, which have no such key, leave 0.
+bool LimitsVias(const TPadsRule& rule) { return rule.Kind == RuleKind::Routing && rule.Routing.MaxNumberOfVias > 0; }
+
+bool SomeRuleLimitsVias(const TPadsTranslator& t) {
+  const TRulesList& rules = t.Design->Rules.Rules;
+  for (int32_t i = 0; i < rules.Count(); ++i)
+    if (const TPadsRule* rule = rules.Get(i); rule != nullptr && LimitsVias(*rule)) return true;
+  return false;
+}
+
 // `keepRoutingLayers`: no rule of the file gives a layer a direction, so none replaces the host's.
 bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind, bool keepRoutingLayers) {
   const TImportOptions& o = t.Options;
@@ -112,6 +124,9 @@ bool IsReplaced(const TPadsTranslator& t, uint8_t ruleKind, bool keepRoutingLaye
     case kRoutingPriorityRule:
     case kRoutingViaStyleRule:
       return o.CreateRoutingRules;
+    case kMaxViaCountRule:
+      // Only a file that limits the vias replaces the board's own limits.
+      return o.CreateRoutingRules && SomeRuleLimitsVias(t);
     case kParallelSegmentRule:
     case kLengthRule:
     case kMatchedLengthsRule:
@@ -280,6 +295,15 @@ void TranslateRoutingRule(TPadsTranslator& t, const TPadsRule& rule) {
                  }});
   CreateRoutingLayersRule(t, rule);
   CreateViaStyleRules(t, rule);
+  if (LimitsVias(rule)) {
+    CreateHostRule(t, kMaxViaCountRule, rule,
+                   {.Values =
+                        [count = v.MaxNumberOfVias](int32_t h) {
+                          int32_t c = count;
+                          pcbapi::PcbApi_QueryRuleViaCount(WriteToHost, h, &c);
+                        },
+                    .EventSource = "routing"});
+  }
 }
 
 // ---- High-speed rules ------------------------------------------------------------------------------
@@ -355,6 +379,69 @@ void TranslateHighSpeedRule(TPadsTranslator& t, TPadsRule& rule) {
     CreateFlightTimeRule(t, rule, kFlightTimeFallingRule, v.MaxDelay);
   }
   if (v.MatchLengthTolerance != 0) CreateMatchedLengthsRule(t, rule);
+}
+
+// ---- Keys the host has no rule for -----------------------------------------------------------------
+
+// The keys of the later releases that no host rule kind takes. Each is reported once per import, at the
+// first rule that gives it a value, so that a file of many rule sets does not repeat the same message.
+enum class TUncarriedKey : uint8_t {
+  CopperToCopper, OutlineToCopper, DrillToCopper, ViaShare, TraceShare, Aggressor,
+  DiffPairWidth, AllowSplitAroundObstacles, MaxObstacleSize, MaxObstacleNumber, RestrictLayerChange, Count
+};
+using TUncarriedKeys = std::bitset<static_cast<size_t>(TUncarriedKey::Count)>;
+
+constexpr std::array<std::string_view, static_cast<size_t>(TUncarriedKey::Count)> kUncarriedKeyWords = {
+    "COPPER_TO_COPPER", "OUTLINE_TO_COPPER", "DRILL_TO_COPPER", "VIA_SHARE", "TRACE_SHARE", "AGGRESSOR",
+    "WIDTH", "ALLOW_SPLIT_AROUND_OBSTACLES", "MAX_OBSTACLE_SIZE", "MAX_OBSTACLE_NUMBER", "RESTRICT_LAYER_CHANGE"};
+
+void ReportUncarried(TPadsTranslator& t, TUncarriedKeys& reported, TUncarriedKey key, bool given,
+                     const TPadsRule& rule) {
+  const auto bit = static_cast<size_t>(key);
+  if (!given || reported.test(bit)) return;
+  reported.set(bit);
+  t.ReportMessage("PADS rule key " + std::string(kUncarriedKeyWords[bit]) +
+                      " has no host rule to take it and is not carried (first given by PADS rule: " +
+                      rule.Name.str() + ").",
+                  MessageKind::ImportWarning, 2);
+}
+
+// Keys the reader keeps that no host rule takes, for a rule whose kind the import translates.
+void ReportUncarriedKeys(TPadsTranslator& t, const TPadsRule& rule, TUncarriedKeys& reported) {
+  const auto report = [&](TUncarriedKey key, bool given) { ReportUncarried(t, reported, key, given, rule); };
+  switch (rule.Kind) {
+    case RuleKind::Clearance: {
+      // Clearances between copper areas, to the board outline and to holes: the host keeps object-pair
+      // clearances between tracks, pads and vias only, and plane clearances to pads and vias.
+      const TPadsCopperClearances& c = rule.CopperClearance;
+      report(TUncarriedKey::CopperToCopper, c.CopperToCopper > 0);
+      report(TUncarriedKey::OutlineToCopper, c.OutlineToCopper > 0);
+      report(TUncarriedKey::DrillToCopper, c.DrillToCopper > 0);
+      break;
+    }
+    case RuleKind::Routing: {
+      const TPadsRoutingValues& v = rule.Routing;
+      report(TUncarriedKey::ViaShare, !v.ViaShare.empty());
+      report(TUncarriedKey::TraceShare, !v.TraceShare.empty());
+      break;
+    }
+    case RuleKind::HighSpeed:
+      report(TUncarriedKey::Aggressor, !rule.HighSpeed.Aggressor.empty());
+      break;
+    case RuleKind::DifferentialPair: {
+      // Differential pairs have no host rule at all; only what the later releases add is reported, so
+      // that the older files read as before.
+      const TPadsDifferentialPairValues& d = rule.DifferentialPair;
+      report(TUncarriedKey::DiffPairWidth, d.Width > 0);
+      report(TUncarriedKey::AllowSplitAroundObstacles, !d.AllowSplitAroundObstacles.empty());
+      report(TUncarriedKey::MaxObstacleSize, d.MaxObstacleSize > 0);
+      report(TUncarriedKey::MaxObstacleNumber, d.MaxObstacleNumber > 0);
+      report(TUncarriedKey::RestrictLayerChange, !d.RestrictLayerChange.empty());
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -474,22 +561,29 @@ void TPadsTranslator::CreateRules() {
 
   TPadsRulesCollection& rules = MutableRules(*this);
   rules.SortRules();
+  TUncarriedKeys reported;
   for (int32_t i = 0; i < rules.Rules.Count(); ++i) {
     TPadsRule* rule = rules.Rules.Get(i);
     if (rule == nullptr) continue;
+    bool translated = false;
     switch (rule->Kind) {
       case RuleKind::Routing:
-        if (Options.CreateRoutingRules) TranslateRoutingRule(*this, *rule);
+        translated = Options.CreateRoutingRules;
+        if (translated) TranslateRoutingRule(*this, *rule);
         break;
       case RuleKind::HighSpeed:
-        if (Options.CreateHighSpeedRules) TranslateHighSpeedRule(*this, *rule);
+        translated = Options.CreateHighSpeedRules;
+        if (translated) TranslateHighSpeedRule(*this, *rule);
         break;
       case RuleKind::Clearance:
-        if (Options.CreateClearanceRules) TranslateClearanceRule(*this, *rule);
+        translated = Options.CreateClearanceRules;
+        if (translated) TranslateClearanceRule(*this, *rule);
         break;
       default:  // differential pairs have no host counterpart here
+        translated = true;
         break;
     }
+    if (translated) ReportUncarriedKeys(*this, *rule, reported);
     AdvanceProgress(1);
   }
 

@@ -1,8 +1,12 @@
 #include "ui/LayerSettings.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "padsmodel/PadsString.h"
 
 #include "runtime/MessageBox.h"
 #include "runtime/SettingsFile.h"
@@ -20,7 +24,51 @@ std::string& LastFailureShown() {
   return text;
 }
 
+// Rows 1 .. n, as every file of the 30-layer numbering has: the k-th key gives the k-th row, which is how
+// settings files have always been read. Other rows (the layers a wider file offers) are read by the
+// number each key names, so that a file written for any set of rows gives each layer its own value.
+bool RowsByPosition(std::span<const int32_t> rows) {
+  for (size_t k = 0; k < rows.size(); ++k)
+    if (rows[k] != static_cast<int32_t>(k + 1)) return false;
+  return true;
+}
+
+// The PADS layer a key names: its decimal number, 0 for any other text.
+int32_t LayerOfKey(std::string_view key) {
+  if (key.empty() || key.size() > 3) return 0;
+  int32_t n = 0;
+  for (const char c : key) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The built-in value of a row: the documentation layers of a wider space take those of their places in
+// the 30-layer numbering.
+PcbLayer DefaultForRow(const TLayerMap& defaults, int32_t n) {
+  constexpr int32_t kWideOffset = 100;
+  if (n >= 121 && n <= 130) return defaults[static_cast<size_t>(n - kWideOffset)];
+  return n >= 1 && n <= TPadsLayerSpace::Classic ? defaults[static_cast<size_t>(n)] : kNoLayer;
+}
+
 bool WriteLayerMap(runtime::TIniFile& ini, const TLayerMap& map, std::span<const int32_t> rows) {
+  // A file read by position must begin with the keys 1 .. 30 in order: a wider file's rows alone would
+  // put its key "121" where a 30-layer file reads its fifth row. The missing ones take the built-in
+  // values, as if a 30-layer file had been imported first.
+  if (!RowsByPosition(rows)) {
+    const std::vector<std::string> keys = ini.ReadSection(kLayerSection);
+    const TLayerMap defaults = DefaultSettingsLayerMap();
+    for (int32_t n = 1; n <= TPadsLayerSpace::Classic; ++n) {
+      const std::string key = std::to_string(n);
+      bool present = false;
+      for (const std::string& k : keys) present = present || SameName(k, key);
+      if (present) continue;
+      const bool row = std::find(rows.begin(), rows.end(), n) != rows.end();
+      const PcbLayer mapped = row ? map[static_cast<size_t>(n)] : kNoLayer;
+      ini.WriteString(kLayerSection, key, LayerDisplayName(mapped != 0 ? mapped : defaults[static_cast<size_t>(n)]));
+    }
+  }
   for (const int32_t n : rows) {
     const PcbLayer layer = map[static_cast<size_t>(n)];
     if (layer == 0) continue;
@@ -74,18 +122,29 @@ std::string LayerSettingsPath() { return runtime::SettingsFilePath(kSettingsFile
 void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows) {
   runtime::TIniFile ini(LayerSettingsPath());
   if (!ini.Existed()) {
-    map = DefaultSettingsLayerMap();
+    const TLayerMap defaults = DefaultSettingsLayerMap();
+    map = TLayerMap{};
+    for (const int32_t n : rows) map[static_cast<size_t>(n)] = DefaultForRow(defaults, n);
     WriteLayerMap(ini, map, rows);
     return;
   }
   SayWhatWasIgnored(ini);
-  // Keys beyond the last row have no PADS layer to go to.
+  // Only the layers the dialog's list offers can be a mapping; the display-only layers after
+  // "Multi Layer" load as "Not Imported" like any unknown name.
+  const auto value = [&ini](const std::string& key) {
+    const PcbLayer layer = LayerFromName(ini.ReadString(kLayerSection, key, kNotImported));
+    return layer <= kMultiLayer ? layer : kNoLayer;
+  };
   const std::vector<std::string> keys = ini.ReadSection(kLayerSection);
-  for (size_t k = 0; k < keys.size() && k < rows.size(); ++k) {
-    const PcbLayer layer = LayerFromName(ini.ReadString(kLayerSection, keys[k], kNotImported));
-    // Only the layers the dialog's list offers can be a mapping; the display-only layers after
-    // "Multi Layer" load as "Not Imported" like any unknown name.
-    map[static_cast<size_t>(rows[k])] = layer <= kMultiLayer ? layer : 0;
+  if (RowsByPosition(rows)) {
+    // Keys beyond the last row have no PADS layer to go to.
+    for (size_t k = 0; k < keys.size() && k < rows.size(); ++k) map[static_cast<size_t>(rows[k])] = value(keys[k]);
+  } else {
+    // A key naming no row's layer has nowhere to go; a repeated key reads its first value each time.
+    for (const std::string& key : keys) {
+      const int32_t n = LayerOfKey(key);
+      if (n != 0 && std::find(rows.begin(), rows.end(), n) != rows.end()) map[static_cast<size_t>(n)] = value(key);
+    }
   }
   map[0] = 0;
 }

@@ -19,13 +19,17 @@ TLayerMap DefaultSettingsLayerMap();
 // Path of the settings file (its folder is created when missing).
 std::string LayerSettingsPath();
 
-// Reads the mapping into map: the k-th key of the section gives the PADS layer of row k (up to one key
-// per row; the key names are not looked at), an unknown name gives "Not Imported", entries beyond the
-// keys stay. Without a settings file the built-in defaults are taken and the rows' entries written to a
+// Reads the mapping into map. For the rows 1 .. n of the 30-layer numbering the k-th key of the section
+// gives the PADS layer of row k (up to one key per row; the key names are not looked at); for other rows
+// each key gives the layer its number names, when that layer has a row. An unknown name gives "Not
+// Imported", entries without a key stay. Without a settings file the built-in defaults are taken for
+// the rows (the documentation layers 121 .. 130 of a wider numbering those of 21 .. 30) and written to a
 // new file.
 void LoadLayerMapFromSettings(TLayerMap& map, std::span<const int32_t> rows);
 
 // Writes the entry of every row that is mapped (entries "Not Imported" keep whatever the file held).
+// Rows other than 1 .. n first give the file whichever of the keys 1 .. 30 it lacks (the row's entry, else
+// the built-in value), so that the file still reads by position for a 30-layer file.
 // False when the file cannot be written: then an error box says why (once while the failure lasts),
 // and the file is left as it was. A settings file longer than its read bound is said to be partly
 // ignored when it is loaded.

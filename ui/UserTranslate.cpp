@@ -1,6 +1,7 @@
 #include "ui/UserTranslate.h"
 
 #include <string_view>
+#include <utility>
 
 #include "padsmodel/PadsFile.h"
 #include "runtime/MessageBox.h"
@@ -43,8 +44,10 @@ DetailLevel DetailLevelFromText(std::string_view text) {
   return 2;
 }
 
-TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
-    : TServerDialog("TTranslateDialog"), design_(design), rows_(PadsLayerRows(design.Board.LayerSpace)) {
+TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design) : TTranslateDialog(design, PlanLayers(design)) {}
+
+TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design, TLayerPlan plan)
+    : TServerDialog("TTranslateDialog"), design_(design), rows_(std::move(plan.Rows)) {
   Caption = "PADS PCB ASCII File Importer";
   ClientWidth = 590;
   ClientHeight = 448;
@@ -144,7 +147,7 @@ TTranslateDialog::TTranslateDialog(const TPadsFileStructure& design)
   };
 
   FillGridNames();
-  layerMap_ = ProposeLayerMapping(design_);
+  layerMap_ = plan.Proposal;
   RefreshGrid();
 }
 

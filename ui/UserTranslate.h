@@ -23,8 +23,8 @@ DetailLevel DetailLevelFromText(std::string_view text);
 
 class TTranslateDialog : public runtime::TServerDialog {
  public:
-  // Builds the form for the design: its file name, a grid row for each layer of its layer space and the
-  // mapping proposed from its layers.
+  // Builds the form for the design: its file name, a grid row for each layer it offers (PadsLayerRows)
+  // and the mapping proposed from its layers.
   explicit TTranslateDialog(const TPadsFileStructure& design);
 
   // Each of the eight boxes is checked and enabled exactly when its switch is on.
@@ -64,6 +64,8 @@ class TTranslateDialog : public runtime::TServerDialog {
   void OptionBoxKeyDown(int32_t& key, int32_t shiftState);
 
  private:
+  // The rows and the proposal come from one look at the design.
+  TTranslateDialog(const TPadsFileStructure& design, TLayerPlan plan);
   bool Checked(const char* name) const;
   void FillGridNames();
   void RefreshGrid();

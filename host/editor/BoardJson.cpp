@@ -182,6 +182,9 @@ Json ObjectJson(Handle h) {
       j["holeSize"] = r.holeSize, j["topShape"] = r.topShape, j["midShape"] = r.midShape, j["botShape"] = r.botShape;
       j["plated"] = r.plated != 0, j["rotation"] = r.rotation, j["stackMode"] = r.stackMode;
       Carried(j, "padByte", r.padByte);
+      // Present only on pads that have them, so that every other pad's entry reads as it always has.
+      if (r.cornerRadius != 0) j["cornerRadius"] = r.cornerRadius;
+      if (r.slotLength != 0) j["slotLength"] = r.slotLength, j["slotRotation"] = r.slotRotation, j["slotOffset"] = r.slotOffset;
       if (r.stackMode == 2 && r.stack) {
         Json stack = Json::array();
         for (int l = 1; l <= 32; ++l) {
@@ -200,6 +203,7 @@ Json ObjectJson(Handle h) {
       j["rotation"] = r.rotation, j["mirrored"] = r.mirrored != 0, j["style"] = r.style;
       Carried(j, "aux2", r.aux2);
       Carried(j, "aux3", r.aux3);
+      if (HasFont(r)) j["font"] = Json{{"name", r.fontName}, {"bold", r.bold != 0}, {"italic", r.italic != 0}};
       break;
     }
     case kFill: {
@@ -223,6 +227,7 @@ Json ObjectJson(Handle h) {
       Carried(j, "polyByteC", r.polyByteC);
       Carried(j, "polyByteD", r.polyByteD);
       Carried(j, "polyWord", r.polyWord);
+      if (r.pourOrder != 0) j["pourOrder"] = r.pourOrder;
       j["vertexCount"] = r.vertexCount;
       Json vs = Json::array();
       const std::size_t n = std::min(r.vertices.size(), static_cast<std::size_t>(std::max(r.vertexCount, 0)));
@@ -257,6 +262,11 @@ Json ObjectJson(Handle h) {
       bool anyLink = false;
       for (const auto& l : r.sourceLinks) anyLink = anyLink || !l.empty();
       if (anyLink) j["sourceLinks"] = r.sourceLinks;
+      if (!r.parameters.empty()) {
+        Json parameters = Json::array();
+        for (const auto& [name, value] : r.parameters) parameters.push_back(Json{{"name", name}, {"value", value}});
+        j["parameters"] = std::move(parameters);
+      }
       j["bounds"] = BoundsJson(h);
       Json children = Json::array();
       for (Handle c : r.children) children.push_back(ObjectJson(c));
@@ -368,6 +378,7 @@ Json RuleValuesJson(const RuleRec& r) {
     case 12: return Json{{"clearance", v.gap}};
     case 13:
     case 14: return Json{{"expansion", v.expansion}};
+    case 18: return Json{{"maxViaCount", v.maxViaCount}};
     case 23: return Json{{"distance", v.smdToCorner}};
     case 24: return Json{{"gap", v.gap}, {"verticalGap", v.verticalGap}};
     case 33: return Json{{"minImpedance", v.minImpedance}, {"maxImpedance", v.maxImpedance}};
@@ -657,7 +668,7 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kPad: {
       const auto& r = *Get<PadRec>(h);
-      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache)) break;
+      if ((r.stackMode == 2 && r.stack) || !CacheIsDefault(r.cache) || r.cornerRadius != 0 || r.slotLength != 0) break;
       CommonLine(o, h, "pad", r);
       StringField(o, "name", r.name);
       Field(o, "x", r.x);
@@ -681,6 +692,10 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kText: {
       const auto& r = *Get<TextRec>(h);
+      if (HasFont(r)) {  // few texts name a font: the general writer serves them
+        o += Dump(ObjectJson(h));
+        return;
+      }
       CommonLine(o, h, "text", r);
       StringField(o, "text", r.text);
       Field(o, "x", r.x);
@@ -697,11 +712,13 @@ void AppendObjectLine(std::string& o, Handle h) {
     }
     case kComponent: {
       const auto& r = *Get<ComponentRec>(h);
-      for (const auto& l : r.sourceLinks)
-        if (!l.empty()) {
-          o += Dump(ObjectJson(h));
-          return;
-        }
+      // The rarer fields are written by the general path.
+      bool rare = !r.parameters.empty();
+      for (const auto& l : r.sourceLinks) rare = rare || !l.empty();
+      if (rare) {
+        o += Dump(ObjectJson(h));
+        return;
+      }
       o += "{\"handle\":";
       Int(o, h);
       o += ",\"kind\":\"component\"";

@@ -419,7 +419,8 @@ class Renderer {
     } else if (kind == "pad") {
       const bool bottom = layer == 32;
       Pad(layer, D(o, "x"), D(o, "y"), D(o, "rotation"), D(o, "holeSize"), bottom ? D(o, "botXSize") : D(o, "topXSize"),
-          bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")));
+          bottom ? D(o, "botYSize") : D(o, "topYSize"), static_cast<int>(bottom ? D(o, "botShape") : D(o, "topShape")),
+          {D(o, "cornerRadius"), D(o, "slotLength"), D(o, "slotRotation"), D(o, "slotOffset")});
     } else if (kind == "fill") {
       Fill(layer, flags, D(o, "x"), D(o, "y"), D(o, "x2"), D(o, "y2"), D(o, "rotation"));
     } else if (kind == "polygon" && o.value("cutout", false)) {
@@ -429,7 +430,9 @@ class Renderer {
     } else if (kind == "text") {
       Text(layer, o.value("text", std::string()), D(o, "x"), D(o, "y"), D(o, "size"), D(o, "rotation"),
            o.value("mirrored", false));
-    } else if (kind == "dimension" || kind == "coordinate") {
+    } else if (kind == "dimension") {
+      Dimension(layer, o);
+    } else if (kind == "coordinate") {
       Marker(layer, D(o, "x"), D(o, "y"));
     }
   }
@@ -530,13 +533,35 @@ class Renderer {
     return d;
   }
 
+  // What a pad's corners-and-slot record adds to its drawing: the corner radius of shapes 4 and 5, and a
+  // slot (length 0: a round hole) turned against the pad and moved along its own direction.
+  struct PadDetail {
+    double cornerRadius = 0;
+    double slotLength = 0;
+    double slotRotation = 0;
+    double slotOffset = 0;
+  };
+
   // Through-hole pads show their top set; a pad on the bottom side its bottom set (the caller's choice).
-  void Pad(int layer, double x, double y, double rot, double hole, double sx, double sy, int shape) {
+  void Pad(int layer, double x, double y, double rot, double hole, double sx, double sy, int shape,
+           const PadDetail& detail) {
     extent_.Add(x, y, std::max(sx, sy) / 2);
     if (sizingOnly_) return;
     LayerDrawing& ld = Layer(layer);
     const std::string turn = " transform=\"rotate(" + Num(rot) + ' ' + Mil(x) + ' ' + Mil(y) + ")\"";
-    if (shape == 1 && sx == sy) {
+    const double corner = std::min(std::fabs(detail.cornerRadius), std::min(sx, sy) / 2);
+    if (shape == 5 && corner > 0) {  // chamfered rectangle
+      const double hx = sx / 2, hy = sy / 2, c = corner;
+      const double pts[8][2] = {{-hx + c, -hy}, {hx - c, -hy}, {hx, -hy + c}, {hx, hy - c},
+                                {hx - c, hy},  {-hx + c, hy}, {-hx, hy - c}, {-hx, -hy + c}};
+      std::string p;
+      for (const auto& pt : pts) p += Mil(x + pt[0]) + ',' + Mil(y + pt[1]) + ' ';
+      ld.items += "<polygon stroke=\"none\" points=\"" + p + "\"" + turn + "/>\n";
+    } else if (shape == 4 || shape == 5) {  // rounded rectangle (a chamfer of nothing is a plain one)
+      ld.items += "<rect stroke=\"none\" x=\"" + Mil(x - sx / 2) + "\" y=\"" + Mil(y - sy / 2) + "\" width=\"" + Mil(sx) +
+                  "\" height=\"" + Mil(sy) + "\"" + (shape == 4 && corner > 0 ? " rx=\"" + Mil(corner) + "\"" : std::string()) +
+                  turn + "/>\n";
+    } else if (shape == 1 && sx == sy) {
       ld.items += "<circle stroke=\"none\" cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(sx / 2) + "\"/>\n";
     } else if (shape == 3) {  // octagonal
       const double hx = sx / 2, hy = sy / 2, c = std::min(sx, sy) * 0.2929 / 1.0;
@@ -552,11 +577,87 @@ class Renderer {
                   "\" height=\"" + Mil(sy) + "\"" + (radius > 0 ? " rx=\"" + Mil(radius) + "\"" : std::string()) + turn +
                   "/>\n";
     }
-    if (hole > 0) ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+    if (hole > 0 && detail.slotLength > hole) {
+      // A slot: a stadium as wide as the hole, along the slot's direction.
+      const double a = rot + detail.slotRotation, rad = a * M_PI / 180.0;
+      const double cx = x + detail.slotOffset * std::cos(rad), cy = y + detail.slotOffset * std::sin(rad);
+      ld.holes += "<rect x=\"" + Mil(cx - detail.slotLength / 2) + "\" y=\"" + Mil(cy - hole / 2) + "\" width=\"" +
+                  Mil(detail.slotLength) + "\" height=\"" + Mil(hole) + "\" rx=\"" + Mil(hole / 2) + "\" transform=\"rotate(" +
+                  Num(a) + ' ' + Mil(cx) + ' ' + Mil(cy) + ")\"/>\n";
+    } else if (hole > 0) {
+      ld.holes += "<circle cx=\"" + Mil(x) + "\" cy=\"" + Mil(y) + "\" r=\"" + Mil(hole / 2) + "\"/>\n";
+    }
+  }
+
+  // A linear dimension: extension lines from its measured points to the ends of its dimension line (its
+  // two references), the line with an arrow at each end, and its value (prefix, the measured distance
+  // along the line in its unit and decimals, suffix) at its text position. One without the two references
+  // is a marker at its first point.
+  void Dimension(int layer, const Json& o) {
+    const auto refs = o.find("references");
+    const bool drawn = refs != o.end() && refs->is_array() && refs->size() >= 2 && (*refs)[0].is_array() &&
+                       (*refs)[1].is_array() && (*refs)[0].size() >= 3 && (*refs)[1].size() >= 3;
+    const double x1 = D(o, "x"), y1 = D(o, "y"), x2 = D(o, "x2"), y2 = D(o, "y2");
+    if (!drawn) {
+      Marker(layer, x1, y1);
+      return;
+    }
+    const double ax = (*refs)[0][1].get<double>(), ay = (*refs)[0][2].get<double>();
+    const double bx = (*refs)[1][1].get<double>(), by = (*refs)[1][2].get<double>();
+    const double length = std::hypot(bx - ax, by - ay);
+    if (!(length > 0)) {
+      Marker(layer, x1, y1);
+      return;
+    }
+    const double ux = (bx - ax) / length, uy = (by - ay) / length;
+    const double gap = D(o, "extensionOffset"), arrow = D(o, "arrowSize"), lw = D(o, "lineWidth");
+    // The extension line of a measured point runs to the dimension line and on past it by the gap.
+    auto extension = [&](double px, double py, double tx, double ty) {
+      const double d = std::hypot(tx - px, ty - py);
+      const double ex = d > 0 ? (tx - px) / d : 0, ey = d > 0 ? (ty - py) / d : 0;
+      const double g = std::min(gap, d);
+      return 'M' + Mil(px + ex * g) + ' ' + Mil(py + ey * g) + 'L' + Mil(tx + ex * gap) + ' ' + Mil(ty + ey * gap);
+    };
+    extent_.Add(x1, y1);
+    extent_.Add(x2, y2);
+    extent_.Add(ax, ay, gap);
+    extent_.Add(bx, by, gap);
+    const double along = std::fabs((x2 - x1) * ux + (y2 - y1) * uy) / 10000.0;  // mil
+    const int precision = std::clamp(static_cast<int>(D(o, "precision")), 0, 8);
+    const bool mm = D(o, "units") == 1;
+    char number[64];
+    std::snprintf(number, sizeof number, "%.*f", precision, mm ? along * 0.0254 : along);
+    const std::string value = o.value("prefix", std::string()) + number + o.value("suffix", std::string());
+    Text(layer, value, D(o, "textX"), D(o, "textY"), D(o, "textHeight"), D(o, "rotation"), false);
+    if (sizingOnly_) return;
+    const std::string lines = "M" + Mil(ax) + ' ' + Mil(ay) + 'L' + Mil(bx) + ' ' + Mil(by) + extension(x1, y1, ax, ay) +
+                              extension(x2, y2, bx, by);
+    const double nx = -uy * arrow / 4, ny = ux * arrow / 4;
+    auto head = [&](double tx, double ty, double dir) {
+      const double cx = tx + dir * ux * arrow, cy = ty + dir * uy * arrow;
+      return 'M' + Mil(tx) + ' ' + Mil(ty) + 'L' + Mil(cx + nx) + ' ' + Mil(cy + ny) + 'L' + Mil(cx - nx) + ' ' +
+             Mil(cy - ny) + 'Z';
+    };
+    LayerDrawing& ld = Layer(layer);
+    ld.items += "<path fill=\"none\" stroke-width=\"" + Mil(std::max(lw, minStroke_)) + "\" d=\"" + lines + "\"/>\n";
+    if (arrow > 0) ld.items += "<path stroke=\"none\" d=\"" + head(ax, ay, 1) + head(bx, by, -1) + "\"/>\n";
   }
 
   void Text(int layer, const std::string& text, double x, double y, double size0, double rot, bool mirrored) {
     if (text.empty()) return;
+    // A text of several lines: each line below the one before, as the text turns.
+    if (const size_t br = text.find('\n'); br != std::string::npos) {
+      const double size = std::max(size0, 1.0), a = rot * M_PI / 180.0, step = size * 1.4;
+      size_t start = 0;
+      for (int line = 0;; ++line) {
+        const size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        Text(layer, part, x + line * step * std::sin(a), y - line * step * std::cos(a), size0, rot, mirrored);
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+      return;
+    }
     const double size = std::max(size0, 1.0);
     const double len = static_cast<double>(text.size()) * size * 2.0 / 3.0;
     const double a = rot * M_PI / 180.0, dir = mirrored ? -1.0 : 1.0;
@@ -610,7 +711,9 @@ void DrawRecord(Renderer& r, Handle h) {
       if (!r.Begin(p.layer, p.flags)) return;
       const bool bottom = p.layer == 32;
       r.Pad(p.layer, p.x, p.y, p.rotation, p.holeSize, bottom ? p.botXSize : p.topXSize, bottom ? p.botYSize : p.topYSize,
-            bottom ? p.botShape : p.topShape);
+            bottom ? p.botShape : p.topShape,
+            {static_cast<double>(p.cornerRadius), static_cast<double>(p.slotLength), p.slotRotation,
+             static_cast<double>(p.slotOffset)});
       return;
     }
     case kFill: {

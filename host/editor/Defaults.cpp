@@ -51,6 +51,7 @@ RuleValues DefaultValues() {
   v.minViaWidth = v.maxViaWidth = v.preferredViaWidth = 50 * kMil;
   v.minViaHole = v.maxViaHole = v.preferredViaHole = 28 * kMil;
   v.smdToCorner = 0;
+  v.maxViaCount = 1000;
   v.minImpedance = 50.0;
   v.maxImpedance = 100.0;
   v.flightTime = 1.0;

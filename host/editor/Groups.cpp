@@ -41,4 +41,27 @@ HARNIX_EXPORT int32_t PcbApi_References_At(uint8_t mode, int32_t object, int32_t
   return 0;
 }
 
+HARNIX_EXPORT int32_t PcbApi_ComponentParameter_Add(int32_t component, const char* name, const char* value) {
+  ComponentRec* r = ExchangeGet<ComponentRec>(component);
+  if (r == nullptr || name == nullptr || name[0] == '\0') return 1;
+  std::string key = xc::TextIn(name);
+  std::string text = value != nullptr ? xc::TextIn(value) : std::string();
+  for (auto& [k, v] : r->parameters)
+    if (k == key) {
+      v = std::move(text);
+      return 0;
+    }
+  r->parameters.emplace_back(std::move(key), std::move(text));
+  return 0;
+}
+
+HARNIX_EXPORT int32_t PcbApi_ComponentParameter_GetAt(int32_t component, int32_t index, char* name, char* value) {
+  const ComponentRec* r = ExchangeGet<ComponentRec>(component);
+  if (r == nullptr || index < 0 || static_cast<std::size_t>(index) >= r->parameters.size()) return 1;
+  const auto& [k, v] = r->parameters[static_cast<std::size_t>(index)];
+  if (name != nullptr) xc::TextOut(k, name);
+  if (value != nullptr) xc::TextOut(v, value);
+  return 0;
+}
+
 }  // extern "C"

@@ -988,6 +988,8 @@ void MoveChild(Handle h, const Move& m) {
         std::swap(p.topXSize, p.botXSize);
         std::swap(p.topYSize, p.botYSize);
         std::swap(p.topShape, p.botShape);
+        // The pad turns to -r: in its own frame the mirror takes a slot's direction s to 180 - s.
+        if (p.slotLength != 0) p.slotRotation = NormaliseAngle(180.0 - p.slotRotation);
         if (p.stack) {
           // Mid layers keep their place in the stack; top and bottom trade places.
           std::swap(p.stack->xSize[1], p.stack->xSize[32]);

@@ -138,7 +138,10 @@ struct ArcRec : Common {
 
 struct TextRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_TEXT)
+  HARNIX_RECORD_FIELDS(PCBREC_TEXT_FONT)
 };
+// Whether a text was given a font of its own (a face, bold or italic) rather than the editor's stroke font.
+inline bool HasFont(const TextRec& t) { return !t.fontName.empty() || t.bold != 0 || t.italic != 0; }
 
 // The per-layer part of a pad, held only once a pad has a full stack or was given per-layer values.
 struct PadStack {
@@ -150,6 +153,7 @@ struct PadStack {
 struct PadRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_PAD)
   HARNIX_RECORD_FIELDS(PCBREC_PAD_STACK_MODE)
+  HARNIX_RECORD_FIELDS(PCBREC_PAD_CORNERS_AND_SLOT)
   std::unique_ptr<PadStack> stack;
   PadCache cache;
 };
@@ -164,6 +168,7 @@ struct ComponentRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT)
   HARNIX_RECORD_FIELDS(PCBREC_COMPONENT_EX)
   std::array<std::string, kPcbApiSourceLinkCount> sourceLinks;
+  std::vector<std::pair<std::string, std::string>> parameters;  // name, value; names unique
   std::vector<Handle> children;  // designator and comment text first, then the pieces in the order added
   Box bounds{};                  // bounds of the children as last indexed
   std::uint8_t boundsLayer = 0;  // layer it was indexed under
@@ -180,6 +185,7 @@ struct StoredOf<PcbApiVertex, pcbrec::VertexList> {
 
 struct PolygonRec : Common {
   HARNIX_RECORD_FIELDS(PCBREC_POLYGON)
+  HARNIX_RECORD_FIELDS(PCBREC_POLYGON_POUR_ORDER)
 };
 // The value of a polygon's polyByteA that makes it a cut-out: an area whose copper the polygons around it
 // leave out, a hole in them rather than copper of its own.
@@ -236,6 +242,7 @@ struct RuleValues {
   std::uint8_t matchedStyle = 0;
   std::int32_t matchedAmplitude = 0, matchedGap = 0;
   std::int32_t smdToCorner = 0;
+  std::int32_t maxViaCount = 0;                     // maximum via count
   std::uint8_t topology = 0;
   std::int32_t priority = 0;
   std::array<std::uint8_t, 32> layerDirections{};   // routing layers: Top Layer first

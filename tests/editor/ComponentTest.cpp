@@ -2,6 +2,11 @@
 // pads, pieces and texts, as the import relies on when it places a footprint built at the origin.
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "editor/EditorFixture.h"
 
@@ -100,6 +105,48 @@ TEST_F(ComponentTest, ANewComponentHasItsTwoTextsAtTheOrigin) {
   int32_t des2 = 0, com2 = 0;
   PcbApi_QueryComponent(1, comp, &flags, &tag, &layer, &primByte, &des2, &com2, pattern, &a, &b, &x, &y, &word, &rot, &c);
   EXPECT_EQ(std::pair(des2, com2), std::pair(des, com));
+}
+
+// Parameters are name and value pairs kept in the order first given; a name given again takes the new
+// value in its old place. board.json shows them only on a component that has any, so that a board without
+// them is written as before.
+TEST_F(ComponentTest, ParametersKeepTheirOrderAndReachBoardJsonOnlyWhenGiven) {
+  const int32_t plain = PcbApi_CreateObject(9);
+  const int32_t comp = PcbApi_CreateObject(9);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, plain), 0);
+  ASSERT_EQ(PcbApi_AddObjectToContainer(board, comp), 0);
+  EXPECT_EQ(PcbApi_ComponentParameter_Add(comp, "Part Number", "ABC-1"), 0);
+  EXPECT_EQ(PcbApi_ComponentParameter_Add(comp, "Tolerance", ""), 0);
+  EXPECT_EQ(PcbApi_ComponentParameter_Add(comp, "Part Number", "ABC-2"), 0);
+  EXPECT_EQ(PcbApi_ComponentParameter_Add(comp, "", "x"), 1);
+  EXPECT_EQ(PcbApi_ComponentParameter_Add(PcbApi_CreateObject(5), "Name", "x"), 1);
+
+  char name[256] = {}, value[256] = {};
+  ASSERT_EQ(PcbApi_ComponentParameter_GetAt(comp, 0, name, value), 0);
+  EXPECT_EQ(std::string(name) + "=" + value, "Part Number=ABC-2");
+  ASSERT_EQ(PcbApi_ComponentParameter_GetAt(comp, 1, name, value), 0);
+  EXPECT_EQ(std::string(name) + "=" + value, "Tolerance=");
+  EXPECT_EQ(PcbApi_ComponentParameter_GetAt(comp, 2, name, value), 1);
+  EXPECT_EQ(PcbApi_ComponentParameter_GetAt(plain, 0, name, value), 1);
+
+  const std::string path = ::testing::TempDir() + "editor-parameters.json";
+  ASSERT_TRUE(WriteBoardJson(path, board));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream file;
+  file << in.rdbuf();
+  const auto parsed = nlohmann::ordered_json::parse(file.str());
+  int components = 0;
+  for (const auto& o : parsed["objects"]) {
+    if (o["kind"] != "component") continue;
+    ++components;
+    if (o["handle"] == plain) {
+      EXPECT_FALSE(o.contains("parameters"));
+    } else {
+      EXPECT_EQ(o["parameters"].dump(),
+                R"([{"name":"Part Number","value":"ABC-2"},{"name":"Tolerance","value":""}])");
+    }
+  }
+  EXPECT_EQ(components, 2);
 }
 
 // The import's order: pieces written at the origin, then side and rotation in one write, then the place.

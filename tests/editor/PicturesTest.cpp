@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -345,6 +346,133 @@ TEST_F(PicturesTest, ACutoutIsRecordedAndDrawnAsAHoleInItsLayer) {
   EXPECT_EQ(svg.find("fill-opacity=\"0.45\""), svg.rfind("fill-opacity=\"0.45\"")) << "one copper polygon drawn";
 
   EXPECT_EQ(DirectSvg("editor-cutout-direct.svg"), svg);
+}
+
+TEST_F(PicturesTest, DimensionsFontsAndTextsOfSeveralLinesAreRecordedAndDrawn) {
+  // A text of two lines in a face of its own.
+  const int32_t text = PcbApi_CreateObject(5);
+  {
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 33, primByte = 0, mirrored = 0, bold = 1, italic = 0;
+    int32_t net = 0, x = 1000000, y = 2000000, size = 500000, style = 1, lw = 50000, aux2 = 0, aux3 = 0;
+    uint32_t primWord = 0;
+    double rotation = 0;
+    char content[256] = "First\nSecond";
+    char face[256] = "Arial";
+    ASSERT_EQ(PcbApi_QueryText(0, text, &flags, &tag, &layer, &net, &primByte, &primWord, &x, &y, &size, &style,
+                               &rotation, &mirrored, content, &lw, &aux2, &aux3),
+              0);
+    ASSERT_EQ(PcbApi_QueryTextFont(0, text, face, &bold, &italic), 0);
+    Add(board, text);
+  }
+  // A linear dimension of 500 mil along X, its dimension line 300 mil above the measured points.
+  const int32_t dim = PcbApi_CreateObject(11);
+  {
+    uint16_t flags = 0;
+    int16_t tag = 0;
+    uint8_t layer = 33, primByte = 0, kind = 0, units = 1, precision = 2;
+    int32_t x = 0, y = 0, x2 = 5000000, y2 = 0, lw = 50000, th = 250000, tlw = 25000;
+    int32_t tx = 2200000, ty = 3200000, arrow = 400000, gap = 200000;
+    double rotation = 0;
+    char prefix[256] = "";
+    char suffix[256] = "mm";
+    ASSERT_EQ(PcbApi_QueryDimension(0, dim, &flags, &tag, &layer, &primByte, &kind, &x, &y, &x2, &y2, &lw, &th, &tlw,
+                                    &rotation),
+              0);
+    ASSERT_EQ(PcbApi_QueryExtDimension(0, dim, &tx, &ty, &units, &precision, &arrow, &gap, prefix, suffix), 0);
+    for (int32_t i = 0; i < 2; ++i) {
+      int32_t object = 0, rx = i * 5000000, ry = 3000000, anchor = i + 1;
+      ASSERT_EQ(PcbApi_References_At(0, dim, i, &object, &rx, &ry, &anchor), 0);
+    }
+    Add(board, dim);
+  }
+  const auto j = BoardToJson(board);
+  nlohmann::ordered_json textJson, dimJson;
+  for (const auto& o : j["objects"]) {
+    if (o["kind"] == "text") textJson = o;
+    if (o["kind"] == "dimension") dimJson = o;
+  }
+  EXPECT_EQ(textJson["text"], "First\nSecond");
+  EXPECT_EQ(textJson["font"], (nlohmann::ordered_json{{"name", "Arial"}, {"bold", true}, {"italic", false}}));
+  ASSERT_EQ(dimJson["references"].size(), 2u);
+
+  const std::string svg = RenderSvgText(j);
+  // Each line of the text is a text of its own, the second below the first.
+  EXPECT_NE(svg.find(">First</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">Second</text>"), std::string::npos) << svg;
+  // The dimension shows its value from what it measures, and draws its line between its references.
+  EXPECT_NE(svg.find(">12.70mm</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("M0 300L500 300"), std::string::npos) << svg;
+  EXPECT_EQ(DirectSvg("editor-dimension-direct.svg"), svg);
+}
+
+// Pads of the shapes and holes of later PADS releases: a rounded and a chamfered rectangle and a slotted
+// hole, beside a plain pad whose entries must read as before.
+TEST_F(PicturesTest, RoundedChamferedAndSlottedPadsAreRecordedAndDrawn) {
+  const int32_t c = PcbApi_CreateObject(9);
+  const int32_t rounded = Pad(c, 0, 0, 1, 800000, 400000, 4, 0, "R");
+  const int32_t chamfered = Pad(c, 2000000, 0, 1, 800000, 400000, 5, 0, "C");
+  const int32_t slotted = Pad(c, 4000000, 0, 74, 1000000, 600000, 1, 300000, "S");
+  Pad(c, 6000000, 0, 1, 800000, 400000, 2, 0, "P");
+  Add(board, c);
+  const auto detail = [](int32_t pad, int32_t corner, int32_t length, double rotation, int32_t offset) {
+    EXPECT_EQ(PcbApi_QueryPadCornersAndSlot(0, pad, &corner, &length, &rotation, &offset), 0);
+  };
+  detail(rounded, 100000, 0, 0, 0);
+  detail(chamfered, 150000, 0, 0, 0);
+  detail(slotted, 0, 900000, 90.0, 50000);
+  int32_t corner = 0, length = 0, offset = 0;
+  double rotation = 0;
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_EQ(std::tuple(corner, length, rotation, offset), std::tuple(0, 900000, 90.0, 50000));
+  EXPECT_EQ(PcbApi_QueryPadCornersAndSlot(1, MakeTrack(0, 0, 1, 1), &corner, &length, &rotation, &offset), 1);
+
+  const auto j = BoardToJson(board);
+  std::map<std::string, nlohmann::ordered_json> pads;
+  for (const auto& o : j["objects"])
+    if (o["kind"] == "component")
+      for (const auto& child : o["children"])
+        if (child["kind"] == "pad") pads[child["name"].get<std::string>()] = child;
+  ASSERT_EQ(pads.size(), 4u);
+  EXPECT_EQ(pads["R"]["cornerRadius"], 100000);
+  EXPECT_FALSE(pads["R"].contains("slotLength"));
+  EXPECT_EQ(pads["S"]["slotLength"], 900000);
+  EXPECT_EQ(pads["S"]["slotRotation"], 90.0);
+  EXPECT_EQ(pads["S"]["slotOffset"], 50000);
+  EXPECT_FALSE(pads["S"].contains("cornerRadius"));
+  for (const char* key : {"cornerRadius", "slotLength", "slotRotation", "slotOffset"})
+    EXPECT_FALSE(pads["P"].contains(key)) << key;
+
+  const std::string svg = RenderSvgText(j);
+  // Coordinates in mil: the rounded pad keeps its radius, the chamfered one loses 15 mil at each corner,
+  // the slot is a 90 mil stadium across the pad, 5 mil up from its centre.
+  EXPECT_NE(svg.find("<rect stroke=\"none\" x=\"-40\" y=\"-20\" width=\"80\" height=\"40\" rx=\"10\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<polygon stroke=\"none\" points=\"175,-20 225,-20 240,-5 240,5 225,20 175,20 160,5 160,-5 \""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect x=\"355\" y=\"-10\" width=\"90\" height=\"30\" rx=\"15\" transform=\"rotate(90 400 5)\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(DirectSvg("editor-pad-shapes-direct.svg"), svg);
+
+  // Flipped to the bottom, the pad turns to -r and the slot, in the pad's own frame, to 180 - s.
+  uint16_t flags = 0;
+  int16_t tag = 0;
+  uint8_t layer = 0, primByte = 0, a = 0, b = 0, cc = 0;
+  int32_t des = 0, com = 0, px = 0, py = 0, word = 0;
+  double rot = 0;
+  char pattern[256] = "";
+  PcbApi_QueryComponent(1, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  layer = 32;
+  PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_EQ(std::tuple(length, rotation, offset), std::tuple(900000, 90.0, 50000));
+  detail(slotted, 0, 900000, 30.0, 0);
+  layer = 1;
+  PcbApi_QueryComponent(2, c, &flags, &tag, &layer, &primByte, &des, &com, pattern, &a, &b, &px, &py, &word, &rot, &cc);
+  ASSERT_EQ(PcbApi_QueryPadCornersAndSlot(1, slotted, &corner, &length, &rotation, &offset), 0);
+  EXPECT_DOUBLE_EQ(rotation, 150.0);
 }
 
 }  // namespace

@@ -116,7 +116,16 @@ TEST(MiscRealFiles, DaughterboardsSplitPlanesRulesAndAttributes) {
   EXPECT_EQ(first.Clearance[ClearanceKey::ViaToVia], 228600);
   EXPECT_EQ(first.CopperClearance.OutlineToCopper, 152400);
   EXPECT_EQ(first.CopperClearance.DrillToCopper, 152400);
-  EXPECT_EQ(m.Rules.PinPairGroups.Count(), 12);
+  // The file's twelve groups, and one made for each of the rule sets (2), (3) and (4), whose FOR scopes
+  // list several groups.
+  EXPECT_EQ(m.Rules.PinPairGroups.Count(), 15);
+  const TPadsRule& second = *m.Rules.Rules.Get(1);
+  EXPECT_EQ(second.Name, "(2)");
+  EXPECT_EQ(second.ForScope.Kind, TPadsScope::Group);
+  EXPECT_EQ(second.ForScope.Text, "Corvane Created Group - 1");
+  const TPadsPinPairGroup* made = m.Rules.FindPinPairGroup("Corvane Created Group - 1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Connections.size(), 66u);  // six groups of eleven pin pairs
   // A part the *PART* section gave the design carries its attributes.
   const TPadsPart* c100 = m.Board.FindPart("C100");
   ASSERT_NE(c100, nullptr);

@@ -141,6 +141,54 @@ TEST_F(ComponentsTest, OutlinePiecesGoToTheOverlayOfTheComponentsSide) {
   EXPECT_DOUBLE_EQ(arcs[1].EndAngle, 90.0);
 }
 
+// A part with attributes (ATTRIBUTE VALUES of the later releases) is commented with its value, else with
+// its part type; its other attributes become the component's parameters. A part without attributes keeps
+// its footprint's name.
+class ComponentAttributesTest : public test::ImportedBoardTest {
+ protected:
+  void SetUp() override {
+    ImportedBoardTest::SetUp();
+    std::string text = test::ReadFile(test::TestData("translator/comps_parts.asc"));
+    // Attributes are a block of the later releases' *MISC* section; the parts read the same from V5 on.
+    ASSERT_TRUE(text.starts_with("!PADS-POWERPCB-V3.5-MILS!"));
+    text.replace(0, std::string_view("!PADS-POWERPCB-V3.5-MILS!").size(), "!PADS-POWERPCB-V5.0-MILS!");
+    const size_t end = text.rfind("*END*");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end,
+                "*MISC*\nATTRIBUTE VALUES\n{\nPART U1\n{\n\"Part Number\" ABC-1\nValue 10k\nTolerance \n}\n"
+                "PART U3\n{\nCost 1.20\n}\nPARTTYPE DIPTYPE\n{\nValue 99k\n}\n}\n");
+    ASSERT_TRUE(Import(text));
+  }
+  std::string Parameters(int32_t component) const {
+    std::string out;
+    char name[256] = {}, value[256] = {};
+    for (int32_t i = 0; pcbapi::PcbApi_ComponentParameter_GetAt(component, i, name, value) == 0; ++i)
+      out += std::string(out.empty() ? "" : "; ") + name + "=" + value;
+    return out;
+  }
+};
+
+TEST_F(ComponentAttributesTest, ValueOrPartTypeAsCommentAndTheRestAsParameters) {
+  struct Expected {
+    const char* designator;
+    const char* comment;
+    const char* parameters;
+  };
+  for (const Expected& e : {
+           Expected{"U1", "10k", "Part Number=ABC-1; Tolerance="},
+           // No attributes: the footprint, as in the older files.
+           Expected{"U2", "DIP2", ""},
+           // Attributes without a value: the part type, without the decal its name picks after "@".
+           Expected{"U3", "NOTYPE", "Cost=1.20"},
+       }) {
+    SCOPED_TRACE(e.designator);
+    const int32_t handle = Component(e.designator);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(Text(ComponentRecord(handle).CommentText).Text, e.comment);
+    EXPECT_EQ(Parameters(handle), e.parameters);
+  }
+}
+
 TEST_F(ComponentsTest, DesignatorAndCommentTextsFollowTheDesignatorLabel) {
   const TPcbText fresh = [] {
     TPcbText t(pcbapi::PcbApi_CreateObject(kTextObject));

@@ -216,5 +216,50 @@ TEST_F(JumpersTest, ARefusedJumperIsReportedAndDestroyed) {
   EXPECT_EQ(Count(MessageKind::ImportEvent, "Jumper (as component): 'J1' added to the board."), 0u);
 }
 
+// The later releases define a jumper by its pad stacks, without a place, and mark its ends `NAME S|E` on
+// corners that name no via.
+std::string LaterJumperFile(std::string_view corners) {
+  std::string text = PadsFile(std::string(test::kVias) + "*JUMPER*     ITEMS\nJ1 V 0 0 0 0 STANDARDVIA BIG\n" +
+                              "*ROUTE*\n*SIGNAL* NET1 0 -2 ;\nU1.1 U2.1\n500 1000 1 10 0\n" + std::string(corners) +
+                              "2000 1000 65 10 0\n");
+  return "!PADS-POWERPCB-V9.5-MILS!" + text.substr(text.find(' '));
+}
+
+struct LaterJumperCase {
+  const char* name;
+  const char* corners;
+  friend void PrintTo(const LaterJumperCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaterJumperTest : public JumpersTest, public ::testing::WithParamInterface<LaterJumperCase> {};
+
+TEST_P(LaterJumperTest, EndsTakeTheDefinitionsPadStacks) {
+  Import(LaterJumperFile(GetParam().corners));
+  const TPcbComponent j = Jumper();
+  ASSERT_NE(j.Handle, 0);
+  EXPECT_EQ(j.X, Mil(1000));
+  EXPECT_EQ(j.Y, Mil(1000));
+  EXPECT_DOUBLE_EQ(j.Rotation, 0);
+  const std::vector<TPcbPad> pads = Children<TPcbPad>(j.Handle, kPadObject);
+  ASSERT_EQ(pads.size(), 2u);
+  EXPECT_NEAR(pads[0].X, Mil(1000), 1);
+  EXPECT_EQ(pads[0].HoleSize, Mil(20));  // the start's stack
+  EXPECT_NEAR(pads[1].X, Mil(1300), 1);
+  EXPECT_EQ(pads[1].HoleSize, Mil(30));  // the end's
+  EXPECT_EQ(pads[1].TopXSize, Mil(60));
+  TPcbText designator(j.DesignatorText);
+  designator.Update(ReadFromHost);
+  EXPECT_NEAR(designator.X, Mil(1000 + 150 - 20), 1);  // over the middle of the wire
+  EXPECT_NEAR(designator.Y, Mil(1000 + 20), 1);
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+  EXPECT_TRUE(Vias().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterJumperTest,
+    ::testing::Values(LaterJumperCase{"StartThenEnd", "1000 1000 0 10 0 J1 S\n1300 1000 1 10 0 J1 E\n"},
+                      LaterJumperCase{"EndThenStart", "1300 1000 0 10 0 J1 E\n1000 1000 1 10 0 J1 S\n"}),
+    [](const ::testing::TestParamInfo<LaterJumperCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kestrane

@@ -305,18 +305,28 @@ void FourLayersInSpace(TPadsFileStructure& design, int32_t highest, const std::o
   AddLayers(design, defs);
 }
 
-// Both rules propose a host layer for every layer of the space and leave the entries above it alone; a
+// Both rules propose a host layer for every layer of the 30-layer space and leave the entries above it
+// alone. A wider space proposes only the layers it offers: without definitions its copper and the
+// documentation layers 121 .. 130 (but 125), with them the layers defined other than by placeholders; a
 // definition numbered above 30 counts in a space that holds it.
-TEST(LayerSpace, ProposalsCoverTheSpaceAndNothingAbove) {
+TEST(LayerSpace, ProposalsCoverTheOfferedLayersAndNothingElse) {
   for (const int32_t highest : {TPadsLayerSpace::Classic, TPadsLayerSpace::Largest}) {
     TPadsFileStructure plain;
     FourLayersInSpace(plain, highest);
     TPadsFileStructure layered;
     FourLayersInSpace(layered, highest, Doc(40, "Forty", "ASSEMBLY"));
-    for (const TLayerMap& map : {BuildMappingByNumber(plain), BuildMappingFromLayerData(layered)}) {
-      EXPECT_EQ(map[0], 0) << highest;
-      for (int32_t n = 1; n <= TPadsLayerSpace::Largest; ++n)
-        EXPECT_EQ(map[n] != 0, n <= highest) << highest << " " << n;
+    const bool wide = highest == TPadsLayerSpace::Largest;
+    const auto byNumber = [wide](int32_t n) { return !wide || n <= 4 || (n >= 121 && n <= 130 && n != 125); };
+    const auto fromData = [wide](int32_t n) {
+      return !wide || n <= 4 || (n >= 21 && n <= 30 && n != 25) || n == 40;
+    };
+    const TLayerMap numbered = BuildMappingByNumber(plain);
+    const TLayerMap defined = BuildMappingFromLayerData(layered);
+    EXPECT_EQ(numbered[0], 0) << highest;
+    EXPECT_EQ(defined[0], 0) << highest;
+    for (int32_t n = 1; n <= TPadsLayerSpace::Largest; ++n) {
+      EXPECT_EQ(numbered[n] != 0, n <= highest && byNumber(n)) << highest << " " << n;
+      EXPECT_EQ(defined[n] != 0, n <= highest && fromData(n)) << highest << " " << n;
     }
     // The third assembly definition, after 27 and 30, takes the third mechanical layer.
     if (highest == TPadsLayerSpace::Largest) {

@@ -73,6 +73,88 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// ---- 250-layer files -------------------------------------------------------------------------------
+
+// A layer definition block of a 250-layer file.
+std::string LayerDefinition(int number, const std::string& name, const std::string& type,
+                            const std::string& solderMask = "", const std::string& pasteMask = "") {
+  std::string text = "LAYER " + std::to_string(number) + "\n{\nLAYER_NAME " + name + "\nLAYER_TYPE " + type + "\n";
+  if (!pasteMask.empty()) text += "ASSOCIATED_PASTE_MASK " + pasteMask + "\n";
+  if (!solderMask.empty()) text += "ASSOCIATED_SOLDER_MASK " + solderMask + "\nCOMPONENT Y\n";
+  text += "COLORS :\n{\nROUTE 3\n}\n}\n";
+  return text;
+}
+
+// A document as the 250-layer mode writes it: the electrical layer, the mask layer, zeros to thirty.
+std::string WideCamDocument(const std::string& name, const char* plotType, int electrical, int mask,
+                            int oversize) {
+  std::string numbers = std::to_string(electrical) + " " + std::to_string(mask);
+  for (int i = 2; i < 30; ++i) numbers += " 0";
+  return "CAM_DOC_NAME " + name + "\n{\nDOC_PLOT_TYPE " + plotType + "\nDOC_DEVICE_TYPE Photo\nDOC_LAYER_NUMBERS " +
+         numbers + "\nDOC_PAD_OVERSIZE " + std::to_string(oversize) + "\n}\n";
+}
+
+// The masks of the two component layers are named by their definitions: the top solder mask is the
+// definition named `topSolderMask`, wherever it stands.
+std::string WideCamFile(const std::string& topSolderMask, const std::string& documents) {
+  return "!PADS-POWERPCB-V9.5-BASIC-250L! DESIGN DATABASE ASCII FILE 1.0\n*PCB*\n*MISC*\nLAYER DATA\n{\n"
+         "LAYER 0\n{\nLAYER_THICKNESS 0\nDIELECTRIC 3.300000\n}\n" +
+         LayerDefinition(1, "Top", "ROUTING", topSolderMask, "Paste Mask Top") +
+         LayerDefinition(2, "Bottom", "ROUTING", "Solder Mask Bottom", "Paste Mask Bottom") +
+         LayerDefinition(21, "Layer_21", "UNASSIGNED") + LayerDefinition(121, "Solder Mask Top", "SOLDER_MASK") +
+         LayerDefinition(122, "Paste Mask Bottom", "PASTE_MASK") + LayerDefinition(123, "Paste Mask Top", "PASTE_MASK") +
+         LayerDefinition(128, "Solder Mask Bottom", "SOLDER_MASK") + LayerDefinition(140, "Mask Film Top", "SOLDER_MASK") +
+         "}\nCAM_SECTION PARENT\n{\nCAM_VERSION V2007.0\nCAM_DOC_LIST PARENT\n{\n" + documents +
+         "}\n}\nRULES_SECTION PARENT\n{\nNET_CLASS DATA\nGROUP DATA\nDESIGN RULES\n{\nRULE_SET (1)\n{\nFOR :\n{\n"
+         "DEFAULT :\n}\nAGAINST :\n{\nDEFAULT :\n}\nLAYER 0\nHIGH_SPEED_RULE :\n{\n}\n}\n}\n}\n*END*\n";
+}
+
+struct WideCamCase {
+  const char* what;
+  std::string file;
+  Strings expected;
+};
+
+class WideCamMaskRulesTest : public RulesTest, public ::testing::WithParamInterface<WideCamCase> {};
+
+TEST_P(WideCamMaskRulesTest, MaskLayersAreTheDefinitionsTheComponentLayersName) {
+  LoadText(GetParam().file);
+  ASSERT_TRUE(design_.LayersLoaded);
+  RunRules();
+  EXPECT_EQ(HostRulesNamed("from CAM settings"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideCamMaskRulesTest,
+    ::testing::Values(
+        // 152400 basic units are 4 mil, 2 mil a side; 76200 are 1 mil a side.
+        WideCamCase{"masks at 121 and 128",
+                    WideCamFile("Solder Mask Top", WideCamDocument("Solder_Mask_Top", "Solder_Mask", 1, 121, 152400) +
+                                                       WideCamDocument("Paste_Mask_Top", "Paste_Mask", 1, 123, 76200)),
+                    {"Solder Mask Expansion | Solder Mask Expansion from CAM settings | [board] | [] | expansion 20000",
+                     "Paste Mask Expansion | Paste Mask Expansion from CAM settings | [layer 1] | [] | expansion "
+                     "10000"}},
+        WideCamCase{"bottom masks only",
+                    WideCamFile("Solder Mask Top", WideCamDocument("Solder_Mask_Bottom", "Solder_Mask", 2, 128, 76200) +
+                                                       WideCamDocument("Paste_Mask_Bottom", "Paste_Mask", 2, 122, 152400)),
+                    {"Solder Mask Expansion | Solder Mask Expansion from CAM settings | [board] | [] | expansion 10000",
+                     "Paste Mask Expansion | Paste Mask Expansion from CAM settings | [layer 32] | [] | expansion "
+                     "20000"}},
+        // The 30-layer mode's number of the top solder mask is another layer here.
+        WideCamCase{"the older number of the mask", WideCamFile("Solder Mask Top", WideCamDocument("SM", "Solder_Mask", 1, 21, 152400)),
+                    {}},
+        // The top component layer names another definition as its mask: that one counts, not 121.
+        WideCamCase{"a mask elsewhere",
+                    WideCamFile("Mask Film Top", WideCamDocument("SM", "Solder_Mask", 1, 140, 152400) +
+                                                     WideCamDocument("Old", "Solder_Mask", 1, 121, 304800)),
+                    {"Solder Mask Expansion | Solder Mask Expansion from CAM settings | [board] | [] | expansion "
+                     "20000"}}),
+    [](const ::testing::TestParamInfo<WideCamCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
 const std::string kBothOversizes =
     CamDocument("SM", "SOLDER_MASK", 21, 152400) + CamDocument("PT", "PASTE_MASK", 23, 95250);
 

@@ -274,5 +274,161 @@ TEST_F(PadStacksTest, OnlyTheRouteCornerOnAPadAsksForItsThermal) {
   EXPECT_EQ(thermals, (std::vector<std::string>{"Created Power Plane Connect Style for: P2.1. @3"}));
 }
 
+// ---- Modern pad rows: rounded and chamfered corners, slotted holes, terminal names, mask rows.
+
+// PadDesign in the grammar of a later release (corners on S and RF rows, drills, plating and slots on OF
+// and RF rows, names on T lines, the part type line without units), with parts, signals and *MISC*
+// blocks added as given.
+std::string ModernPadDesign(const std::string& stacks, const std::string& terminals = "T100 50 100 50 1\n",
+                            const std::string& header = "V9.5-MILS", const std::string& moreParts = "",
+                            const std::string& signals = "", const std::string& misc = "") {
+  const auto count = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+      if (at == 0 || text[at - 1] == '\n') ++n;
+    return n;
+  };
+  return "!PADS-POWERPCB-" + header + "! DESIGN DATABASE ASCII FILE 1.0\n"
+         "*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN\n"
+         "ORIGIN 0 0\n"
+         "MAXIMUMLAYER 2\n\n"
+         "*PARTDECAL*  ITEMS\n"
+         "D I 0 0 0 " + std::to_string(count(terminals, "T")) + " " + std::to_string(count(stacks, "PAD ")) +
+         " 0 0\n" + terminals + stacks +
+         "\n*PARTTYPE*   ITEMS\n"
+         "PT D UND 0 0 0 0 Y\n\n"
+         "*PART*       ITEMS\n"
+         "P1 PT 0 0 0 U N 0 -1 0 -1 0\n" + moreParts + "\n" +
+         (signals.empty() ? "" : "*ROUTE*\n" + signals + "\n") + (misc.empty() ? "" : "*MISC*\n" + misc + "\n") +
+         "*END*\n";
+}
+
+struct PadDetailCase {
+  const char* what;
+  std::string stacks;
+  PcbLayer layer;
+  std::array<uint8_t, 3> shapes;  // top, middle, bottom
+  Coord hole;
+  bool plated;
+  double rotation;
+  Coord corner;  // the host's corner radius of the pad
+  Coord slotLength;
+  double slotRotation;  // against the pad's rotation
+  Coord slotOffset;
+};
+
+void PrintTo(const PadDetailCase& c, std::ostream* out) { *out << c.what; }
+
+constexpr uint8_t RR = kRoundedRectangleShape;
+constexpr uint8_t CR = kChamferedRectangleShape;
+
+const std::vector<PadDetailCase>& PadDetailCases() {
+  static const std::vector<PadDetailCase> cases = {
+      {"a square with a corner radius is a rounded rectangle", "PAD 0 1\n-2 60 S 10\n", kTopLayer, {RR, R, R}, 0,
+       true, 0.0, 100000, 0, 0.0, 0},
+      {"a negative corner radius cuts the corners off", "PAD 0 1\n-2 60 S -10 0 N\n", kTopLayer, {CR, R, R}, 0, false,
+       0.0, 100000, 0, 0.0, 0},
+      {"a square without a corner radius stays rectangular", "PAD 0 1\n-2 60 S 0\n", kTopLayer, {S, R, R}, 0, true,
+       0.0, 0, 0, 0.0, 0},
+      {"a finger with a corner radius is rounded too", "PAD 0 1\n-2 40 RF 90 120 0 15\n", kTopLayer, {RR, R, R}, 0,
+       true, 90.0, 150000, 0, 0.0, 0},
+      {"a plated oval slot along its finger", "PAD 0 3\n-2 60 OF 90 120 0 35 P 90 80 5\n-1 60 OF 90 120 0\n0 60 OF 90 120 0\n",
+       kMultiLayer, {R, R, R}, 350000, true, 90.0, 0, 800000, 0.0, 50000},
+      {"an unplated slot across a rounded finger", "PAD 0 3\n-2 60 RF 0 120 0 12 30 N 90 90 0\n-1 60 RF 0 120 0 12\n0 60 RF 0 120 0 12\n",
+       kMultiLayer, {RR, RR, RR}, 300000, false, 0.0, 120000, 900000, 90.0, 0},
+      {"the rounded corners of a mask row leave the copper square", "PAD 0 2\n-2 60 S 0\n21 70 S 5\n", kTopLayer,
+       {S, R, R}, 0, true, 0.0, 0, 0, 0.0, 0},
+  };
+  return cases;
+}
+
+class PadDetailTest : public test::ImportedBoardTest, public ::testing::WithParamInterface<PadDetailCase> {};
+
+TEST_P(PadDetailTest, HostPadCornersAndSlot) {
+  const PadDetailCase& c = GetParam();
+  ASSERT_TRUE(Import(ModernPadDesign(c.stacks)));
+  const std::vector<TPcbPad> pads = Pads(Component("P1"));
+  ASSERT_EQ(pads.size(), 1u);
+  const TPcbPad& p = pads[0];
+  EXPECT_EQ(p.Layer, c.layer);
+  EXPECT_EQ((std::array<uint8_t, 3>{p.TopShape, p.MidShape, p.BotShape}), c.shapes);
+  EXPECT_EQ(p.HoleSize, c.hole);
+  EXPECT_EQ(p.Plated, c.plated);
+  EXPECT_DOUBLE_EQ(p.Rotation, c.rotation);
+  TPcbPadCornersAndSlot detail;
+  ASSERT_EQ(detail.Update(ReadFromHost, p.Handle), 0);
+  EXPECT_EQ(detail.CornerRadius, c.corner);
+  EXPECT_EQ(detail.SlotLength, c.slotLength);
+  EXPECT_DOUBLE_EQ(detail.SlotRotation, c.slotRotation);
+  EXPECT_EQ(detail.SlotOffset, c.slotOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModernRows, PadDetailTest, ::testing::ValuesIn(PadDetailCases()),
+                         [](const ::testing::TestParamInfo<PadDetailCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
+
+// Two parts of a decal whose part type lists no pin names: the T lines name the terminals, and the
+// signal knows the pins by those names.
+TEST_F(PadStacksTest, TerminalNamesNamePadsForConnectionsWhenThePartTypeListsNone) {
+  ASSERT_TRUE(Import(ModernPadDesign("PAD 0 3\n-2 60 R 35\n-1 60 R\n0 60 R\n", "T0 0 0 0 A6\nT100 0 100 0 MH1\n",
+                                     "V9.5-MILS", "P2 PT 300 0 0 U N 0 -1 0 -1 0\n",
+                                     "*SIGNAL* S1 10 0\nP1.A6 P2.MH1\n0 0 1 10 0\n400 0 1 10 0\n")));
+  for (const char* part : {"P1", "P2"}) {
+    const std::vector<TPcbPad> pads = Pads(Component(part));
+    ASSERT_EQ(pads.size(), 2u) << part;
+    EXPECT_EQ(pads[0].Name, "A6");
+    EXPECT_EQ(pads[1].Name, "MH1");
+  }
+  EXPECT_EQ(NetName(Pads(Component("P1")).at(0).Net), "S1");
+  EXPECT_EQ(NetName(Pads(Component("P1")).at(1).Net), "");
+  EXPECT_EQ(NetName(Pads(Component("P2")).at(1).Net), "S1");
+  EXPECT_EQ(Texts(MessageKind::ImportWarning), std::vector<std::string>{});
+}
+
+// The layer definitions of a 250-layer file: the two copper layers name their masks, which stand on
+// documentation levels.
+const char* const kMaskLevels =
+    "LAYER DATA\n{\n"
+    "LAYER 1\n{\nLAYER_NAME Top\nLAYER_TYPE ROUTING\nASSOCIATED_PASTE_MASK Paste Mask Top\n"
+    "ASSOCIATED_SOLDER_MASK Solder Mask Top\nCOMPONENT Y\n}\n"
+    "LAYER 2\n{\nLAYER_NAME Bottom\nLAYER_TYPE ROUTING\nASSOCIATED_PASTE_MASK Paste Mask Bottom\n"
+    "ASSOCIATED_SOLDER_MASK Solder Mask Bottom\nCOMPONENT Y\n}\n"
+    "LAYER 121\n{\nLAYER_NAME Solder Mask Top\nLAYER_TYPE SOLDER_MASK\n}\n"
+    "LAYER 122\n{\nLAYER_NAME Paste Mask Bottom\nLAYER_TYPE PASTE_MASK\n}\n"
+    "LAYER 123\n{\nLAYER_NAME Paste Mask Top\nLAYER_TYPE PASTE_MASK\n}\n"
+    "LAYER 128\n{\nLAYER_NAME Solder Mask Bottom\nLAYER_TYPE SOLDER_MASK\n}\n"
+    "}\n";
+
+TEST_F(PadStacksTest, MaskAndPasteRowsOnDocumentationLevelsGiveTheMaskExpansions) {
+  ASSERT_TRUE(Import(ModernPadDesign("PAD 0 3\n-2 60 S 0\n121 70 S 0\n123 56 S 0\n", "T100 50 100 50 1\n",
+                                     "V10.0-MILS-250L", "", "", kMaskLevels)));
+  const std::vector<TPcbPad> pads = Pads(Component("P1"));
+  ASSERT_EQ(pads.size(), 1u);
+  EXPECT_EQ(pads[0].Layer, kTopLayer);
+  TPcbPadCache cache;
+  ASSERT_EQ(cache.Update(ReadFromHost, pads[0].Handle), 0);
+  EXPECT_EQ(cache.SolderMaskExpansion, 50000);
+  EXPECT_EQ(cache.SolderMaskExpansionMode, TPcbPadCache::kValueGiven);
+  EXPECT_EQ(cache.PasteMaskExpansion, -20000);
+  EXPECT_EQ(cache.PasteMaskExpansionMode, TPcbPadCache::kValueGiven);
+}
+
+// Larger mask rows on both sides of a through-hole stack: they are no inner copper, so the design has no
+// inner pads and nothing widens the middle set or warns of layers above the stack.
+TEST_F(PadStacksTest, MaskRowsOnDocumentationLevelsAreNoInnerCopper) {
+  ASSERT_TRUE(Import(ModernPadDesign("PAD 0 5\n-2 60 R 35\n-1 60 R\n0 60 R\n121 90 R\n128 90 R\n",
+                                     "T100 50 100 50 1\n", "V10.0-MILS-250L", "", "", kMaskLevels)));
+  EXPECT_EQ(design_.HasInnerPads, 0);
+  const std::vector<TPcbPad> pads = Pads(Component("P1"));
+  ASSERT_EQ(pads.size(), 1u);
+  EXPECT_EQ(pads[0].Layer, kMultiLayer);
+  EXPECT_EQ((std::array<Coord, 2>{pads[0].MidXSize, pads[0].MidYSize}), (std::array<Coord, 2>{600000, 600000}));
+  EXPECT_EQ(Texts(MessageKind::ImportWarning), std::vector<std::string>{});
+  TPcbPadCache cache;
+  ASSERT_EQ(cache.Update(ReadFromHost, pads[0].Handle), 0);
+  EXPECT_EQ(cache.SolderMaskExpansion, 150000);
+}
+
 }  // namespace
 }  // namespace kestrane

@@ -525,5 +525,136 @@ TEST_F(PolygonsTest, ALinePieceArcKeepsItsStartCornerAsAStraightEdge) {
                                      "2500mil, 0mil"});
 }
 
+// ---- Pours and pieces of the later releases ------------------------------------------------------------
+
+// A V9.5 pour of NET1 (hatch fields `hatch` after the net) with an outline of 10 mil pieces on layer 1.
+std::string ModernPour(std::string_view hatch, std::string_view pieces = "POLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n",
+                       int count = 1) {
+  return "*ROUTE*\n*SIGNAL* NET1 0 -2\n*POUR*       POUR ITEMS\nP1 POUROUT 0 0 " + std::to_string(count) +
+         " 32 P1 NET1 " + std::string(hatch) + "\n" + std::string(pieces);
+}
+
+// The pour's own hatch: its pieces' width is the width of its lines, its header's grid (-1: the file's)
+// and priority (the fill order) count, and no track width rule changes what the designer set.
+struct PourHatchCase {
+  const char* name;
+  const char* hatch;
+  Coord grid;
+  int32_t order;
+  friend void PrintTo(const PourHatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PourHatchTest : public PolygonsTest, public ::testing::WithParamInterface<PourHatchCase> {};
+
+TEST_P(PourHatchTest, HatchOfThePour) {
+  const PourHatchCase& c = GetParam();
+  Read(test::ModernFile(ModernPour(c.hatch)));
+  auto rule = std::make_unique<TPadsRule>(&design_.Rules);
+  rule->Kind = RuleKind::Clearance;
+  rule->ForScope = TPadsScope{TPadsScope::Net, "NET1"};
+  rule->AgainstScope = TPadsScope{TPadsScope::Default, "DEFAULT"};
+  rule->Clearance[ClearanceKey::MinTrackWidth] = 30;
+  rule->Clearance[ClearanceKey::MaxTrackWidth] = 40;
+  design_.Rules.AddRule(std::move(rule))->Translated = true;
+  Translate();
+  std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0].TrackWidth, Mil(10));
+  EXPECT_EQ(polygons[0].GridSize, c.grid);
+  ASSERT_EQ(polygons[0].UpdatePourOrder(ReadFromHost), 0);
+  EXPECT_EQ(polygons[0].PourOrder, c.order);
+  EXPECT_TRUE(Plain(MessageKind::ImportWarning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PourHatchTest,
+                         ::testing::Values(PourHatchCase{"GridAndPriority", "20 0 3", Mil(20), 3},
+                                           PourHatchCase{"DefaultGrid", "-1 0.500 2", Mil(12), 2},
+                                           PourHatchCase{"NoHatchFields", "", Mil(12), 0}),
+                         [](const ::testing::TestParamInfo<PourHatchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PolygonsTest, AModernPourArcRunsFromItsStartPointAroundItsCentre) {
+  // `CX CY START SWEEP`: the quarter circle of 100 mil around the origin from (100, 0) to (0, 100).
+  Import(test::ModernFile(ModernPour("", "POLY 3 1 10 1\n0 0\n100 0\n0 0 0 900\n0 100\n")));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 1u);
+  ASSERT_EQ(polygons[0].VertexCount, 27);
+  for (int k = 2; k <= 25; ++k)
+    EXPECT_NEAR(std::hypot(double(polygons[0].Vertices[k].X), double(polygons[0].Vertices[k].Y)), Mil(100), 1) << k;
+}
+
+TEST_F(PolygonsTest, TheComputedFillIsLeftOutWithOneReportLineAndItsVoidsBecomeCutouts) {
+  // The outline with a cut-out the designer drew, then what PADS poured from it: a fill, voids in the
+  // fill around objects of other nets (a circle and a square), and thermals.
+  Import(test::ModernFile(
+      ModernPour("", "POLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\nPOCUT 4 0 10 1\n10 10\n30 10\n30 30\n10 30\n", 2) +
+      "H1 HATOUT 0 0 1 8 P1\nPOLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n"
+      "V1 VOIDOUT 0 0 1 128 H1\nCIRCLE 2 0 10 1\n50 50\n60 50\n"
+      "V2 VOIDOUT 0 0 1 128 H1\nPOLY 4 0 10 1\n70 70\n80 70\n80 80\n70 80\n"
+      "T1 VIATHERM 0 0 1 0 P1 0 0\nSEG 2 0 10 1\n50 50\n60 60\n"
+      "T2 PADTHERM 0 0 1 0 P1 0 0\nSEG 2 0 10 1\n20 50\n30 60\n"));
+  const std::vector<TPcbPolygon> polygons = Polygons();
+  ASSERT_EQ(polygons.size(), 4u);
+  EXPECT_NE(polygons[0].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[0].VertexCount, 4);
+  EXPECT_EQ(polygons[1].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[1].Vertices[0].X, Mil(10));
+  // The circle of 10 mil across around (55, 50), flattened like any arc.
+  EXPECT_EQ(polygons[2].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[2].Layer, polygons[0].Layer);
+  ASSERT_GT(polygons[2].VertexCount, 8);
+  for (int k = 0; k < polygons[2].VertexCount; ++k)
+    EXPECT_NEAR(std::hypot(double(polygons[2].Vertices[k].X - Mil(55)), double(polygons[2].Vertices[k].Y - Mil(50))),
+                Mil(5), 2)
+        << k;
+  EXPECT_EQ(polygons[3].PolyByteA, kHostCutoutPolygon);
+  EXPECT_EQ(polygons[3].Vertices[0].X, Mil(70));
+  EXPECT_TRUE(Tracks().empty());
+  EXPECT_TRUE(Arcs().empty());
+  EXPECT_EQ(Plain(MessageKind::ImportWarning),
+            std::vector<std::string>{"WARNING: The poured copper the file holds (1 fills, 2 thermals) is left "
+                                     "out: the host pours the outlines again."});
+}
+
+// Piece lines of V9.4 on give the line style before the layer: the layer is the field after it, and what
+// follows is the piece's restrictions, terminal or flag.
+struct ModernPieceCase {
+  const char* name;
+  const char* item;
+  PcbLayer layer;
+  bool keepout;
+  bool polygon;
+  friend void PrintTo(const ModernPieceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ModernPieceTest : public PolygonsTest, public ::testing::WithParamInterface<ModernPieceCase> {};
+
+TEST_P(ModernPieceTest, LayerOfThePiece) {
+  const ModernPieceCase& c = GetParam();
+  Import(test::ModernFile("*LINES*      LINES ITEMS\n" + std::string(c.item) + "0 0\n100 0\n100 100\n0 100\n"));
+  if (c.polygon) {
+    const std::vector<TPcbPolygon> polygons = Polygons();
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].Layer, c.layer);
+    EXPECT_TRUE(Tracks().empty());
+    return;
+  }
+  const std::vector<TPcbTrack> tracks = Tracks();
+  ASSERT_EQ(tracks.size(), 3u);
+  for (const TPcbTrack& t : tracks) {
+    EXPECT_EQ(t.Layer, c.layer);
+    EXPECT_EQ(t.IsKeepout(), c.keepout);
+  }
+  EXPECT_TRUE(Polygons().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModernPieceTest,
+    ::testing::Values(ModernPieceCase{"KeepoutWithLetters", "K1 KEEPOUT 0 0 1 0\nKPTCLS 4 0 0 1 RCA\n", kTopLayer, true, false},
+                      ModernPieceCase{"KeepoutOfOneLetter", "K1 KEEPOUT 0 0 1 0\nKPTCLS 4 0 0 2 A\n", kBottomLayer, true, false},
+                      ModernPieceCase{"BoardOutline", "B1 BOARD 0 0 1 0\nCLOSED 4 10 0 1\n", kKeepOutLayer, false, false},
+                      ModernPieceCase{"DrawingLine", "L1 LINES 0 0 1 0\nOPEN 4 10 0 26\n", kTopOverlay, false, false},
+                      ModernPieceCase{"ClosedCopper", "C1 COPPER 0 0 1 0\nCOPCLS 4 10 0 2\n", kBottomLayer, false, true}),
+    [](const ::testing::TestParamInfo<ModernPieceCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kestrane

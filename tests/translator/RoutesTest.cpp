@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/editor/Exports.h"
+#include "support/Paths.h"
 #include "translator/RefusingBoard.h"
 #include "translator/RoutesTestSupport.h"
 
@@ -248,6 +249,254 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"HalfCounterClockwise", 100, 0, -100, 0, "CCW", 0, 180},
                       ArcCase{"HalfClockwise", 100, 0, -100, 0, "CW", 180, 0}),
     [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+
+// ---- Route corners of the later releases ---------------------------------------------------------------
+
+// The same file as PadsFile written by a later release: the header line of `header` (in mils), then a
+// *PCB* section with MAXIMUMLAYER `maxLayer`; `vias` is the *VIA* section (empty for none) and `routes`
+// the *ROUTE* section's signals.
+std::string LaterFile(std::string_view header, std::string_view vias, std::string_view routes, int maxLayer = 2) {
+  std::string text = PadsFile(std::string(vias) + "*ROUTE*\n" + std::string(routes), maxLayer);
+  return std::string(header) + text.substr(text.find(' '));
+}
+
+constexpr const char* kV95 = "!PADS-POWERPCB-V9.5-MILS!";
+constexpr const char* kV2005 = "!PADS-POWERPCB-V2005.0-MILS!";
+constexpr const char* kV10 = "!PADS-POWERPCB-V10.0-MILS!";
+constexpr const char* kV10Layers250 = "!PADS-POWERPCB-V10.0-MILS-250L!";
+
+// One connection of the later releases: what it draws and the vias it makes.
+struct LaterCornerCase {
+  const char* name;
+  const char* header;
+  const char* corners;  // of one connection U1.1 - U2.1 of NET1, whose signal line is "*SIGNAL* NET1 0 -2" + via
+  bool addMissingVias;
+  std::vector<double> trackEnds;  // the x of each track's second end, in creation order
+  std::vector<double> viaX;       // each via's x (all lie at y 0)
+  Coord hole = Mil(20);           // of every via
+  const char* signalVia = "";
+  int maxLayer = 2;
+  friend void PrintTo(const LaterCornerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaterCornerTest : public RoutesTest, public ::testing::WithParamInterface<LaterCornerCase> {};
+
+TEST_P(LaterCornerTest, TracksAndVias) {
+  const LaterCornerCase& c = GetParam();
+  if (!c.addMissingVias) User({"--uncheck", "chbAddMissingVia"});
+  Import(LaterFile(c.header, test::kVias,
+                   std::string("*SIGNAL* NET1 0 -2") + c.signalVia + " ;\nU1.1 U2.1\n" + c.corners, c.maxLayer));
+  std::vector<double> ends;
+  for (const TPcbTrack& track : Tracks()) ends.push_back(track.X2 / 10000.0);
+  EXPECT_EQ(ends, c.trackEnds);
+  std::vector<double> viaX;
+  for (const TPcbVia& via : Vias()) {
+    viaX.push_back(via.X / 10000.0);
+    EXPECT_EQ(via.Y, 0);
+    EXPECT_EQ(via.HoleSize, c.hole);
+    EXPECT_EQ(via.Net, NetHandle("NET1"));
+  }
+  EXPECT_EQ(viaX, c.viaX);
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterCornerTest,
+    ::testing::Values(
+        // Layer 0 to the same place is a hop: a via there whether or not missing vias are asked for.
+        LaterCornerCase{"HopThroughLayerZero", kV95, "0 0 1 10 0\n100 0 0 10 0\n100 0 2 10 0\n200 0 65 10 0\n", false,
+                        {100, 200}, {100}},
+        // Two corners at one place on two layers: the same.
+        LaterCornerCase{"LayerChangeInPlace", kV10, "0 0 1 10 0\n100 0 1 10 0\n100 0 2 10 0\n200 0 65 10 0\n", false,
+                        {100, 100, 200}, {100}},
+        // A stretch on layer 0 elsewhere is not routed: nothing drawn, no via at either end.
+        LaterCornerCase{"UnroutedStretch", kV95, "0 0 1 10 0\n100 0 0 10 0\n200 0 2 10 0\n300 0 65 10 0\n", true,
+                        {100, 300}, {}},
+        // The end code takes the layer the track arrives on: no missing via at the pad.
+        LaterCornerCase{"EndCodeWithMissingVias", kV2005, "0 0 1 10 0\n100 0 1 10 0\n200 0 65 10 0\n", true,
+                        {100, 200}, {}},
+        LaterCornerCase{"EndCodeAfterANamedVia", kV10,
+                        "0 0 1 10 0\n100 0 2 10 65792 STANDARDVIA\n200 0 65 10 0\n", true, {100, 200}, {100}},
+        // A route that changes layer where it passes over its own pads makes no via: the pad joins them.
+        LaterCornerCase{"HopAtItsOwnPad", kV95, "0 0 1 10 0\n100 0 1 10 0\n0 0 0 10 0\n0 0 2 10 0\n300 0 65 10 0\n",
+                        true, {100, 300}, {}},
+        LaterCornerCase{"MissingViaAtItsOwnPad", kV95, "0 0 1 10 0\n100 0 1 10 0\n200 0 2 10 0\n300 0 2 10 0\n"
+                        "200 0 65 10 0\n", true, {100, 200, 300}, {}},  // the way back is the way there
+        LaterCornerCase{"MissingViaElsewhere", kV95, "0 0 1 10 0\n100 0 2 10 0\n200 0 65 10 0\n", true,
+                        {100, 200}, {100}},
+        // The via the signal line names is the net's: vias without a name take it.
+        LaterCornerCase{"HopTakesTheNetsVia", kV10, "0 0 1 10 0\n100 0 0 10 0\n100 0 2 10 0\n200 0 65 10 0\n", false,
+                        {100, 200}, {100}, Mil(30), " BIG"},
+        LaterCornerCase{"MissingViaTakesTheNetsVia", kV10, "0 0 1 10 0\n100 0 2 10 0\n200 0 65 10 0\n", true,
+                        {100, 200}, {100}, Mil(30), " BIG"},
+        // Layer 31 is the any-layer code of a space of 30 layers, but a copper layer of a space of 250.
+        LaterCornerCase{"LayerThirtyOneOfThirty", kV95, "0 0 30 10 0\n100 0 31 10 0\n200 0 31 10 0\n300 0 65 10 0\n",
+                        true, {100, 200, 300}, {}, Mil(20), "", 40},
+        LaterCornerCase{"LayerThirtyOneOfTwoHundredFifty", kV10Layers250,
+                        "0 0 30 10 0\n100 0 31 10 0\n200 0 31 10 0\n300 0 65 10 0\n", true, {100, 200, 300}, {100},
+                        Mil(20), "", 40}),
+    [](const ::testing::TestParamInfo<LaterCornerCase>& info) { return std::string(info.param.name); });
+
+// A file that defines none of the vias its layer changes would take: they are made from what it has.
+struct StandInCase {
+  const char* name;
+  const char* vias;
+  Coord size, hole;
+  const char* warning;
+  friend void PrintTo(const StandInCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StandInViaTest : public RoutesTest, public ::testing::WithParamInterface<StandInCase> {};
+
+TEST_P(StandInViaTest, FromTheFilesSmallestViaOrAPlainOne) {
+  const StandInCase& c = GetParam();
+  Import(LaterFile(kV10, c.vias,
+                   "*SIGNAL* NET1 0 -2\nU1.1 U2.1\n0 0 1 10 0\n100 0 0 10 0\n100 0 2 10 0\n200 0 0 10 0\n"
+                   "200 0 1 10 0\n300 0 65 10 0\n"));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 2u);
+  for (const TPcbVia& via : vias) {
+    EXPECT_EQ(via.Size, c.size);
+    EXPECT_EQ(via.HoleSize, c.hole);
+    EXPECT_EQ(via.LowLayer, kTopLayer);
+    EXPECT_EQ(via.HighLayer, kBottomLayer);
+  }
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+  EXPECT_EQ(Count(MessageKind::ImportWarning, c.warning), 1u);  // once, for both
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandInViaTest,
+    ::testing::Values(StandInCase{"SmallestHole", "*VIA*\nJMPVIA_1 12 3\n-2 24 R\n-1 24 R\n0 24 R\n"
+                                                  "V_BIG 30 3\n-2 60 R\n-1 60 R\n0 60 R\n",
+                                  Mil(24), Mil(12),
+                                  "The file defines no via 'STANDARDVIA': the vias its routes imply are made as "
+                                  "'JMPVIA_1'."},
+                      StandInCase{"NoViaAtAll", "", Mil(24), Mil(12),
+                                  "The file defines no via: the vias its routes imply are made 24 mil with a 12 mil "
+                                  "hole."}),
+    [](const ::testing::TestParamInfo<StandInCase>& info) { return std::string(info.param.name); });
+
+// The layers a via joins: its drill's start and end layers, else the copper layers of its pad rows.
+struct ViaSpanCase {
+  const char* name;
+  const char* definition;  // of the via V, in a file of four layers
+  PcbLayer low, high;
+  friend void PrintTo(const ViaSpanCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ViaSpanTest : public RoutesTest, public ::testing::WithParamInterface<ViaSpanCase> {};
+
+TEST_P(ViaSpanTest, LowAndHighLayers) {
+  const ViaSpanCase& c = GetParam();
+  Import(LaterFile(kV95, std::string("*VIA*\n") + c.definition,
+                   "*SIGNAL* NET1 0 -2\nU1.1 U2.1\n0 0 1 10 0\n100 0 2 10 0 V\n200 0 65 10 0\n", 4));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 1u);
+  EXPECT_EQ(vias[0].LowLayer, c.low);
+  EXPECT_EQ(vias[0].HighLayer, c.high);
+  EXPECT_EQ(vias[0].HoleSize, Mil(8));
+}
+
+// Mid layers 1 and 2 of the host take PADS layers 2 and 3 of four.
+constexpr PcbLayer kMid1 = 2;
+constexpr PcbLayer kMid2 = 3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViaSpanTest,
+    ::testing::Values(ViaSpanCase{"Through", "V 8 3\n-2 16 R\n-1 16 R\n0 16 R\n", kTopLayer, kBottomLayer},
+                      ViaSpanCase{"ThroughByDrill", "V 8 3 1 4\n-2 16 R\n-1 16 R\n0 16 R\n", kTopLayer, kBottomLayer},
+                      ViaSpanCase{"BlindByDrill", "V 8 3 1 2\n-2 16 R\n-1 16 R\n0 16 R\n", kTopLayer, kMid1},
+                      ViaSpanCase{"BlindFromTheBottom", "V 8 3 4 3\n-2 16 R\n-1 16 R\n0 16 R\n", kMid2, kBottomLayer},
+                      ViaSpanCase{"BuriedByDrill", "V 8 3 2 3\n-2 16 R\n-1 16 R\n0 16 R\n", kMid1, kMid2},
+                      ViaSpanCase{"BlindByRows", "V 8 2\n-2 16 R\n2 16 R\n", kTopLayer, kMid1},
+                      ViaSpanCase{"BuriedByRows", "V 8 2\n2 16 R\n3 16 R\n", kMid1, kMid2},
+                      // Rows beyond the copper layers (a mask) say nothing about the span.
+                      ViaSpanCase{"MaskRowsKeepItThrough", "V 8 4\n-2 16 R\n-1 16 R\n0 16 R\n21 26 R\n", kTopLayer,
+                                  kBottomLayer}),
+    [](const ::testing::TestParamInfo<ViaSpanCase>& info) { return std::string(info.param.name); });
+
+// Arcs of the later releases: the corner flagged as an arc is its centre, with or without its word.
+struct LaterArcCase {
+  const char* name;
+  const char* centre;  // the centre corner at 1000, 500
+  friend void PrintTo(const LaterArcCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaterArcTest : public RoutesTest, public ::testing::WithParamInterface<LaterArcCase> {};
+
+TEST_P(LaterArcTest, TheFlaggedCornerIsTheCentre) {
+  Import(LaterFile(kV95, test::kVias,
+                   std::string("*SIGNAL* NET1 0 -2\nU1.1 U2.1\n1100 500 1 10 0\n") + GetParam().centre +
+                       "\n1000 600 1 10 0\n1000 700 65 10 0\n"));
+  const std::vector<TPcbArc> arcs = Arcs();
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].X, Mil(1000));
+  EXPECT_EQ(arcs[0].Y, Mil(500));
+  EXPECT_EQ(arcs[0].Radius, Mil(100));
+  const std::vector<TPcbTrack> tracks = Tracks();  // none to or from the centre
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].Y, Mil(600));
+  EXPECT_EQ(tracks[0].Y2, Mil(700));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaterArcTest,
+                         ::testing::Values(LaterArcCase{"Word", "1000 500 1 10 4096 CCW"},
+                                           LaterArcCase{"FlagAlone", "1000 500 1 10 4096"}),
+                         [](const ::testing::TestParamInfo<LaterArcCase>& info) { return std::string(info.param.name); });
+
+// The teardrop blocks of the later releases end with a word of their own; the via still asks for one.
+struct LaterTeardropCase {
+  const char* name;
+  const char* header;
+  const char* words;
+  friend void PrintTo(const LaterTeardropCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaterTeardropTest : public RoutesTest, public ::testing::WithParamInterface<LaterTeardropCase> {};
+
+TEST_P(LaterTeardropTest, TheViaIsRegistered) {
+  const LaterTeardropCase& c = GetParam();
+  Import(LaterFile(c.header, test::kVias,
+                   std::string("*SIGNAL* NET1 0 -2\nU1.1 U2.1\n0 0 1 10 0\n100 0 2 10 65792 STANDARDVIA") + c.words +
+                       "\n200 0 65 10 0\n"));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 1u);
+  EXPECT_EQ(result_.TeardropObjects, std::vector<int32_t>{vias[0].Handle});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterTeardropTest,
+    ::testing::Values(LaterTeardropCase{"V2005", kV2005, " THERMAL TEARDROP P 90 90 A N 90 90 A"},
+                      LaterTeardropCase{"V10", kV10, " TEARDROP N 90 45 CA"},
+                      LaterTeardropCase{"V95", kV95, " THERMAL TEARDROP P 90 90 N 90 90"}),
+    [](const ::testing::TestParamInfo<LaterTeardropCase>& info) { return std::string(info.param.name); });
+
+// A board of four layers routed down through a blind via (top to inner 1), a buried one (inner 1 to
+// inner 2) and a hop through layer 0 to the bottom.
+TEST_F(RoutesTest, ABoardWithBlindAndBuriedVias) {
+  ImportFile(test::TestData("translator/routes_blind_buried.asc"));
+  const std::vector<TPcbVia> vias = Vias();
+  ASSERT_EQ(vias.size(), 3u);
+  struct Expected {
+    double x;
+    PcbLayer low, high;
+    Coord hole;
+  };
+  const Expected expected[] = {{100, kTopLayer, kMid1, Mil(8)}, {200, kMid1, kMid2, Mil(10)},
+                               {300, kTopLayer, kBottomLayer, Mil(20)}};
+  for (size_t i = 0; i < vias.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(vias[i].X, Mil(expected[i].x));
+    EXPECT_EQ(vias[i].LowLayer, expected[i].low);
+    EXPECT_EQ(vias[i].HighLayer, expected[i].high);
+    EXPECT_EQ(vias[i].HoleSize, expected[i].hole);
+  }
+  std::vector<PcbLayer> layers;
+  for (const TPcbTrack& track : Tracks()) layers.push_back(track.Layer);
+  EXPECT_EQ(layers, (std::vector<PcbLayer>{kTopLayer, kMid1, kMid2, kBottomLayer}));
+  EXPECT_TRUE(Plain(MessageKind::ImportError).empty());
+}
 
 }  // namespace
 }  // namespace kestrane

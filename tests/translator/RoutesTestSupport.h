@@ -41,6 +41,18 @@ inline std::string PadsFile(std::string_view sections, int maxLayer = 2, std::st
   return text;
 }
 
+// A file of a later release, without parts: PowerPCB V9.5 in mils unless `header` names another, origin
+// 0, 0, line width 8 and hatch grid 12 mil; `sections` follows the *PCB* section.
+inline constexpr const char* kV95Header = "!PADS-POWERPCB-V9.5-MILS! DESIGN DATABASE ASCII FILE 1.0";
+inline std::string ModernFile(std::string_view sections, std::string_view header = kV95Header) {
+  std::string text(header);
+  text += "\n*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN\nUNITS        0\nMAXIMUMLAYER 2\nLINEWIDTH    8\n"
+          "HATCHGRID    12\nORIGIN       0 0\n\n";
+  text += sections;
+  text += "\n*END*\n";
+  return text;
+}
+
 // The via definitions most route files use: a 40 mil through via with a 20 mil hole, and its micro and
 // buried companions.
 inline constexpr const char* kVias =

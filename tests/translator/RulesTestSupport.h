@@ -248,6 +248,11 @@ class RulesTest : public TranslatorTest {
         PcbApi_QueryRulePasteMaskExpansion(ReadFromHost, h, &e);
         return "expansion " + n(e);
       }
+      case kMaxViaCountRule: {
+        int32_t count = 0;
+        PcbApi_QueryRuleViaCount(ReadFromHost, h, &count);
+        return "vias " + n(count);
+      }
       case kSmdToCornerRule: {
         int32_t d = 0;
         PcbApi_QueryRuleSmdToCorner(ReadFromHost, h, &d);

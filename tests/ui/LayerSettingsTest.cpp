@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/SettingsFile.h"
+#include "tests/support/Paths.h"
 #include "ui/LayerSettings.h"
 #include "ui/UiTestSupport.h"
 
@@ -89,24 +90,42 @@ TEST_F(LayerSettingsTest, SavingWritesOnlyMappedEntries) {
   EXPECT_EQ(ReadIni(), "; mine\n[Layer]\n1=Bottom Layer\n2=Bottom Layer\n3=Mid Layer 1\n4=Multi Layer\n\n[Keep]\na=b\n");
 }
 
-// The keys are read and written through the rows: the k-th key gives the layer of the k-th row, and the
-// layers without a row are neither read nor written.
-TEST_F(LayerSettingsTest, KeysGoThroughTheRows) {
-  WriteIni("[Layer]\n1=Top Layer\n2=Bottom Layer\n3=Mid Layer 1\n");
-  const TPadsLayerRows rows = {2, 40};
+// Rows other than 1 .. n (a wider file's) read each key by the layer it names, and writing them first
+// gives the file the keys 1 .. 30 it lacks, so that it still reads by position for a 30-layer file.
+TEST_F(LayerSettingsTest, KeysOfOtherRowsGoByTheirNumbers) {
+  WriteIni("[Layer]\n1=Top Layer\n2=Bottom Layer\nx=Top Overlay\n3=Mid Layer 1\n");
+  const TPadsLayerRows rows = {2, 3, 40};
   TLayerMap map{};
   map[1] = 57;
+  map[40] = 58;
   LoadLayerMapFromSettings(map, rows);
-  EXPECT_EQ(map[1], 57);
-  EXPECT_EQ(map[2], 1);
-  EXPECT_EQ(map[40], 32);
-  EXPECT_EQ(map[3], 0);
+  EXPECT_EQ(map[1], 57);  // no row: kept
+  EXPECT_EQ(map[2], 32);
+  EXPECT_EQ(map[3], 2);   // the fourth key, but named 3
+  EXPECT_EQ(map[40], 58);  // no key: kept
 
   map[2] = 33;
+  map[3] = 0;  // not written: the file keeps "Mid Layer 1"
   map[40] = 74;
-  map[41] = 2;
+  map[41] = 2;  // no row
   ASSERT_TRUE(SaveLayerMapToSettings(map, rows));
-  EXPECT_EQ(ReadIni(), "[Layer]\n1=Top Layer\n2=Top Overlay\n3=Mid Layer 1\n40=Multi Layer\n");
+  std::string expected = "[Layer]\n1=Top Layer\n2=Top Overlay\nx=Top Overlay\n3=Mid Layer 1\n";
+  const TLayerMap defaults = DefaultSettingsLayerMap();
+  for (int n = 4; n <= TPadsLayerSpace::Classic; ++n)
+    expected += std::to_string(n) + "=" + LayerDisplayName(defaults[n]) + "\n";
+  expected += "40=Multi Layer\n";
+  EXPECT_EQ(ReadIni(), expected);
+
+  // Read back by both kinds of rows.
+  TLayerMap wide{};
+  LoadLayerMapFromSettings(wide, rows);
+  EXPECT_EQ(wide[2], 33);
+  EXPECT_EQ(wide[40], 74);
+  TLayerMap positional{};
+  LoadLayerMapFromSettings(positional, kClassicRows);
+  EXPECT_EQ(positional[2], 33);
+  EXPECT_EQ(positional[3], 33);  // the third key is "x", as a 30-layer file has always read it
+  EXPECT_EQ(positional[30], defaults[29]);
 
   // Today's thirty rows leave the keys beyond the thirtieth unread.
   std::string text = "[Layer]\n";
@@ -116,6 +135,34 @@ TEST_F(LayerSettingsTest, KeysGoThroughTheRows) {
   LoadLayerMapFromSettings(classic, kClassicRows);
   EXPECT_EQ(classic[30], 59);
   EXPECT_EQ(classic[31], 0);
+}
+
+// A settings file as the build before the offered rows wrote it, after a 30-layer and then a 250-layer
+// import saved their mappings (keys 1 .. 250 in order): each layer reads the value it was saved with,
+// for a 30-layer file's rows and for a wider file's.
+TEST_F(LayerSettingsTest, AFileSavedWithEveryLayerOfAWideSpaceReadsAsItWasSaved) {
+  std::ifstream in(test::TestData("ui/settings-saved-with-250-rows.ini"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  WriteIni(text.str());
+
+  struct Case {
+    int32_t layer;
+    PcbLayer host;
+  };
+  TLayerMap classic{};
+  LoadLayerMapFromSettings(classic, kClassicRows);
+  for (const Case c : {Case{1, 1}, Case{2, 2}, Case{4, 32}, Case{21, 20}, Case{24, 23}, Case{30, 29}, Case{31, 0}})
+    EXPECT_EQ(classic[c.layer], c.host) << c.layer;
+
+  const TPadsLayerRows wideRows = {1, 2, 3, 4, 24, 121, 122, 123, 124, 126, 127, 128, 129, 130};
+  TLayerMap wide{};
+  LoadLayerMapFromSettings(wide, wideRows);
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{4, 32}, Case{24, 23}, Case{121, 37}, Case{122, 36},
+                       Case{126, 33}, Case{127, 72}, Case{130, 72}, Case{5, 0}, Case{125, 0}})
+    EXPECT_EQ(wide[c.layer], c.host) << c.layer;
+  EXPECT_EQ(ReadIni(), text.str());  // reading writes nothing
 }
 
 TEST_F(LayerSettingsTest, FileGoesIntoTheQuorlithFolderOfTheUsersConfiguration) {

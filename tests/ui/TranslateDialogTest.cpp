@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/LayerDesigns.h"
 #include "ui/LayerSettings.h"
@@ -256,41 +257,79 @@ TEST_F(TranslateDialogTest, OKNamesTheFirstUnmappedLayerAndStaysOpen) {
   EXPECT_FALSE(std::filesystem::exists(IniPath()));  // not asked to save
 }
 
-// A design whose space is wider than 30 gets a row for each of its layers, and the status, the OK check
-// and the settings file go through all of them.
-TEST_F(TranslateDialogTest, AWiderLayerSpaceGivesEachOfItsLayersARow) {
+// A design whose space is wider than 30 and that has no layer definitions offers its copper layers and
+// the documentation layers of its numbering, not 250 rows; the status, the OK check and the settings
+// file go through those rows, and the file keeps reading by position for a 30-layer design.
+TEST_F(TranslateDialogTest, AWiderLayerSpaceOffersItsCopperAndDocumentationLayers) {
   TPadsFileStructure wide;
   wide.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
   wide.Board.MaxLayer = 4;
   TTranslateDialog d(wide);
   const int32_t grid = Index(d, kGrid);
-  ASSERT_EQ(d.GridRowCount(grid), 250);
-  EXPECT_STREQ(d.GridCell(grid, 0, 30), "L31");
-  EXPECT_STREQ(d.GridCell(grid, 0, 249), "L250");
+  ASSERT_EQ(d.GridRowCount(grid), 13);
+  EXPECT_STREQ(d.GridCell(grid, 0, 3), "L4-Botom Layer");
+  EXPECT_STREQ(d.GridCell(grid, 0, 4), "L121-Solder Mask Top");
+  EXPECT_STREQ(d.GridCell(grid, 2, 4), "Top Solder Mask");
+  EXPECT_STREQ(d.GridCell(grid, 0, 12), "L130-Assembly Drawing Bottom");
+  EXPECT_STREQ(d.GridCell(grid, 2, 12), "Mechanical Layer 16");
   EXPECT_EQ(d.LayerMapping(), BuildMappingByNumber(wide));
   EXPECT_EQ(C(d, "LabelStatus").Caption, "All used layers mapped.");
-  Map(d, 250, 10);
-  EXPECT_EQ(d.LayerMapping()[250], 10);
-  EXPECT_STREQ(d.GridCell(grid, 2, 249), "Mid Layer 9");
 
-  // The defaults of a first use name layers 1 .. 30 only.
+  // The defaults of a first use give the documentation layers the places of 21 .. 30.
   d.ClickControl(Index(d, "ButtonResetDefaults"));
-  EXPECT_EQ(C(d, "LabelStatus").Caption, "220 layers require mapping.");
-  d.ClickControl(Index(d, "ButtonOK"));
-  ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_NE(ShownBoxes()[0].text.find("\rL31 is not mapped"), std::string::npos) << ShownBoxes()[0].text;
-  EXPECT_EQ(d.GridRow(grid), 30);
+  EXPECT_EQ(C(d, "LabelStatus").Caption, "All used layers mapped.");
+  EXPECT_STREQ(d.GridCell(grid, 2, 3), "Mid Layer 2");  // the default of key 4
+  EXPECT_STREQ(d.GridCell(grid, 2, 8), "Top Overlay");  // 126
+  EXPECT_EQ(d.LayerMapping()[25], 0);                   // no row: not read
 
-  // Saving writes a key for every mapped row, after the thirty the first use wrote.
+  // Saving writes the rows after the thirty keys the first use wrote.
   TTranslateDialog again(wide);
-  Map(again, 250, 10);
+  Map(again, 5, 10);  // row 5: PADS layer 121
+  EXPECT_EQ(again.LayerMapping()[121], 10);
   again.ClickControl(Index(again, "chbSaveAsDefault"));
   again.ClickControl(Index(again, "ButtonOK"));
   ASSERT_EQ(again.ModalResult(), modal::OK);
   std::ifstream in(IniPath(), std::ios::binary);
   const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(ini.find("\n30=Mechanical Layer 16\n31="), std::string::npos) << ini;
-  EXPECT_NE(ini.find("\n250=Mid Layer 9\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\n30=Mechanical Layer 2\n121=Mid Layer 9\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\n130=Mechanical Layer 16\n"), std::string::npos) << ini;
+
+  // The wide design reads its own keys back; a 30-layer one still reads its thirty by position.
+  TTranslateDialog back(wide);
+  back.ClickControl(Index(back, "ButtonResetDefaults"));
+  EXPECT_EQ(back.LayerMapping(), again.LayerMapping());
+  TTranslateDialog classic(plain_);
+  classic.ClickControl(Index(classic, "ButtonResetDefaults"));
+  EXPECT_EQ(classic.LayerMapping()[3], 3);   // saved from the wide design's row for PADS layer 3
+  EXPECT_EQ(classic.LayerMapping()[4], 32);
+  EXPECT_EQ(classic.LayerMapping()[30], 58);  // written by the first use
+  EXPECT_EQ(classic.LayerMapping()[121], 0);
+}
+
+// A 250-layer file defines every layer of its numbering; the dialog shows the ones it set up, by their
+// names as the file writes them (bytes of a local code page included), and needs no edit to close.
+TEST_F(TranslateDialogTest, AWideFileShowsTheLayersItSetUp) {
+  TPadsFileStructure wide;
+  wide.Board.LayerSpace = TPadsLayerSpace(TPadsLayerSpace::Largest);
+  wide.Board.MaxLayer = 3;
+  std::vector<test::LayerDef> defs = {test::TopComponent(), test::Routing(2, "\xC4\xDA\xB2\xE3 2"),
+                                      test::Routing(3, "Bottom", "NONE", "Y")};
+  for (int32_t n = 4; n <= 250; ++n) defs.push_back(test::Doc(n, "", "UNASSIGNED"));
+  defs[120] = test::Doc(121, "Solder Mask Top", "SOLDER_MASK");
+  defs[125] = test::Doc(126, "Silkscreen Top", "SILK_SCREEN");
+  test::AddLayers(wide, defs);
+  TTranslateDialog d(wide);
+  const int32_t grid = Index(d, kGrid);
+  ASSERT_EQ(d.GridRowCount(grid), 5);
+  const char* names[] = {"Top", "\xC4\xDA\xB2\xE3 2", "Bottom", "Solder Mask Top", "Silkscreen Top"};
+  const char* hosts[] = {"Top Layer", "Mid Layer 1", "Bottom Layer", "Top Solder Mask", "Top Overlay"};
+  for (int32_t row = 0; row < 5; ++row) {
+    EXPECT_STREQ(d.GridCell(grid, 0, row), names[row]) << row;
+    EXPECT_STREQ(d.GridCell(grid, 2, row), hosts[row]) << row;
+  }
+  d.ClickControl(Index(d, "ButtonOK"));
+  EXPECT_EQ(d.ModalResult(), modal::OK);
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(TranslateDialogTest, UnmappedLayerWithoutDefinitionSaysSo) {
