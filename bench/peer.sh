@@ -115,6 +115,13 @@ median() {  # column $2 of file $1
 
 settings="$out/settings"
 mkdir -p "$settings"
+# pcb-rnd leaves an emergency save (PCB.<pid>.save) in the working folder when it gives up on a board
+# halfway: the rounds run in the temporary folder, with every file named from the root.
+for i in "${!files[@]}"; do
+  f=${files[$i]}
+  [ -f "$f" ] && files[$i]="$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"
+done
+cd "$out" || exit 0
 # Both programs read the file once before the rounds, so that neither pays for bringing it into the page cache.
 "$kestrane" --version >/dev/null 2>&1
 : >"$out/table"
