@@ -13,9 +13,12 @@
 # The files, unless given: the generated boards of 1, 10 and 100 MB in both forms (build/bench-data,
 # written by kestrane-generate-pads when missing) and the real boards of ../shared/fixtures/real but the
 # two netlists. pcb-rnd refuses the generated boards as written (a remark block followed directly by its
-# first record, route arcs whose centre is not equidistant from both ends), so each generated board is
-# also timed as a copy both programs read alike: a blank line after each remark block and route corners
-# without their arc marks ("-peer" beside the board's name).
+# first record; route arcs whose marks the generator sets at random corners, with no equal radii, a
+# connection's first corner among them), so each generated board is also timed as a copy both programs
+# read alike: a blank line after each remark block and route corners without their arc marks ("-peer"
+# beside the board's name). It still refuses the V3.5 form's part types, and reads route corners of a
+# negative X as pin names (most of the modern form's routes, which are centred on the origin): its
+# counts say what it loaded.
 #
 # Rounds: 10 (--runs); a file stops early, after 3 rounds, once its rounds have taken --budget seconds
 # (default 60; pcb-rnd takes minutes at 100 MB), and after one round when pcb-rnd refused it (there is no
