@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "host/editor/Editor.h"
 #include "layers/LayerMapping.h"
 #include "layers/LayerUse.h"
 #include "padsmodel/PadsText.h"
 #include "padsreader/MiscTestSupport.h"
 #include "padsreader/PadsReader.h"
 #include "padsreader/ReaderTestSupport.h"
+#include "pcb/PcbclassGroups.h"
 #include "support/LayerDesigns.h"
 #include "tests/support/Paths.h"
-#include "host/editor/Editor.h"
-#include "pcb/PcbclassGroups.h"
 #include "translator/TranslatorTestSupport.h"
 
 namespace kestrane {
