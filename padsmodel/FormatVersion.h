@@ -64,7 +64,11 @@ struct TFormatLayout {
   bool PartLineHasLabelPosition = true;
   bool JumperHasLabelCount = false;
 
-  // ---- Drawings of the releases after V3.5 (PowerPCB V4 on): pours, texts and dimensions.
+  // ---- The releases after V3.5 (PowerPCB V4 on): route corners, pours, texts.
+  // Route corners: layer 0 marks a stretch not routed or a hop through a plane, a code of its own ends
+  // each connection at its pad, and a layer change at one place stands for a via whether or not it names
+  // one.
+  bool LaterRouteCorners = false;
   // A pour is drawn as its writer filled it: the width of its pieces is the width of its hatch lines, and
   // its header's hatch grid (-1 or none: the file's) and fill order count.
   bool PourOwnHatch = false;
@@ -80,10 +84,6 @@ struct TPadsFormat {
   uint8_t Code = FormatCode::NotRecognised;
   TFormatLayout Layout;
   TPadsLayerSpace LayerSpace;
-  // Route corners as the releases from V4 on write them: layer 0 marks a stretch not routed or a hop
-  // through a plane, a code of its own ends each connection at its pad, and a layer change at one place
-  // stands for a via whether or not it names one.
-  bool LaterRouteCorners = false;
 };
 
 }  // namespace kestrane

@@ -102,7 +102,6 @@ void TPadsFileStructure::SetFormat(const TPadsFormat& format) noexcept {
   FormatVersion = format.Code;
   layout_ = format.Layout;
   Board.LayerSpace = format.LayerSpace;
-  LaterRouteCorners = format.LaterRouteCorners;
 }
 
 void TPadsFileStructure::SetUnits(uint8_t units) noexcept {

@@ -117,8 +117,6 @@ class TPadsFileStructure : public TPADSItem {
   std::string FileName;
   uint8_t FormatVersion = FormatCode::NotRecognised;
   TPadsVersion Version;
-  // From the format: what the route corners mean (TPadsFormat::LaterRouteCorners).
-  bool LaterRouteCorners = false;
   uint8_t FileUnits = PadsUnits::Basic;
   uint8_t RulesUnits = 0;
   uint8_t DisplayUnits = PadsUnits::Mils;

@@ -264,7 +264,9 @@ TPadsDialect DialectOfVersion(const TPadsVersion& version, bool layers250, bool 
   // The file level: header, *PCB* and the sections a netlist has.
   d.ViaModeAutomatic = since(PadsRelease::V4);
   d.NetlistForms = since(PadsRelease::V4) || version.Program == PadsProgram::PadsPcb;
-  // Drawings: pours with their own hatch, texts in the writer's code page and with new-line marks.
+  // What the model keeps of it: the later corners, pours with their own hatch, texts in the writer's code
+  // page and with new-line marks.
+  d.Layout.LaterRouteCorners = d.ConnectionEndCode65;
   d.Layout.PourOwnHatch = since(PadsRelease::V4);
   d.Layout.TextsInWriterCodePage = since(PadsRelease::V4);
   d.Layout.TextNewlineMark = since(PadsRelease::V4);

@@ -93,9 +93,7 @@ struct TPadsDialect {
 
   // What the model keeps of it.
   TPadsFormat Format() const noexcept {
-    TPadsFormat format{Version, Code, Layout, TPadsLayerSpace(HighestLayer)};
-    format.LaterRouteCorners = ConnectionEndCode65;
-    return format;
+    return {Version, Code, Layout, TPadsLayerSpace(HighestLayer)};
   }
 };
 

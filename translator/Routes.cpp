@@ -91,7 +91,7 @@ constexpr double kStandInHoleMils = 12;
 struct TRouteStage {
   explicit TRouteStage(TPadsTranslator& translator)
       : t(translator),
-        later(translator.Design->LaterRouteCorners),
+        later(translator.Design->Layout().LaterRouteCorners),
         anyLayer(LayerSpaceOfDesign(translator.Design).EveryLayer()) {}
 
   // The via a via without name takes when the file does not define the one it would take: the file's via
@@ -127,7 +127,7 @@ struct TRouteStage {
   }
 
   TPadsTranslator& t;
-  const bool later;        // the corners of the later releases (TPadsFormat::LaterRouteCorners)
+  const bool later;        // the corners of the later releases (TFormatLayout::LaterRouteCorners)
   const int32_t anyLayer;  // the jumper / any-layer code of the file's layer space
   const TPadsVia* standIn = nullptr;
   bool standInChosen = false;
