@@ -1,8 +1,7 @@
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "padsmodel/PadsFile.h"
+#include "padsmodel/PadsString.h"
 #include "pcb/HostText.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
@@ -21,12 +20,7 @@ constexpr size_t kPartSection = 8;
 void SetText(TPcbText& text, std::string_view content) { text.SetText(content.substr(0, TPcbText::kMaxText)); }
 
 // The attribute PADS shows as a part's value, whatever case the library wrote its name in.
-bool IsValueAttribute(std::string_view name) {
-  constexpr std::string_view kValue = "value";
-  return name.size() == kValue.size() && std::equal(name.begin(), name.end(), kValue.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
+bool IsValueAttribute(std::string_view name) { return SameName(name, "Value"); }
 
 // What the component's comment says. A part that carries attributes names what it is by them: its value
 // ("10k"), else its part type; a part of a file without attributes is known by its footprint only.

@@ -346,7 +346,8 @@ void TranslatePiece(TPadsTranslator& translator, const TPadsAbstractPolygon& pie
 
 int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& piece, TPolygonForm form) {
   const bool cutout = form == TPolygonForm::Cutout;
-  if (t.MapPadsLayer(PieceLayerCode(piece)) == kNoLayer) return 0;  // a layer the host has no room for
+  const PcbLayer layer = t.MapPadsLayer(PieceLayerCode(piece));
+  if (layer == kNoLayer) return 0;  // a layer the host has no room for
   // The outline first: whether it fits the host's record decides whether there is a polygon at all.
   const std::vector<TOutlineCorner> corners = OutlineCorners(t, piece, form);
   const size_t limit = TPcbPolygon::kMaxVertices;  // the closing repeat of vertex 0 may take the last entry
@@ -398,7 +399,7 @@ int32_t TranslatePieceAsPolygon(TPadsTranslator& t, const TPadsAbstractPolygon& 
   const TPadsFileStructure& design = *t.Design;
   const TPadsAbstractComplexPolygon* shape = piece.GetShape();
   polygon.PolyByteC = 1;
-  polygon.Layer = t.MapPadsLayer(PieceLayerCode(piece));
+  polygon.Layer = layer;
   polygon.HatchAngled = design.HatchAngle != 0;
   polygon.SplitPlane = IsInternalPlaneLayer(polygon.Layer);
   // A cut-out belongs to no net: it takes the copper of every net away.

@@ -52,22 +52,18 @@ void TPadsTranslator::CreatePolygons() {
   ReportComputedFill();
   for (int32_t i = 0; i < board.Pours.Count(); ++i) {
     const TPadsPour* pour = board.GetPour(i);
-    if (pour != nullptr && pour->IsPourOutline()) {
+    // A void is a hole the writer left in the fill; kept as a cut-out on the pour's layer, the pour the
+    // host makes again shows it too.
+    const bool fillVoid = pour != nullptr && pour->Kind == PourKind::Void && Design->Layout().PourOwnHatch;
+    if (pour != nullptr && (pour->IsPourOutline() || fillVoid)) {
       bool cutoutLost = false;
       for (const TPadsAbstractPolygon& piece : pour->Pieces) {
-        if (IsPourCutout(piece)) {
+        if (fillVoid || IsPourCutout(piece)) {
           cutoutLost |= TranslatePieceAsPolygon(*this, piece, TPolygonForm::Cutout) == 0;
         } else {
           TranslatePieceAsPolygon(*this, piece);
         }
       }
-      if (cutoutLost) ReportLostCutouts(*this, "pour", *pour);
-    } else if (pour != nullptr && pour->Kind == PourKind::Void && Design->Layout().PourOwnHatch) {
-      // A void is a hole the writer left in the fill; kept as a cut-out on the pour's layer, the pour the
-      // host makes again shows it too.
-      bool cutoutLost = false;
-      for (const TPadsAbstractPolygon& piece : pour->Pieces)
-        cutoutLost |= TranslatePieceAsPolygon(*this, piece, TPolygonForm::Cutout) == 0;
       if (cutoutLost) ReportLostCutouts(*this, "pour", *pour);
     }
     AdvanceProgress(1);

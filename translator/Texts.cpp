@@ -4,6 +4,7 @@
 #include <string>
 
 #include "padsmodel/PadsFile.h"
+#include "padsmodel/PadsString.h"
 #include "pcb/PCBProcs.h"
 #include "pcb/PcbBoard.h"
 #include "pcb/PcbclassBase.h"
@@ -24,13 +25,6 @@ constexpr size_t kLinesSection = 3;  // *LINES*, with the dimension strings
 constexpr double kFreeTextFactor = 0.6;
 constexpr double kLineTextFactor = 0.5;
 
-bool ContainsWord(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (size_t i = 0; i + word.size() <= text.size(); ++i)
-    if (SameName(text.substr(i, word.size()), word)) return true;
-  return false;
-}
-
 // The host keeps a font only where the design names one of its own: a face other than the PADS stroke
 // fonts (written in angle brackets, drawn with the host's stroke font), or a bold or italic style. False
 // when the text keeps the host's font.
@@ -38,8 +32,8 @@ bool FontForHost(const TPadsFont& font, TPcbText& text) {
   const std::string_view face = font.Face.view();
   const bool strokeFont = face.empty() || (face.front() == '<' && face.back() == '>');
   text.FontName = strokeFont ? std::string() : std::string(face);
-  text.Bold = ContainsWord(font.Style.view(), "bold");
-  text.Italic = ContainsWord(font.Style.view(), "italic");
+  text.Bold = ContainsText("bold", font.Style.view());
+  text.Italic = ContainsText("italic", font.Style.view());
   return !text.FontName.empty() || text.Bold || text.Italic;
 }
 
@@ -164,7 +158,8 @@ void TPadsTranslator::CreateFreeTexts() {
   TPcbText text;
   for (const TPadsText& item : Design->Board.Texts) {
     // A layer the host has no room for takes its objects with it (the report counts them once).
-    if (MapPadsLayer(item.Layer) == kNoLayer) {
+    const PcbLayer layer = MapPadsLayer(item.Layer);
+    if (layer == kNoLayer) {
       AdvanceProgress(1);
       continue;
     }
@@ -178,7 +173,7 @@ void TPadsTranslator::CreateFreeTexts() {
     text.Size = ConvertLength(kFreeTextFactor * item.Height);
     text.Rotation = item.Rotation;
     text.Mirrored = item.Mirrored != 0;
-    text.Layer = MapPadsLayer(item.Layer);
+    text.Layer = layer;
     text.Update(WriteToHost);
     WriteTextFont(item.Font, text);
     if (text.Handle != 0 && pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, text.Handle) == 0) {
@@ -197,7 +192,8 @@ void TPadsTranslator::CreateFreeTexts() {
 void TPadsTranslator::CreateLineTexts(const TPADSLine& line, int32_t first) {
   for (int32_t i = first; i < line.Texts.Count(); ++i) {
     const TPadsText& item = *line.Texts.Get(i);
-    if (MapPadsLayer(item.Layer) == kNoLayer) continue;
+    const PcbLayer layer = MapPadsLayer(item.Layer);
+    if (layer == kNoLayer) continue;
     TPcbText text(pcbapi::PcbApi_CreateObject(kTextObject));
     text.Update(ReadFromHost);
     SetHostText(text, item.Content);
@@ -207,7 +203,7 @@ void TPadsTranslator::CreateLineTexts(const TPADSLine& line, int32_t first) {
     text.LineWidth = ConvertLength(kLineTextFactor * item.Width);
     text.Size = ConvertLength(kLineTextFactor * item.Height);
     text.Rotation = item.Rotation;
-    text.Layer = MapPadsLayer(item.Layer);
+    text.Layer = layer;
     text.Update(WriteToHost);
     WriteTextFont(item.Font, text);
     if (text.Handle != 0 && pcbapi::PcbApi_AddObjectToContainer(Board->BoardHandle, text.Handle) != 0)
@@ -250,12 +246,13 @@ bool TPadsTranslator::CreateDimension(const TPADSLine& line) {
   const double ux = (t2.X - t1.X) / length;
   const double uy = (t2.Y - t1.Y) / length;
 
-  if (MapPadsLayer(PieceLayerCode(*arrowLine[0])) == kNoLayer) return false;
+  const PcbLayer layer = MapPadsLayer(PieceLayerCode(*arrowLine[0]));
+  if (layer == kNoLayer) return false;
   TPcbDimension dimension(pcbapi::PcbApi_CreateObject(kDimensionObject));
   if (dimension.Handle == 0) return false;
   dimension.Update(ReadFromHost);
   dimension.DimensionKind = 0;  // linear
-  dimension.Layer = MapPadsLayer(PieceLayerCode(*arrowLine[0]));
+  dimension.Layer = layer;
   dimension.X = ConvertX(line.X + p1.X);
   dimension.Y = ConvertY(line.Y + p1.Y);
   dimension.X2 = ConvertX(line.X + p2.X);
