@@ -70,8 +70,8 @@ PcbLayer ProposeWideByNumber(int32_t n, int32_t maxLayer, const TUsedHostLayers&
     return FirstFreeLayer(kFirstInternalPlane, kLastInternalPlane, used);
   }
   if (n == maxLayer) return kBottomLayer;
-  if (n >= kFirstWideDocumentation && n <= kLastWideDocumentation && n != kWideUnnamed)
-    return ProposeByNumber(n - kWideDocumentationOffset, maxLayer, used);
+  if (const int32_t usual = ClassicDocumentationPlace(n); usual != 0 && n != kWideUnnamed)
+    return ProposeByNumber(usual, maxLayer, used);
   return FreeOr(kFirstMechanical, kLastMechanical, kLastMechanical, used);
 }
 
@@ -337,6 +337,10 @@ TLayerPlan PlanLayers(const TPadsFileStructure& design) {
   return plan;
 }
 
+int32_t ClassicDocumentationPlace(int32_t n) {
+  return n >= kFirstWideDocumentation && n <= kLastWideDocumentation ? n - kWideDocumentationOffset : 0;
+}
+
 TPadsLayerRows PadsLayerRows(const TPadsFileStructure& design) { return PlanLayers(design).Rows; }
 
 bool CopperMayExceedHost(const TPadsFileStructure& design) {
@@ -370,8 +374,8 @@ std::string PadsLayerDisplayName(const TPadsFileStructure& design, int32_t numbe
   // those places name nothing there.
   int32_t usual = number;
   if (IsWide(design.Board.LayerSpace)) {
-    if (number >= kFirstWideDocumentation && number <= kLastWideDocumentation && number > maxLayer)
-      usual = number - kWideDocumentationOffset;
+    if (ClassicDocumentationPlace(number) != 0 && number > maxLayer)
+      usual = ClassicDocumentationPlace(number);
     else if (number >= kFirstWideDocumentation - kWideDocumentationOffset &&
              number <= kLastWideDocumentation - kWideDocumentationOffset)
       usual = 0;

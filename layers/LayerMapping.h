@@ -28,6 +28,10 @@ using TPadsLayerRows = std::vector<int32_t>;
 // The rows for a layer space: each of its layers in order, 1 .. 30 for the formats read so far.
 TPadsLayerRows PadsLayerRows(const TPadsLayerSpace& space);
 
+// The place a documentation layer of the 250-layer numbering (121 .. 130) takes in the 30-layer one
+// (21 .. 30); 0 for any other number.
+int32_t ClassicDocumentationPlace(int32_t n);
+
 // The rows for a design. The 30-layer space shows each of its layers. A wider space shows, in order,
 // the layers the file defines (not the placeholders its numbering fills the rest with) or puts
 // something on, or, without layer definitions, its copper and documentation layers; copper layers that

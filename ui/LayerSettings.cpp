@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layers/LayerMapping.h"
 #include "padsmodel/PadsString.h"
 
 #include "runtime/MessageBox.h"
@@ -47,8 +48,7 @@ int32_t LayerOfKey(std::string_view key) {
 // The built-in value of a row: the documentation layers of a wider space take those of their places in
 // the 30-layer numbering.
 PcbLayer DefaultForRow(const TLayerMap& defaults, int32_t n) {
-  constexpr int32_t kWideOffset = 100;
-  if (n >= 121 && n <= 130) return defaults[static_cast<size_t>(n - kWideOffset)];
+  if (const int32_t usual = ClassicDocumentationPlace(n)) return defaults[static_cast<size_t>(usual)];
   return n >= 1 && n <= TPadsLayerSpace::Classic ? defaults[static_cast<size_t>(n)] : kNoLayer;
 }
 
