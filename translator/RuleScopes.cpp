@@ -159,9 +159,12 @@ std::string EnsureFromTo(TPadsTranslator& t, std::string_view pinPair) {
   const size_t comma = pinPair.find(',');
   std::string_view first = pinPair.substr(0, comma);
   std::string_view second = comma == std::string_view::npos ? std::string_view() : pinPair.substr(comma + 1);
-  // A pair found only by its pins' names (the group numbered them) is named as the host names its pads.
+  // A pair found only by its pins' names (the group numbered them) is named as the host names its pads:
+  // the connection found holds other pins than the ones written.
+  const bool asWritten = (connection->PinA == first && connection->PinB == second) ||
+                         (connection->PinA == second && connection->PinB == first);
   std::string namedFirst, namedSecond;
-  if (comma != std::string_view::npos && t.Design->Board.FindConnection(first, second) == nullptr) {
+  if (comma != std::string_view::npos && !asWritten) {
     namedFirst = t.Design->Board.NamedPin(first);
     namedSecond = t.Design->Board.NamedPin(second);
     first = namedFirst;
